@@ -1,0 +1,17 @@
+# karvo_sources(TARGET src...): adds sources of one subsystem folder to a ring.
+function(karvo_sources target)
+  target_sources(${target} PRIVATE ${ARGN})
+endfunction()
+
+# karvo_test(NAME SOURCES a.cpp b.cpp LIBS lib...): one GoogleTest executable.
+# GUI tests run on the offscreen platform with a private runtime folder.
+function(karvo_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KARVO_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp;KARVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+               TIMEOUT 120)
+endfunction()

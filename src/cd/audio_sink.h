@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace karvo {
+
+// Where the engine's samples go. Every call comes from the engine's playback
+// thread except where noted. A frame is one stereo 16-bit sample pair at 44.1 kHz.
+class AudioSink {
+public:
+    virtual ~AudioSink() = default;
+    // Blocks until all frames are queued; false when the device failed.
+    virtual bool write(std::span<const int16_t> interleaved) = 0;
+    // Frames handed to write() that the listener has not heard yet.
+    virtual int64_t pendingFrames() const = 0;
+    // Drops what is queued and not yet heard (stop, pause, seek).
+    virtual void discard() = 0;
+    virtual std::string name() const = 0;
+};
+
+} // namespace karvo

@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cd/disc_position.h"
+
+namespace karvo {
+
+class AudioSink;
+class Clock;
+class Drive;
+
+// A volume device as the volume device dialog lists it.
+struct VolumeDevice {
+    int index = 0;           // the value CdSetVolumeDevice takes
+    std::string name;        // "Karvo CD stream", then ALSA mixer controls
+    bool supportsVolume = false;
+};
+
+struct CdDriverConfig {
+    std::string winIniPath;  // WIN.INI in the data directory; read by CdInitVolume
+};
+
+// The CD library: the 21 operations the player relies on, over one drive and
+// one audio sink. Every public call comes from the GUI thread; playback runs
+// on the driver's own threads. Track numbers are 1-based; times are
+// milliseconds since disc sector 0 unless a name says otherwise.
+class CdDriver {
+public:
+    CdDriver(std::unique_ptr<Drive> drive, std::unique_ptr<AudioSink> sink, Clock& clock, CdDriverConfig config = {});
+    ~CdDriver();
+    CdDriver(const CdDriver&) = delete;
+    CdDriver& operator=(const CdDriver&) = delete;
+
+    void CdPlayTrack(int16_t track);          // 1: plays from the track's start on into later tracks
+    uint8_t CdTrackSeconds();                 // 2: whole seconds into the playing track
+    DiscPosition CdGetPosition();             // 3: track and time within it, from what was heard
+    int32_t CdGetMilliseconds();              // 4: ms since disc sector 0, interpolated within the sector
+    bool CdOpen();                            // 5: false when the drive cannot be used (see lastError)
+    bool CdDoorOpen();                        // 6
+    void CdStop();                            // 7
+    void CdClose();                           // 8: once, at shutdown
+    bool CdNotReady();                        // 9: the loaded disc is no longer usable
+    bool CdDiscPresent();                     // 10: a readable disc is in the drive
+    int16_t CdTrackCount();                   // 11: audio tracks, 1..99; 0 without a disc
+    int16_t CdTrackLength(int16_t track);     // 12: whole seconds; 0 for a track the disc lacks
+    bool CdIsPlaying();                       // 13: false when stopped or paused
+    void CdPlayFrom(DiscPosition position);   // 14
+    void CdCueTrack(int16_t track);           // 15: to the track's start, held paused
+    void CdPause();                           // 16: CdGetPosition still tells where
+    void CdPlayRange(int32_t fromMs, int32_t toMs);  // 17: plays the stretch, then stops
+    void CdSetVolume(uint32_t volume);        // 18: low word left, high word right, 0..65535
+    uint32_t CdGetVolume();                   // 19
+    void CdSetVolumeDevice(int16_t index);    // 20: -1 none; later volume calls use it
+    void CdInitVolume();                      // 21: applies WIN.INI "CD Audio" / "Volume Device"
+
+    // The devices CdSetVolumeDevice accepts, for the volume device dialog.
+    std::vector<VolumeDevice> volumeDevices();
+    // Why CdOpen failed, naming the drive.
+    std::string lastError() const;
+    Drive& drive();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace karvo

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+
+namespace karvo {
+
+constexpr int kMaxTracks = 99;
+
+// One track of the disc in the drive. Texts are zero-terminated UTF-8 and
+// written only with bounded copies (platform/text.h).
+struct TrackEntry {
+    char name[101] = "No Name";   // up to 100 bytes
+    char file[14] = "No File";    // song file name in SONGS, or "No File"
+    uint8_t partCount = 0;        // highest timed lyric part 1..10; 0 without a song
+    int32_t length = 0;           // whole seconds, from the driver
+    bool play = true;             // selected for normal and shuffled play
+};
+
+// The disc in the drive. Valid while the player's DiscLoaded is set; the
+// fields keep stale values while trackCount is 0.
+struct CurrentDisc {
+    char discKey[17] = "";        // track lengths in decimal, appended, cut at 16
+    char lastPosition[17] = "0";  // decimal DiscPosition; "None" never played, "0" nothing to resume
+    char artist[101] = "No Artist";
+    char title[101] = "No Title";
+    char playList[1001] = "";     // two-digit items, the order as last built
+    char prgList[1001] = "";      // two-digit items and "SI" markers
+    int16_t trackCount = 0;
+    int32_t playLength = 0;       // seconds
+    bool shuffle = false;
+    bool program = false;
+    bool repeat = false;
+    TrackEntry tracks[kMaxTracks];  // tracks[0] is track 1
+
+    TrackEntry& track(int number) { return tracks[number - 1]; }
+    const TrackEntry& track(int number) const { return tracks[number - 1]; }
+};
+
+} // namespace karvo
