@@ -1,0 +1,38 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace karvo {
+
+// Windows-style profile (INI) files, as WIN.INI and KARVO.INI are kept.
+// Sections and keys compare case-insensitively (A to Z); values keep their
+// case and lose leading and trailing blanks. A write rewrites the file at once
+// and keeps every other line (comments, other sections, their order). A
+// missing file reads as empty. Not thread-safe: GUI thread only.
+class ProfileFile {
+public:
+    explicit ProfileFile(std::string path) : path_(std::move(path)) {}
+
+    // The value, or `fallback` when the section or key is absent.
+    std::string getString(std::string_view section, std::string_view key, std::string_view fallback = "") const;
+    // The value read as a leading decimal number, or `fallback` when absent
+    // or not a number.
+    int getInt(std::string_view section, std::string_view key, int fallback) const;
+    // Sets a key, creating the section at the end of the file when needed.
+    // False when the file cannot be written.
+    bool writeString(std::string_view section, std::string_view key, std::string_view value);
+    bool deleteKey(std::string_view section, std::string_view key);
+    bool deleteSection(std::string_view section);
+    // Names as written in the file, in file order.
+    std::vector<std::string> sections() const;
+    std::vector<std::string> keys(std::string_view section) const;
+    bool exists() const;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+} // namespace karvo
