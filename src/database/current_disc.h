@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <span>
+#include <string>
 
 namespace karvo {
 
@@ -34,5 +36,9 @@ struct CurrentDisc {
     TrackEntry& track(int number) { return tracks[number - 1]; }
     const TrackEntry& track(int number) const { return tracks[number - 1]; }
 };
+
+// The disc key: the decimal track lengths in seconds, track 1 first,
+// appended without separators and cut at 16 characters.
+std::string MakeDiscKey(std::span<const int32_t> lengthsSeconds);
 
 } // namespace karvo
