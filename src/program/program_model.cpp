@@ -1,6 +1,7 @@
 #include "program/program_model.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "database/current_disc.h"
 #include "device/disc_time.h"
@@ -131,8 +132,9 @@ void ProgramModel::showSide() {
             rightItems_.push_back(i);
         }
     }
-    programTotalSec_ = 0;
-    for (const ProgramRow& row : rightRows_) programTotalSec_ += lengthsSec_[row.track - 1];
+    int64_t total = 0;
+    for (const ProgramRow& row : rightRows_) total += lengthsSec_[row.track - 1];
+    programTotalSec_ = static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
 }
 
 ProgramRow ProgramModel::makeRow(int track) const {
