@@ -17,8 +17,8 @@ public:
 
     // The value, or `fallback` when the section or key is absent.
     std::string getString(std::string_view section, std::string_view key, std::string_view fallback = "") const;
-    // The value read as a leading decimal number, or `fallback` when absent
-    // or not a number.
+    // The value's leading decimal number (optional sign); `fallback` when the
+    // key is absent, 0 when its value does not start with a number.
     int getInt(std::string_view section, std::string_view key, int fallback) const;
     // Sets a key, creating the section at the end of the file when needed.
     // False when the file cannot be written.

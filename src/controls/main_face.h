@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/surface.h"
+
+namespace karvo {
+
+struct CurrentDisc;
+
+// The dot-matrix display, the volume knob and the track list entries of the
+// main window, drawn over a Surface. The pixel rules live here so that the
+// window only forwards paint requests.
+namespace face {
+
+constexpr int kGlyphHeight = 20;      // every "TIME_FONT" glyph
+constexpr int kGlyphGap = 4;          // between two adjacent non-blank glyphs
+constexpr int kTrackItemHeight = 21;  // owner-drawn track list entries
+
+struct Glyph {
+    int offset = 0;  // x in the "TIME_FONT" strip
+    int width = 0;   // 0: not in the font, draws nothing
+};
+
+Glyph glyphOf(char c);
+// The smallest multiple of 3 at or above v: the display's dot pitch.
+int roundUp3(int v);
+int displayTextWidth(std::string_view text);
+// Unlit dots from (x0, y0) to (x1, y1), both inclusive, on the 3-pixel pitch.
+void paintDisplayBackground(Surface& s, int x0, int y0, int x1, int y1);
+// Glyphs from x at y. With `clip`, the first glyph that would reach `rightLimit`
+// is replaced by unlit dots up to rightLimit - 1 and nothing more is drawn.
+void drawDisplayText(Surface& s, int x, int y, std::string_view text, bool clip, int rightLimit);
+
+// The fixed face: display frame, empty display and separator lines; W and H
+// are the client size. The knob, sliders and mode button draw themselves.
+void paintFrame(Surface& s, int clientWidth, int clientHeight);
+
+// The knob at the bottom right corner with its pointer and turning scale.
+// `volume` is CdGetVolume's value; its high word is the level.
+void drawVolumeKnob(Surface& s, int clientWidth, int clientHeight, uint32_t volume, bool dragging, bool blinkPhase);
+// The knob's pointer angle in degrees: 220 at silence, -40 at full volume.
+double knobAngle(uint32_t volume);
+
+enum class ItemLook {
+    Normal,    // the list's own colours
+    Selected,  // white on dark blue
+};
+
+struct ItemColors {
+    Color text = colors::kBlack;
+    Color background = colors::kWhite;
+};
+
+// Which look an owner-draw request of the track list gets; none for a focus
+// change, which redraws only the frame. Keeps `highlightShown` as drawn.
+std::optional<ItemLook> trackItemLook(bool entireRedraw, bool focusChangeOnly, bool selected, bool& highlightShown);
+void drawTrackItemFrame(Surface& s, const Rect& rect, bool focused);
+
+// One entry of the track list: "[n]" left, "[m:ss]" right, the name between.
+void drawTrackItem(Surface& s, const Rect& rect, int track, const CurrentDisc& disc, ItemLook look, bool focused,
+                   ItemColors normal);
+
+}  // namespace face
+}  // namespace karvo

@@ -1,0 +1,84 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "cd/disc_position.h"
+#include "platform/surface.h"
+
+namespace karvo {
+
+struct CurrentDisc;
+
+// Geometry and drawing shared by the two position sliders under the display.
+// Plain objects drawn into the main window's face; the window hit-tests them
+// and owns `dragging`. GUI thread only.
+class Slider {
+public:
+    static constexpr int kStripHeight = 14;  // the thumb strip above the baseline
+    static constexpr int kThumbWidth = 9;    // the "THUMB" bitmap is 9 x 14
+
+    Slider(int x, int y, int width) : x_(x), y_(y), width_(width), thumbX_(x + 9) {}
+    virtual ~Slider() = default;
+
+    void Resize(int x, int y, int width) {
+        x_ = x;
+        y_ = y;
+        width_ = width;
+    }
+    int thumbX() const { return thumbX_; }
+    int x() const { return x_; }
+    int y() const { return y_; }
+    int width() const { return width_; }
+    bool dragging = false;
+
+protected:
+    // Fills the area the slider covers with the window colour.
+    void erase(Surface& s) const;
+    // Pens and the baseline every ruler starts with; leaves the thin black pen selected.
+    void drawBaseline(Surface& s) const;
+    // Ticks between two major ticks: two short and a middle one when there is room.
+    void drawMinorTicks(Surface& s, double previous, double current, std::optional<int> endX) const;
+    // The label and thumb strip; `thumbLeft` relative to the slider's x.
+    void drawStrip(Surface& s, int32_t stripSeconds, int thumbLeft) const;
+    // Takes newThumbX_ as the drawn thumb, or the mouse while dragging, and draws the strip.
+    // False when nothing needed drawing.
+    bool showThumb(Surface& s, int32_t stripSeconds, int dragX);
+
+    int x_, y_, width_;
+    int thumbX_;
+    int newThumbX_ = 0;
+};
+
+// The whole play order as a ruler: one stretch per track, proportional to
+// the track lengths, labelled with the track numbers.
+class PlaylistSlider : public Slider {
+public:
+    using Slider::Slider;
+    // `order` holds the track numbers of the play order from its head.
+    void DrawRuler(Surface& s, const CurrentDisc& disc, bool discLoaded, std::span<const int> order, bool erase,
+                   Color scrollBarColor);
+    // `currentIndex` is the current node's place in `order`; the caller has one.
+    void ShowPosition(Surface& s, std::span<const int> order, int currentIndex, const CurrentDisc& disc,
+                      DiscPosition position, int dragX);
+
+private:
+    // x of the end of the stretch of order[index].
+    double endOf(const CurrentDisc& disc, std::span<const int> order, int index) const;
+};
+
+// The current track as a time ruler with evenly spaced, labelled ticks.
+class TrackSlider : public Slider {
+public:
+    using Slider::Slider;
+    // `track` is the current node's track; none draws only the baseline.
+    void DrawRuler(Surface& s, const CurrentDisc& disc, bool discLoaded, std::optional<int> track, bool erase,
+                   Color scrollBarColor);
+    void ShowPosition(Surface& s, std::optional<int> track, const CurrentDisc& disc, DiscPosition position,
+                      int dragX);
+
+    // Seconds between labelled ticks for a track of `lengthSeconds` on a ruler `width` wide.
+    static int32_t tickStep(int32_t lengthSeconds, int width);
+};
+
+} // namespace karvo
