@@ -10,6 +10,7 @@
 #include "lyrics/song.h"
 #include "lyrics/song_format.h"
 #include "platform/clock.h"
+#include "platform/file_names.h"
 #include "platform/prompts.h"
 #include "platform/text.h"
 
@@ -24,13 +25,12 @@ constexpr size_t kMaxCaption = 250;                   // the caption kept during
 constexpr uintmax_t kMaxSongFileBytes = 64u << 20;    // far above any song the lists can hold
 constexpr int kNameAttempts = 1000;                   // new names drawn before giving up
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-    return true;
+// The existing file of that name in `dir`, found ignoring the case of A to Z.
+std::optional<fs::path> existingFile(const fs::path& dir, std::string_view name) {
+    fs::path path = findFileIgnoringCase(dir.string(), name);
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec))) return std::nullopt;
+    return path;
 }
 
 std::string_view extensionOf(std::string_view name) {
@@ -94,19 +94,6 @@ bool IsPlainSongFileName(std::string_view name) {
            name.find('\\') == std::string_view::npos && name.find("..") == std::string_view::npos;
 }
 
-std::optional<fs::path> FindIgnoringCase(const fs::path& dir, std::string_view name) {
-    std::error_code ec;
-    fs::path exact = dir / fs::path(std::string(name));
-    if (fs::exists(exact, ec)) return exact;
-    std::optional<fs::path> best;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string candidate = it->path().filename().string();
-        if (equalIgnoringCase(candidate, name) && (!best || candidate < best->filename().string()))
-            best = it->path();
-    }
-    return best;
-}
-
 std::string WithExtension(std::string_view name, std::string_view ext) {
     size_t dot = name.rfind('.');
     return std::string(name.substr(0, dot)) + std::string(ext);
@@ -138,7 +125,7 @@ bool SongFiles::LoadSong(Song& song, CurrentDisc& disc, int track) {
         reportOnce(file, "The song file name \"" + file + "\" is not a plain file name; the track has no song.");
         return false;
     }
-    Load result = equalIgnoringCase(extensionOf(file), "SNG") ? convertLegacy(song, disc, track)
+    Load result = equalsIgnoringAsciiCase(extensionOf(file), "SNG") ? convertLegacy(song, disc, track)
                                                                : loadStream(song, disc, track);
     if (result == Load::Failed) {
         ClearSong(song);
@@ -152,7 +139,7 @@ bool SongFiles::LoadSong(Song& song, CurrentDisc& disc, int track) {
 SongFiles::Load SongFiles::loadStream(Song& song, CurrentDisc& disc, int track) {
     TrackEntry& entry = disc.track(track);
     std::string file = entry.file;
-    std::optional<fs::path> path = FindIgnoringCase(songsDir_, file);
+    std::optional<fs::path> path = existingFile(songsDir_, file);
     std::vector<uint8_t> bytes;
     ReadStatus status = path ? readAll(*path, bytes) : ReadStatus::Unreadable;
     if (status == ReadStatus::TooLarge) {
@@ -212,7 +199,7 @@ SongFiles::Load SongFiles::convertLegacy(Song& song, CurrentDisc& disc, int trac
         error("The track did not start playing, so the old song file " + file + " was not converted.", "Uh Oh");
         return Load::Declined;
     }
-    std::optional<fs::path> legacy = FindIgnoringCase(songsDir_, file);
+    std::optional<fs::path> legacy = existingFile(songsDir_, file);
     std::vector<uint8_t> bytes;
     ReadStatus status = legacy ? readAll(*legacy, bytes) : ReadStatus::Unreadable;
     if (status == ReadStatus::Unreadable) {
@@ -226,7 +213,7 @@ SongFiles::Load SongFiles::convertLegacy(Song& song, CurrentDisc& disc, int trac
     }
     song = std::move(*decoded.song);
     std::string converted = WithExtension(file, ".KCD");
-    std::optional<fs::path> existing = FindIgnoringCase(songsDir_, converted);
+    std::optional<fs::path> existing = existingFile(songsDir_, converted);
     if (!writeSong(song, existing ? *existing : songsDir_ / converted)) return Load::Loaded;
     std::error_code ec;
     fs::remove(*legacy, ec);  // a leftover old file is harmless: nothing names it any more
@@ -262,7 +249,7 @@ std::optional<std::string> SongFiles::newFileName() {
         const int second = random_.below(10000);
         char name[16];
         std::snprintf(name, sizeof name, "%04d%04d.KCD", first, second);
-        if (!FindIgnoringCase(songsDir_, name)) return std::string(name);
+        if (!existingFile(songsDir_, name)) return std::string(name);
     }
     return std::nullopt;
 }
@@ -280,7 +267,7 @@ bool SongFiles::SaveSong(const Song& song, CurrentDisc& disc, int track) {
     const bool named = file != kNoFile && IsPlainSongFileName(file);
     if (HighestPart(song) == 0) {
         if (named) {
-            if (auto path = FindIgnoringCase(songsDir_, WithExtension(file, ".KCD"))) fs::remove(*path, ec);
+            if (auto path = existingFile(songsDir_, WithExtension(file, ".KCD"))) fs::remove(*path, ec);
         }
         copyBounded(entry.file, kNoFile);
         host_.storeCurrentDisc();
@@ -289,7 +276,7 @@ bool SongFiles::SaveSong(const Song& song, CurrentDisc& disc, int track) {
     std::optional<std::string> name = named ? WithExtension(file, ".KCD") : newFileName();
     bool ok = false;
     if (name) {
-        std::optional<fs::path> existing = FindIgnoringCase(songsDir_, *name);
+        std::optional<fs::path> existing = existingFile(songsDir_, *name);
         ok = writeSong(song, existing ? *existing : songsDir_ / *name);
     }
     entry.partCount = static_cast<uint8_t>(HighestPart(song));

@@ -48,10 +48,6 @@ public:
 // separator, no "..". Song file names are 8.3 names.
 bool IsPlainSongFileName(std::string_view name);
 
-// The file in `dir` whose name equals `name` ignoring the case of A to Z; an
-// exact match wins, otherwise the first match in name order.
-std::optional<std::filesystem::path> FindIgnoringCase(const std::filesystem::path& dir, std::string_view name);
-
 // `name` with the part from its last "." replaced by `ext` (appended when it
 // has no ".").
 std::string WithExtension(std::string_view name, std::string_view ext);
