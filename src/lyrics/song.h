@@ -9,10 +9,10 @@
 
 namespace karvo {
 
-constexpr int kSongParts = 10;           // voices of a duet or group, numbered 1..10
-constexpr int kMaxListItems = 16380;     // the stored collections cannot hold more
-constexpr int16_t kListLimit = 100;      // capacity of a new list
-constexpr int16_t kListDelta = 10;       // growth step of a new list
+constexpr int kSongParts = 10;        // voices of a duet or group, numbered 1..10
+constexpr int kMaxListItems = 16380;  // the stored collections cannot hold more
+constexpr int16_t kListLimit = 100;   // capacity of a new list
+constexpr int16_t kListDelta = 10;    // growth step of a new list
 
 // What follows a syllable in the lyric text.
 enum class SyllableKind : uint8_t {

@@ -20,10 +20,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kNoFile = "No File";
-constexpr size_t kMaxSongFileName = 12;               // an 8.3 name
-constexpr size_t kMaxCaption = 250;                   // the caption kept during a conversion
-constexpr uintmax_t kMaxSongFileBytes = 64u << 20;    // far above any song the lists can hold
-constexpr int kNameAttempts = 1000;                   // new names drawn before giving up
+constexpr size_t kMaxSongFileName = 12;             // an 8.3 name
+constexpr size_t kMaxCaption = 250;                 // the caption kept during a conversion
+constexpr uintmax_t kMaxSongFileBytes = 64u << 20;  // far above any song the lists can hold
+constexpr int kNameAttempts = 1000;                 // new names drawn before giving up
 
 // The existing file of that name in `dir`, found ignoring the case of A to Z.
 std::optional<fs::path> existingFile(const fs::path& dir, std::string_view name) {
@@ -61,8 +61,7 @@ bool looksEarlier(const std::vector<uint8_t>& b) {
 }
 
 std::string damaged(std::string_view name, std::string_view problem) {
-    return "The song file " + std::string(name) + " is damaged (" + std::string(problem) +
-           "). It was left as it is.";
+    return "The song file " + std::string(name) + " is damaged (" + std::string(problem) + "). It was left as it is.";
 }
 
 class PollTimerPause {
@@ -126,7 +125,7 @@ bool SongFiles::LoadSong(Song& song, CurrentDisc& disc, int track) {
         return false;
     }
     Load result = equalsIgnoringAsciiCase(extensionOf(file), "SNG") ? convertLegacy(song, disc, track)
-                                                               : loadStream(song, disc, track);
+                                                                    : loadStream(song, disc, track);
     if (result == Load::Failed) {
         ClearSong(song);
         copyBounded(entry.file, kNoFile);

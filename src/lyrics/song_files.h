@@ -32,9 +32,9 @@ class CalibrationDrive {
 public:
     virtual ~CalibrationDrive() = default;
     virtual void playTrack(int16_t track) = 0;
-    virtual uint8_t trackSeconds() = 0;      // whole seconds into the playing track
-    virtual DiscPosition position() = 0;     // track and time within it
-    virtual int32_t milliseconds() = 0;      // ms since disc sector 0
+    virtual uint8_t trackSeconds() = 0;   // whole seconds into the playing track
+    virtual DiscPosition position() = 0;  // track and time within it
+    virtual int32_t milliseconds() = 0;   // ms since disc sector 0
 };
 
 // Picks the numbers of new song file names.
@@ -57,8 +57,8 @@ std::string WithExtension(std::string_view name, std::string_view ext);
 // Tracks are numbered from 1 in `disc`.
 class SongFiles {
 public:
-    SongFiles(std::filesystem::path songsDir, SongHost& host, Prompts& prompts, CalibrationDrive& drive,
-              Clock& clock, RandomSource& random);
+    SongFiles(std::filesystem::path songsDir, SongHost& host, Prompts& prompts, CalibrationDrive& drive, Clock& clock,
+              RandomSource& random);
 
     // Replaces `song` by the song of the track's file and sets its PartCount.
     // False when the track is left without a song because of a problem.

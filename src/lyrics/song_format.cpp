@@ -85,15 +85,24 @@ void putHeader(Writer& w, const SongList<T>& list) {
 
 const char* tagName(uint16_t tag) {
     switch (tag) {
-        case kTagCollection: return "list";
-        case kTagLegacySyllable: return "old syllable";
-        case kTagSyllable: return "syllable";
-        case kTagSyllableText: return "syllable text";
-        case 1003: return "track record";
-        case 1004: return "disc record";
-        case 1005: return "disc collection";
-        case 1006: return "track collection";
-        default: return nullptr;
+        case kTagCollection:
+            return "list";
+        case kTagLegacySyllable:
+            return "old syllable";
+        case kTagSyllable:
+            return "syllable";
+        case kTagSyllableText:
+            return "syllable text";
+        case 1003:
+            return "track record";
+        case 1004:
+            return "disc record";
+        case 1005:
+            return "disc collection";
+        case 1006:
+            return "track collection";
+        default:
+            return nullptr;
     }
 }
 
@@ -266,8 +275,10 @@ SongDecode DecodeLegacySong(std::span<const uint8_t> bytes, int32_t offsetMs) {
         int32_t time = readLe32(rec + 22);
         if (time == kLegacySeparator) {
             // Separators after the last part start no further part.
-            if (part < kSongParts) ++part;
-            else if (part == kSongParts) part = kSongParts + 1;
+            if (part < kSongParts)
+                ++part;
+            else if (part == kSongParts)
+                part = kSongParts + 1;
             continue;
         }
         std::string text = fixedText(rec);

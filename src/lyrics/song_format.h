@@ -16,9 +16,9 @@ constexpr uint16_t kTagLegacySyllable = 1000;  // read only
 constexpr uint16_t kTagSyllable = 1001;
 constexpr uint16_t kTagSyllableText = 1002;
 
-constexpr size_t kLegacyRecordBytes = 30;     // one record of a .SNG file
-constexpr size_t kLegacyTextBytes = 21;       // at most 20 bytes and a zero
-constexpr int32_t kLegacySeparator = -1;      // a record with this time starts the next part
+constexpr size_t kLegacyRecordBytes = 30;  // one record of a .SNG file
+constexpr size_t kLegacyTextBytes = 21;    // at most 20 bytes and a zero
+constexpr int32_t kLegacySeparator = -1;   // a record with this time starts the next part
 
 // The current layout: the word table, then parts 1 to 10, each an object.
 std::vector<uint8_t> EncodeSong(const Song& song);
@@ -26,8 +26,8 @@ std::vector<uint8_t> EncodeSong(const Song& song);
 // Reading either object layout. On failure `problem` says what is wrong.
 struct SongDecode {
     std::optional<Song> song;
-    int partCount = 0;      // as the loader sets it: the highest part the file holds
-    std::string problem;    // empty on success
+    int partCount = 0;    // as the loader sets it: the highest part the file holds
+    std::string problem;  // empty on success
 };
 
 // The current layout. Fails on a cut file, an object of the wrong type, a

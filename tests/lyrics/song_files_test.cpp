@@ -115,9 +115,8 @@ class SongFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* tmp = std::getenv("KARVO_TEST_TMP");
-        root = fs::path(tmp ? tmp : "/tmp") / ("songs-" + std::string(::testing::UnitTest::GetInstance()
-                                                                           ->current_test_info()
-                                                                           ->name()));
+        root = fs::path(tmp ? tmp : "/tmp") /
+               ("songs-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         songs = root / "data" / "SONGS";
         fs::create_directories(songs);
@@ -220,17 +219,33 @@ TEST_F(SongFilesTest, MissingFileLeavesTrackWithoutSong) {
 }
 
 TEST_F(SongFilesTest, EarlierLayoutIsRewrittenSilently) {
-    std::vector<uint8_t> earlier =
-        Bytes{}.list(2).legacySyllable("Sun", 0, 1000).legacySyllable("ny", 2, 1400).absent().list(1)
-            .legacySyllable("Sun", 1, 2000).absent(7).b;
+    std::vector<uint8_t> earlier = Bytes{}
+                                       .list(2)
+                                       .legacySyllable("Sun", 0, 1000)
+                                       .legacySyllable("ny", 2, 1400)
+                                       .absent()
+                                       .list(1)
+                                       .legacySyllable("Sun", 1, 2000)
+                                       .absent(7)
+                                       .b;
     writeFile(songs / "55556666.KCD", earlier);
     setFile(1, "55556666.KCD");
     auto sf = make();
     ASSERT_TRUE(sf.LoadSong(song, disc, 1));
     EXPECT_TRUE(prompts.boxes.empty());
     EXPECT_EQ(disc.track(1).partCount, 3);
-    std::vector<uint8_t> want = Bytes{}.list(2).text("Sun").text("ny").list(2).syllable(0, 0, 1000)
-                                    .syllable(1, 2, 1400).absent().list(1).syllable(0, 1, 2000).absent(7).b;
+    std::vector<uint8_t> want = Bytes{}
+                                    .list(2)
+                                    .text("Sun")
+                                    .text("ny")
+                                    .list(2)
+                                    .syllable(0, 0, 1000)
+                                    .syllable(1, 2, 1400)
+                                    .absent()
+                                    .list(1)
+                                    .syllable(0, 1, 2000)
+                                    .absent(7)
+                                    .b;
     EXPECT_EQ(readFile(songs / "55556666.KCD"), want);
     EXPECT_EQ(EncodeSong(song), want);
 }
@@ -253,8 +268,8 @@ TEST_F(SongFilesTest, LegacyFileConvertedWithCalibration) {
     EXPECT_EQ(host.stores, 1);
     EXPECT_FALSE(fs::exists(songs / "OLDSONG.sng"));
     EXPECT_EQ(readFile(songs / "oldsong.KCD"), EncodeSong(song));
-    EXPECT_EQ(host.captions, (std::vector<std::string>{"Calibrating and converting old file format....",
-                                                       "Karvo CD: Playing"}));
+    EXPECT_EQ(host.captions,
+              (std::vector<std::string>{"Calibrating and converting old file format....", "Karvo CD: Playing"}));
 }
 
 TEST_F(SongFilesTest, LegacyConversionWaitsForTheDriveToRestart) {
@@ -300,7 +315,10 @@ TEST_F(SongFilesTest, MissingLegacyFile) {
 
 TEST_F(SongFilesTest, DamagedFilesStayOnDiskAndAreReportedOnce) {
     std::vector<uint8_t> good = EncodeSong(duet());
-    struct Case { const char* name; std::vector<uint8_t> bytes; };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
     const Case cases[] = {
         {"CUT.KCD", std::vector<uint8_t>(good.begin(), good.begin() + 15)},
         {"TYPE.KCD", Bytes{}.u16(1003).absent(10).b},
@@ -336,12 +354,14 @@ TEST_F(SongFilesTest, FileNamesThatLeaveSongsAreRefused) {
     writeFile(songs / "SUB" / "A.KCD", EncodeSong(duet()));
     writeFile(root / "data" / "X.KCD", EncodeSong(duet()));
     writeFile(root / "data" / "X.SNG", Bytes{}.record("a", 1, 1).b);
-    struct Case { const char* name; bool plain; };
+    struct Case {
+        const char* name;
+        bool plain;
+    };
     const Case cases[] = {
-        {"12345678.KCD", true},   {"A.SNG", true},         {"123456789.KC", true},
-        {"123456789.KCD", false}, {"../X.KCD", false},     {"..\\X.KCD", false},
-        {"SUB/A.KCD", false},     {"/tmp/X.KCD", false},   {"..", false},
-        {"", false},              {"A..KCD", false},       {"..X.SNG", false},
+        {"12345678.KCD", true}, {"A.SNG", true},      {"123456789.KC", true}, {"123456789.KCD", false},
+        {"../X.KCD", false},    {"..\\X.KCD", false}, {"SUB/A.KCD", false},   {"/tmp/X.KCD", false},
+        {"..", false},          {"", false},          {"A..KCD", false},      {"..X.SNG", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsPlainSongFileName(c.name), c.plain) << "'" << c.name << "'";
 

@@ -20,10 +20,15 @@ Song sampleSong() {
 
 std::vector<uint8_t> sampleBytes() {
     return Bytes{}
-        .list(2).text("Hal").text("lo")
-        .list(2).syllable(0, 0, 1500).syllable(1, 2, 2250)
+        .list(2)
+        .text("Hal")
+        .text("lo")
+        .list(2)
+        .syllable(0, 0, 1500)
+        .syllable(1, 2, 2250)
         .absent()
-        .list(1).syllable(0, 1, 70000)
+        .list(1)
+        .syllable(0, 1, 70000)
         .absent(7)
         .b;
 }
@@ -31,15 +36,30 @@ std::vector<uint8_t> sampleBytes() {
 TEST(SongFormat, CurrentLayoutBytes) {
     EXPECT_EQ(EncodeSong(sampleSong()), sampleBytes());
     EXPECT_EQ(EncodeSong(Song{}), std::vector<uint8_t>(22, 0)) << "eleven absent objects";
+
+    Song one;
+    AppendSyllable(one, 1, "abc", SyllableKind::EndWord, 0x01020304);
+    std::vector<uint8_t> literal = {
+        0x32, 0x00, 0x01, 0x00, 0x64, 0x00, 0x0A, 0x00,        // table: tag 50, count 1, limit 100, delta 10
+        0xEA, 0x03, 0x03, 0x00, 0x61, 0x62, 0x63,              // tag 1002, "abc"
+        0x32, 0x00, 0x01, 0x00, 0x64, 0x00, 0x0A, 0x00,        // part 1
+        0xE9, 0x03, 0x00, 0x00, 0x01, 0x04, 0x03, 0x02, 0x01,  // tag 1001, index 0, kind 1, time
+    };
+    literal.resize(literal.size() + 18, 0x00);  // parts 2..10 absent
+    EXPECT_EQ(EncodeSong(one), literal);
 }
 
 TEST(SongFormat, CurrentLayoutRoundTripKeepsLimitsAndUnusedTexts) {
     std::vector<uint8_t> bytes = Bytes{}
-        .list(3, 7, 3).text("a").text("unused").text("\xE9t\xE9")  // a Windows-1252 text stays as it is
-        .absent(2)
-        .list(1, 300, 25).syllable(2, 1, -4)
-        .absent(7)
-        .b;
+                                     .list(3, 7, 3)
+                                     .text("a")
+                                     .text("unused")
+                                     .text("\xE9t\xE9")  // a Windows-1252 text stays as it is
+                                     .absent(2)
+                                     .list(1, 300, 25)
+                                     .syllable(2, 1, -4)
+                                     .absent(7)
+                                     .b;
     SongDecode d = DecodeSong(bytes);
     ASSERT_TRUE(d.song) << d.problem;
     EXPECT_EQ(d.partCount, 3);
@@ -65,11 +85,16 @@ TEST(SongFormat, StoredLimitBelowCountOrAboveBoundIsMended) {
 
 TEST(SongFormat, EarlierLayoutMovesTextsIntoTheTable) {
     std::vector<uint8_t> bytes = Bytes{}
-        .list(3).legacySyllable("Sun", 0, 1000).legacySyllable("", 1, 1100).legacySyllable("ny", 1, -20)
-        .list(1).legacySyllable("Sun", 2, 3000)
-        .list(1).legacySyllable("", 1, 3000)  // present but holds no text
-        .absent(7)
-        .b;
+                                     .list(3)
+                                     .legacySyllable("Sun", 0, 1000)
+                                     .legacySyllable("", 1, 1100)
+                                     .legacySyllable("ny", 1, -20)
+                                     .list(1)
+                                     .legacySyllable("Sun", 2, 3000)
+                                     .list(1)
+                                     .legacySyllable("", 1, 3000)  // present but holds no text
+                                     .absent(7)
+                                     .b;
     EXPECT_FALSE(DecodeSong(bytes).song) << "not the current layout";
     SongDecode d = DecodeEarlierSong(bytes);
     ASSERT_TRUE(d.song) << d.problem;
@@ -86,13 +111,13 @@ TEST(SongFormat, EarlierLayoutMovesTextsIntoTheTable) {
 
 TEST(SongFormat, LegacyRecordsCalibratedAndSplitIntoParts) {
     std::vector<uint8_t> bytes = Bytes{}
-        .record("Quar", 0, 25)
-        .record("", 1, 40)       // skipped
-        .record("ter", 1, 100)
-        .record("", 0, -1)       // separator
-        .record("two", 2, -90)   // before the offset: 0
-        .record("", 0, -1)       // a trailing separator opens part 3
-        .b;
+                                     .record("Quar", 0, 25)
+                                     .record("", 1, 40)  // skipped
+                                     .record("ter", 1, 100)
+                                     .record("", 0, -1)      // separator
+                                     .record("two", 2, -90)  // before the offset: 0
+                                     .record("", 0, -1)      // a trailing separator opens part 3
+                                     .b;
     SongDecode d = DecodeLegacySong(bytes, 500);
     ASSERT_TRUE(d.song) << d.problem;
     EXPECT_EQ(d.partCount, 3);
@@ -118,7 +143,10 @@ TEST(SongFormat, LegacyTenSeparatorsKeepPartCountAtTen) {
 TEST(SongFormat, DamagedFiles) {
     std::vector<uint8_t> good = sampleBytes();
     std::vector<uint8_t> cut(good.begin(), good.end() - 3);
-    struct Case { const char* what; std::vector<uint8_t> bytes; };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
     const Case cases[] = {
         {"empty", {}},
         {"cut in the last objects", cut},

@@ -54,7 +54,13 @@ TEST(Song, ListGrowsByItsDeltaAndStopsAtTheCollectionBound) {
 }
 
 TEST(Song, Timed) {
-    struct Case { const char* what; int part; int32_t firstTime; int32_t secondTime; bool timed; };
+    struct Case {
+        const char* what;
+        int part;
+        int32_t firstTime;
+        int32_t secondTime;
+        bool timed;
+    };
     const Case cases[] = {
         {"part 1 timed", 1, 500, 900, true},
         {"first syllable untimed", 1, 0, 900, false},
