@@ -201,7 +201,9 @@ TEST(ObjectCollectionStream, DamagedListsAreRejected) {
         auto list = r.stream.readObjectAs<ObjectCollection>();
         EXPECT_EQ(r.stream.status(), c.status) << c.what;
         EXPECT_EQ(r.stream.statusDetail(), c.detail) << c.what;
-        if (list) EXPECT_EQ(list->count(), 0) << c.what;
+        if (list) {
+            EXPECT_EQ(list->count(), 0) << c.what;
+        }
     }
 }
 
