@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -177,7 +178,8 @@ private:
 // The capacity of a collection as it grows: Limit and Delta as stored.
 class CollectionCapacity {
 public:
-    CollectionCapacity(int limit, int delta) : limit_(limit), delta_(delta) {}
+    CollectionCapacity(int limit, int delta)
+        : limit_(std::clamp(limit, 0, kMaxCollectionSize)), delta_(std::clamp(delta, 1, kMaxCollectionSize)) {}
     // From a stored header: the larger of Limit and Count, at most
     // kMaxCollectionSize; a Delta below 1 (which could never grow) becomes
     // `defaultDelta`.
