@@ -213,6 +213,13 @@ public:
     // False (and the item stays with the caller) when the collection is full
     // or the item is null.
     bool append(std::unique_ptr<Streamable>& item);
+    template <class T>
+    bool append(std::unique_ptr<T>& item) {
+        std::unique_ptr<Streamable> owned(item.release());
+        if (append(owned)) return true;
+        item.reset(static_cast<T*>(owned.release()));
+        return false;
+    }
     std::unique_ptr<Streamable> removeAt(int index);
     const CollectionCapacity& capacity() const { return capacity_; }
 
