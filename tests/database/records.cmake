@@ -1,0 +1,1 @@
+karvo_test(records_tests SOURCES object_stream_test.cpp LIBS karvo_core)
