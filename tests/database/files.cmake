@@ -1,0 +1,1 @@
+karvo_test(database_files_tests SOURCES real48_test.cpp settings_record_test.cpp LIBS karvo_core)
