@@ -1,9 +1,9 @@
 #include "database/ini_import.h"
 
+#include <cstdio>
 #include <fstream>
 
 #include "database/current_disc.h"
-#include "platform/profile.h"
 #include "platform/text.h"
 
 namespace karvo {
@@ -91,6 +91,43 @@ bool ReadOldDatabase(const ProfileFile& ini, const std::function<void(const OldD
         onDisc(disc);
     }
     return true;
+}
+
+bool ImportOldDatabase(Database& db, const std::string& karvoIniPath,
+                       const std::function<void(const OldDisc&)>& onDisc) {
+    ProfileFile ini(karvoIniPath);
+    DiscCollection& discs = db.discCollection();
+    TrackCollection& tracks = db.trackCollection();
+    bool read = ReadOldDatabase(ini, [&](const OldDisc& old) {
+        if (onDisc) onDisc(old);
+        auto disc = std::make_unique<DiscRecord>();
+        disc->discKey = old.key;
+        disc->lastPosition = old.lastPosition;
+        disc->artist = old.artist;
+        disc->title = old.title;
+        disc->playList = old.playList;
+        disc->prgList = old.prgList;
+        disc->shuffle = old.mode.shuffle;
+        disc->program = old.mode.program;
+        disc->repeat = old.mode.repeat;
+        discs.insert(disc);  // refused when stored: the stored disc wins
+        for (const auto& t : old.tracks) {
+            auto track = std::make_unique<TrackRecord>();
+            track->number = static_cast<int16_t>(t.number);
+            track->discKey = old.key;
+            track->name = t.name;
+            track->file = t.file;
+            track->play = t.play;
+            tracks.insert(track);
+        }
+    });
+    if (!read) return false;
+    std::remove(karvoIniPath.c_str());
+    return true;
+}
+
+std::string OldDiscProgressText(const OldDisc& disc) {
+    return disc.artist + (disc.artist.empty() ? "" : ":") + " " + disc.title;
 }
 
 } // namespace karvo

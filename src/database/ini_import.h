@@ -5,10 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "database/database.h"
+#include "platform/profile.h"
+
 namespace karvo {
 
 struct CurrentDisc;
-class ProfileFile;
 
 // Shuffle, Program and Repeat as the play-mode words name them.
 struct PlayModeFlags {
@@ -43,5 +45,25 @@ struct OldDisc {
 // to `onDisc` (which may let the event loop run). False when the file cannot
 // be opened. The file is left as it is; the caller deletes it after storing.
 bool ReadOldDatabase(const ProfileFile& karvoIni, const std::function<void(const OldDisc&)>& onDisc);
+
+// KARVO.INI in the data directory as the database's old-disc lookup.
+class IniOldDatabase final : public OldDiscLookup {
+public:
+    explicit IniOldDatabase(std::string karvoIniPath) : ini_(std::move(karvoIniPath)) {}
+    bool LookUpOldDisc(CurrentDisc& disc) override { return karvo::LookUpOldDisc(ini_, disc); }
+
+private:
+    ProfileFile ini_;
+};
+
+// Takes every disc and track of the old database that is not stored yet into
+// `db` (stored ones are kept as they are), then deletes the file. `onDisc`
+// sees each disc first, for a progress text. False when there is no file;
+// the caller saves the database.
+bool ImportOldDatabase(Database& db, const std::string& karvoIniPath,
+                       const std::function<void(const OldDisc&)>& onDisc = {});
+
+// The progress text of one disc: the artist, ":" when there is one, " ", the title.
+std::string OldDiscProgressText(const OldDisc& disc);
 
 } // namespace karvo

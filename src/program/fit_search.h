@@ -108,4 +108,4 @@ std::optional<FitResult> RunFitSearch(std::span<const int32_t> lengthsSec, int m
 // so tracks of later sides and unplaced tracks are not written.
 std::string WriteProgram(std::span<const uint8_t> sideMarks);
 
-} // namespace karvo
+}  // namespace karvo

@@ -19,9 +19,7 @@ std::string_view itemAt(const std::string& draft, size_t index) {
 
 size_t itemCount(const std::string& draft) { return draft.size() / kItemChars; }
 
-std::string trackItem(int track) {
-    return {static_cast<char>('0' + track / 10), static_cast<char>('0' + track % 10)};
-}
+std::string trackItem(int track) { return {static_cast<char>('0' + track / 10), static_cast<char>('0' + track % 10)}; }
 
 }  // namespace
 
@@ -138,14 +136,13 @@ void ProgramModel::showSide() {
 }
 
 ProgramRow ProgramModel::makeRow(int track) const {
-    std::string text = std::to_string(track) + " - " + names_[track - 1] + "  [" +
-                       FormatTime(lengthsSec_[track - 1]) + "]";
+    std::string text =
+        std::to_string(track) + " - " + names_[track - 1] + "  [" + FormatTime(lengthsSec_[track - 1]) + "]";
     return {track, std::string(utf8Prefix(text, kRowMaxBytes))};
 }
 
 bool ProgramModel::isTrack(std::string_view item, int* track) const {
-    if (item.size() != kItemChars || item[0] < '0' || item[0] > '9' || item[1] < '0' || item[1] > '9')
-        return false;
+    if (item.size() != kItemChars || item[0] < '0' || item[0] > '9' || item[1] < '0' || item[1] > '9') return false;
     *track = (item[0] - '0') * 10 + (item[1] - '0');
     return *track >= 1 && *track <= static_cast<int>(names_.size());
 }

@@ -55,8 +55,8 @@ public:
     const std::string& draft() const { return draft_; }
     int currentSide() const { return currentSide_; }
     int32_t programTotalSec() const { return programTotalSec_; }  // total of the right list
-    std::string totalText() const;                                 // the total as time text
-    std::string sideLabel() const;                                 // currentSide() in decimal
+    std::string totalText() const;                                // the total as time text
+    std::string sideLabel() const;                                // currentSide() in decimal
     // How full the shown side is against the time of the last fit, as
     // "44:58 of 45:00"; empty until a fit has been applied.
     std::string fillText() const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "database/current_disc.h"
@@ -93,6 +94,36 @@ TEST_F(IniImportTest, LookUpKeepsFlagsForAnUnknownWordAndCutsLongValues) {
     EXPECT_TRUE(disc.repeat);
     EXPECT_EQ(std::string(disc.artist), std::string(100, 'a'));
     EXPECT_EQ(std::string(disc.track(1).file), std::string(13, 'f'));
+}
+
+TEST_F(IniImportTest, BulkImportKeepsStoredDiscsAndDeletesTheFile) {
+    write("[245]\nArtist=A\nTitle=B\nTrack1=C\nPlay1=No\n[59]\nArtist=Old\nTrack1=Old name\n\n");
+    Database db;
+    auto stored = std::make_unique<DiscRecord>();
+    stored->discKey = "59";
+    stored->artist = "Kept";
+    db.discCollection().insert(stored);
+    std::vector<std::string> progress;
+    ASSERT_TRUE(ImportOldDatabase(db, path_, [&](const OldDisc& d) { progress.push_back(OldDiscProgressText(d)); }));
+    EXPECT_EQ(progress, (std::vector<std::string>{"A: B", "Old: No Title"}));
+    ASSERT_NE(db.disc("245"), nullptr);
+    EXPECT_EQ(db.disc("245")->lastPosition, "0");
+    EXPECT_EQ(db.disc("59")->artist, "Kept");
+    ASSERT_NE(db.track("245", 1), nullptr);
+    EXPECT_EQ(db.track("245", 1)->name, "C");
+    EXPECT_FALSE(db.track("245", 1)->play);
+    EXPECT_EQ(db.track("59", 1)->name, "Old name") << "a track not stored yet is taken even for a stored disc";
+    EXPECT_FALSE(std::filesystem::exists(path_));
+    EXPECT_FALSE(ImportOldDatabase(db, path_));
+}
+
+TEST_F(IniImportTest, ProgressTextWithoutArtist) {
+    OldDisc d;
+    d.title = "T";
+    EXPECT_EQ(OldDiscProgressText(d), " T");
+    d.artist = "No Artist";
+    d.title = "No Title";
+    EXPECT_EQ(OldDiscProgressText(d), "No Artist: No Title");
 }
 
 }  // namespace

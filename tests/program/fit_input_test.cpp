@@ -17,13 +17,27 @@ struct AnswerCase {
 
 TEST(ParseFitAnswer, Table) {
     const AnswerCase cases[] = {
-        {"45", 45, std::nullopt},   {" 45", 45, std::nullopt}, {"\t+45", 45, std::nullopt},
-        {"0", 0, std::nullopt},     {"-0", 0, std::nullopt},   {"546", 546, std::nullopt},
-        {"547", {}, {}},            {"-1", {}, {}},            {"4 5", {}, {}},
-        {"45 ", {}, {}},            {"abc", {}, {}},           {"", {}, {}},
-        {"  ", {}, {}},             {"+", {}, {}},             {"4x", {}, {}},
-        {"99999999999", {}, {}},    {"1", 1, 1},               {"9", 9, 9},
-        {"2", 2, 2},                {"10", 10, {}},            {"007", 7, 7},
+        {"45", 45, std::nullopt},
+        {" 45", 45, std::nullopt},
+        {"\t+45", 45, std::nullopt},
+        {"0", 0, std::nullopt},
+        {"-0", 0, std::nullopt},
+        {"546", 546, std::nullopt},
+        {"547", {}, {}},
+        {"-1", {}, {}},
+        {"4 5", {}, {}},
+        {"45 ", {}, {}},
+        {"abc", {}, {}},
+        {"", {}, {}},
+        {"  ", {}, {}},
+        {"+", {}, {}},
+        {"4x", {}, {}},
+        {"99999999999", {}, {}},
+        {"1", 1, 1},
+        {"9", 9, 9},
+        {"2", 2, 2},
+        {"10", 10, {}},
+        {"007", 7, 7},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseFitAnswer(kFitMinutesQuestion, c.text), c.minutes) << "minutes \"" << c.text << '"';
@@ -70,8 +84,8 @@ TEST(AskFitToTime, AsksAgainWithTheDefaultUntilAnsweredWell) {
     ASSERT_TRUE(request);
     EXPECT_EQ(request->minutes, 30);
     EXPECT_EQ(request->sides, 3);
-    const std::vector<std::string> want = {kAskMinutes, kAskMinutes, kAskMinutes, kAskMinutes, kAskMinutes,
-                                           kAskSides,   kAskSides,   kAskSides};
+    const std::vector<std::string> want = {kAskMinutes, kAskMinutes, kAskMinutes, kAskMinutes,
+                                           kAskMinutes, kAskSides,   kAskSides,   kAskSides};
     EXPECT_EQ(prompts.asked, want);
 }
 

@@ -6,67 +6,10 @@
 #include <random>
 #include <sstream>
 
+#include "program/ordered_search.h"
+
 namespace karvo {
 namespace {
-
-// The ordered search written out the long way: marks per track, the skip
-// rule over an over-long prefix, counting down by one, and remembering the
-// best total (ties replace it, an exact fit ends the side).
-std::vector<uint8_t> orderedSearch(const std::vector<int32_t>& len, int minutes, int sides) {
-    const int n = static_cast<int>(len.size());
-    const int64_t limit = minutes * 60;
-    std::vector<uint8_t> marks(n, 1);
-    std::vector<uint8_t> best = marks;
-    if (std::accumulate(len.begin(), len.end(), int64_t{0}) <= limit) return marks;
-    auto total = [&](int s) {
-        int64_t sum = 0;
-        for (int t = 0; t < n; ++t)
-            if (marks[t] == s) sum += len[t];
-        return sum;
-    };
-    for (int s = 1; s <= sides; ++s) {
-        bool stop = false;
-        int64_t bestTotal = 0;
-        for (auto& m : marks)
-            if (m == 0) m = static_cast<uint8_t>(s);
-        if (total(s) <= limit) {
-            best = marks;
-            continue;
-        }
-        while (!stop) {
-            int64_t run = 0;
-            int skipAt = -1;
-            for (int t = 0; t < n && skipAt < 0; ++t)
-                if (marks[t] == s && (run += len[t]) > limit) skipAt = t;
-            if (skipAt >= 0) {
-                marks[skipAt] = 0;
-                for (int u = skipAt + 1; u < n; ++u)
-                    if (marks[u] == 0) marks[u] = static_cast<uint8_t>(s);
-            } else if (marks[n - 1] == s) {
-                marks[n - 1] = 0;
-            } else {
-                int h = n - 1;
-                while (h >= 0 && marks[h] != s) --h;
-                if (h < 0) {
-                    stop = true;
-                } else {
-                    marks[h] = 0;
-                    for (int u = h + 1; u < n; ++u)
-                        if (marks[u] == 0) marks[u] = static_cast<uint8_t>(s);
-                }
-            }
-            const int64_t t = total(s);
-            if (stop) break;
-            if ((t < limit && t >= bestTotal) || t == limit) {
-                bestTotal = t;
-                best = marks;
-                if (t == limit) stop = true;
-            }
-        }
-        marks = best;
-    }
-    return marks;
-}
 
 std::string describe(const std::vector<int32_t>& len, int minutes, int sides) {
     std::ostringstream out;
@@ -88,10 +31,18 @@ std::vector<int32_t> randomDisc(std::mt19937& rng, int n) {
     std::vector<int32_t> len(n);
     for (auto& l : len) {
         switch (kind) {
-            case 0: l = 60 * static_cast<int32_t>(1 + rng() % 7); break;
-            case 1: l = std::array<int32_t, 3>{125, 250, 375}[rng() % 3]; break;
-            case 2: l = static_cast<int32_t>(90 + rng() % 400); break;
-            default: l = rng() % 8 == 0 ? 0 : static_cast<int32_t>(rng() % 1500); break;
+            case 0:
+                l = 60 * static_cast<int32_t>(1 + rng() % 7);
+                break;
+            case 1:
+                l = std::array<int32_t, 3>{125, 250, 375}[rng() % 3];
+                break;
+            case 2:
+                l = static_cast<int32_t>(90 + rng() % 400);
+                break;
+            default:
+                l = rng() % 8 == 0 ? 0 : static_cast<int32_t>(rng() % 1500);
+                break;
         }
     }
     return len;
@@ -105,7 +56,7 @@ TEST(FitSearch, MatchesOrderedSearchOnRandomDiscs) {
         const int64_t sum = std::accumulate(len.begin(), len.end(), int64_t{0});
         const int minutes = static_cast<int>(rng() % (sum / 60 + 2));
         const int sides = static_cast<int>(rng() % 6);
-        ASSERT_EQ(fastMarks(len, minutes, sides), orderedSearch(len, minutes, sides)) << describe(len, minutes, sides);
+        ASSERT_EQ(fastMarks(len, minutes, sides), OrderedSearch(len, minutes, sides)) << describe(len, minutes, sides);
     }
 }
 
@@ -119,7 +70,7 @@ TEST(FitSearch, MatchesOrderedSearchOnLongDiscsWithExactFits) {
         for (auto& l : len) l = 60 * static_cast<int32_t>(2 + rng() % 6);
         const int minutes = static_cast<int>(30 + rng() % 60);
         const int sides = static_cast<int>(1 + rng() % 9);
-        ASSERT_EQ(fastMarks(len, minutes, sides), orderedSearch(len, minutes, sides)) << describe(len, minutes, sides);
+        ASSERT_EQ(fastMarks(len, minutes, sides), OrderedSearch(len, minutes, sides)) << describe(len, minutes, sides);
     }
 }
 
@@ -242,12 +193,7 @@ TEST(WriteProgram, Table) {
     twelve[9] = 1;
     twelve[11] = 2;
     const WriteCase cases[] = {
-        {{1, 2, 1, 2}, "0103SI0204SI"},
-        {{}, ""},
-        {{0, 0}, ""},
-        {{2, 2}, ""},
-        {{1, 0, 3}, "01SI"},
-        {twelve, "10SI12SI"},
+        {{1, 2, 1, 2}, "0103SI0204SI"}, {{}, ""}, {{0, 0}, ""}, {{2, 2}, ""}, {{1, 0, 3}, "01SI"}, {twelve, "10SI12SI"},
     };
     for (const auto& c : cases) {
         std::string marks;

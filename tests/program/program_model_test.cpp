@@ -67,10 +67,18 @@ TEST(ProgramModel, Edits) {
         model.setUp(c.prgList);
         for (const Op& op : c.ops) {
             switch (op.kind) {
-                case 'a': model.add(op.arg - 1); break;
-                case 'r': model.remove(op.arg); break;
-                case '>': model.nextSide(); break;
-                case '<': model.previousSide(); break;
+                case 'a':
+                    model.add(op.arg - 1);
+                    break;
+                case 'r':
+                    model.remove(op.arg);
+                    break;
+                case '>':
+                    model.nextSide();
+                    break;
+                case '<':
+                    model.previousSide();
+                    break;
             }
         }
         EXPECT_EQ(model.draft(), c.draft) << c.what;
@@ -122,7 +130,10 @@ TEST(ProgramModel, DraftStaysWithinItsBuffer) {
     model.setUp(longList);
     EXPECT_EQ(model.draft(), longList.substr(0, 998));
 
-    model.setUp(std::string("0102SI\0" "03SI", 11));
+    model.setUp(
+        std::string("0102SI\0"
+                    "03SI",
+                    11));
     EXPECT_EQ(model.draft(), "0102SI") << "read up to the first zero";
     model.setUp("0102S");
     EXPECT_EQ(model.draft(), "0102") << "a lone trailing character is no item";
