@@ -141,7 +141,7 @@ BENCHMARK(BM_LoadTrackCollection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiscLookups100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrackLookups100k)->Unit(benchmark::kMillisecond);
 
-} // namespace
-} // namespace karvo
+}  // namespace
+}  // namespace karvo
 
 BENCHMARK_MAIN();

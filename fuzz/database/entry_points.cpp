@@ -50,7 +50,7 @@ int collectionInput(const uint8_t* data, size_t size, Read read, Write write, Fi
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int discCollectionInput(const uint8_t* data, size_t size) {
     return collectionInput<DiscCollection>(
@@ -89,4 +89,4 @@ int settingsRecordInput(const uint8_t* data, size_t size) {
     return 0;
 }
 
-} // namespace karvo::fuzz
+}  // namespace karvo::fuzz

@@ -17,4 +17,4 @@ int trackCollectionInput(const uint8_t* data, size_t size);
 // a decoded record encodes to bytes that decode to the same record.
 int settingsRecordInput(const uint8_t* data, size_t size);
 
-} // namespace karvo::fuzz
+}  // namespace karvo::fuzz

@@ -26,7 +26,7 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-} // namespace
+}  // namespace
 
 bool isValidUtf8(std::string_view text) {
     size_t i = 0;
@@ -80,4 +80,4 @@ std::string storedTextAsUtf8(std::string_view text) {
     return out;
 }
 
-} // namespace karvo
+}  // namespace karvo

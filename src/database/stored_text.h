@@ -13,4 +13,4 @@ bool isValidUtf8(std::string_view text);
 // leaves undefined become U+FFFD.
 std::string storedTextAsUtf8(std::string_view text);
 
-} // namespace karvo
+}  // namespace karvo

@@ -36,5 +36,5 @@ TEST(FuzzCorpus, EverySeedPassesItsChecks) {
     }
 }
 
-} // namespace
-} // namespace karvo
+}  // namespace
+}  // namespace karvo

@@ -1,10 +1,10 @@
 // Runs the karvo-db program on fixture data directories.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdlib>
+#include <string>
 
 #include "database/files_test_util.h"
 
@@ -149,5 +149,5 @@ TEST(KarvoDb, DataDirectoryAsTheProgramFindsIt) {
     EXPECT_FALSE(fs::exists(home / "absent")) << "the tool never creates the data directory";
 }
 
-} // namespace
-} // namespace karvo
+}  // namespace
+}  // namespace karvo

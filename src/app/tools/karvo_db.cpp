@@ -34,11 +34,21 @@ std::string jsonString(std::string_view stored) {
     for (char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         switch (ch) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20 || c == 0x7F) {
                     char buf[8];
@@ -120,10 +130,14 @@ std::string discJson(const DiscRecord& d, const TrackCollection* tracks) {
 
 const char* stateText(FileState state) {
     switch (state) {
-        case FileState::Missing: return "missing";
-        case FileState::Unopenable: return "cannot be opened";
-        case FileState::Read: return "ok";
-        case FileState::Damaged: return "damaged";
+        case FileState::Missing:
+            return "missing";
+        case FileState::Unopenable:
+            return "cannot be opened";
+        case FileState::Read:
+            return "ok";
+        case FileState::Damaged:
+            return "damaged";
     }
     return "?";
 }
@@ -143,7 +157,8 @@ struct Args {
 
 int list(const std::string& dir, const Args& args) {
     if (!args.operands.empty()) return std::fputs(kUsage, stderr), 2;
-    DiscFileContent discs = readDiscFile(systemFileSystem(), findFileIgnoringCase(dir, kDiscFileName), OpenMode::ReadOnly);
+    DiscFileContent discs =
+        readDiscFile(systemFileSystem(), findFileIgnoringCase(dir, kDiscFileName), OpenMode::ReadOnly);
     TrackFileContent tracks =
         readTrackFile(systemFileSystem(), findFileIgnoringCase(dir, kTrackFileName), OpenMode::ReadOnly);
     warn(discs.file);
@@ -166,7 +181,8 @@ int list(const std::string& dir, const Args& args) {
 int show(const std::string& dir, const Args& args) {
     if (args.operands.size() != 1) return std::fputs(kUsage, stderr), 2;
     const std::string& key = args.operands[0];
-    DiscFileContent discs = readDiscFile(systemFileSystem(), findFileIgnoringCase(dir, kDiscFileName), OpenMode::ReadOnly);
+    DiscFileContent discs =
+        readDiscFile(systemFileSystem(), findFileIgnoringCase(dir, kDiscFileName), OpenMode::ReadOnly);
     TrackFileContent tracks =
         readTrackFile(systemFileSystem(), findFileIgnoringCase(dir, kTrackFileName), OpenMode::ReadOnly);
     warn(discs.file);
@@ -179,11 +195,12 @@ int show(const std::string& dir, const Args& args) {
     if (args.json) {
         std::printf("%s\n", discJson(*d, tracks.tracks.get()).c_str());
     } else {
-        std::printf("key: %s\nartist: %s\ntitle: %s\nlastPosition: %s\nplayList: %s\nprgList: %s\n"
-                    "shuffle: %s\nprogram: %s\nrepeat: %s\n",
-                    plain(d->discKey).c_str(), plain(d->artist).c_str(), plain(titleOf(*d)).c_str(),
-                    plain(d->lastPosition).c_str(), plain(d->playList).c_str(), plain(d->prgList).c_str(),
-                    jsonBool(d->shuffle), jsonBool(d->program), jsonBool(d->repeat));
+        std::printf(
+            "key: %s\nartist: %s\ntitle: %s\nlastPosition: %s\nplayList: %s\nprgList: %s\n"
+            "shuffle: %s\nprogram: %s\nrepeat: %s\n",
+            plain(d->discKey).c_str(), plain(d->artist).c_str(), plain(titleOf(*d)).c_str(),
+            plain(d->lastPosition).c_str(), plain(d->playList).c_str(), plain(d->prgList).c_str(), jsonBool(d->shuffle),
+            jsonBool(d->program), jsonBool(d->repeat));
         for (const TrackRecord* t : tracksOf(tracks.tracks.get(), d->discKey))
             std::printf("track %d\t%s\t%s\t%s\n", t->number, plain(t->name).c_str(), plain(fileOf(*t)).c_str(),
                         t->play ? "play" : "skip");
@@ -192,8 +209,8 @@ int show(const std::string& dir, const Args& args) {
 }
 
 std::string colourJson(Color c) {
-    return "{\"red\":" + std::to_string(c.r) + ",\"green\":" + std::to_string(c.g) + ",\"blue\":" +
-           std::to_string(c.b) + "}";
+    return "{\"red\":" + std::to_string(c.r) + ",\"green\":" + std::to_string(c.g) +
+           ",\"blue\":" + std::to_string(c.b) + "}";
 }
 std::string colourPlain(Color c) {
     return std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b);
@@ -205,8 +222,8 @@ int settings(const std::string& dir, const Args& args) {
     warn(content.file);
     const SettingsRecord& r = content.record;
     std::string heights;
-    for (int i = 0; i < kWindowHeightCount; ++i) heights += (i ? (args.json ? "," : " ") : "") +
-                                                           std::to_string(r.windowHeights[i]);
+    for (int i = 0; i < kWindowHeightCount; ++i)
+        heights += (i ? (args.json ? "," : " ") : "") + std::to_string(r.windowHeights[i]);
     struct Field {
         const char* name;
         std::string json;
@@ -300,7 +317,7 @@ int run(int argc, char** argv) {
     return std::fputs(kUsage, stderr), 2;
 }
 
-} // namespace
-} // namespace karvo
+}  // namespace
+}  // namespace karvo
 
 int main(int argc, char** argv) { return karvo::run(argc, argv); }
