@@ -85,6 +85,7 @@ TEST(PhysicalDrive, PathsThatAreNoDriveFailWithAReason) {
         {"/dev/no-such-cd", "No such file or directory"},
         {(dir / "file").string(), "not a CD drive"},
         {dir.string(), "not a CD drive"},
+        {"/dev/null", "not a CD drive"},
     };
     for (const Case& c : cases) {
         std::string error;
