@@ -41,7 +41,7 @@ void onParanoiaEvent(long, paranoia_cb_mode_t mode) {
     if (mode == PARANOIA_CB_SKIP) sectorLost = true;
 }
 
-} // namespace
+}  // namespace
 
 struct PhysicalDrive::Status {
     CdIo_t* cdio = nullptr;
@@ -274,4 +274,4 @@ bool PhysicalDrive::closeTray() {
     return ok;
 }
 
-} // namespace karvo
+}  // namespace karvo

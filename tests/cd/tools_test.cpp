@@ -75,7 +75,8 @@ TEST(KarvoDisc, ErrorsGoToStderrWithStatusOne) {
     const Case cases[] = {
         {"", "no command given"},
         {"eject", "unknown command \"eject\""},
-        {"info --drive " + quoted(dir / "missing.cue"), "cannot use drive \"" + (dir / "missing.cue").string() + "\": no such file"},
+        {"info --drive " + quoted(dir / "missing.cue"),
+         "cannot use drive \"" + (dir / "missing.cue").string() + "\": no such file"},
         {"info --drive " + quoted(dir / "corrupt.cue"), "track \"00\""},
         {"info --drive", "--drive needs"},
         {"info --track 1", "unknown option \"--track\""},
@@ -88,7 +89,8 @@ TEST(KarvoDisc, ErrorsGoToStderrWithStatusOne) {
         const ToolRun r = run(dir, KARVO_DISC_TOOL, c.args);
         EXPECT_EQ(r.status, 1) << c.args;
         EXPECT_EQ(r.out, "") << c.args;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": wanted \"" << c.message << "\" in \"" << r.err << "\"";
+        EXPECT_NE(r.err.find(c.message), std::string::npos)
+            << c.args << ": wanted \"" << c.message << "\" in \"" << r.err << "\"";
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
     }
     const ToolRun help = run(dir, KARVO_DISC_TOOL, "--help");
@@ -100,7 +102,8 @@ TEST(KarvoDisc, PlayIntoWavHoldsTheTrackSampleForSample) {
     const auto dir = test::freshTestDir();
     const auto cue = writeDisc(dir);
     const auto wav = dir / "out.wav";
-    const ToolRun r = run(dir, KARVO_DISC_TOOL, "play --track 2 --seconds 1 --wav " + quoted(wav) + " --drive " + quoted(cue));
+    const ToolRun r =
+        run(dir, KARVO_DISC_TOOL, "play --track 2 --seconds 1 --wav " + quoted(wav) + " --drive " + quoted(cue));
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string bytes = slurp(wav);
     constexpr size_t kHeader = 44;

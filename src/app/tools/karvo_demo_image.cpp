@@ -18,7 +18,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kRest = 0;
 
 struct Note {
-    int midi;      // kRest for silence
+    int midi;  // kRest for silence
     double beats;
 };
 
@@ -26,8 +26,8 @@ struct Note {
 struct Timbre {
     std::vector<double> harmonics;
     double attackS;
-    double decayS;    // time to fall to the sustain level
-    double sustain;   // 0..1; 0 makes a plucked note
+    double decayS;   // time to fall to the sustain level
+    double sustain;  // 0..1; 0 makes a plucked note
     double releaseS;
 };
 
@@ -35,10 +35,10 @@ struct Tune {
     int seconds;
     double bpm;
     int beatsPerBar;
-    std::vector<Note> melody;   // repeated until the tune ends
-    std::vector<int> bassRoots; // one per bar, repeated
+    std::vector<Note> melody;    // repeated until the tune ends
+    std::vector<int> bassRoots;  // one per bar, repeated
     Timbre lead;
-    double pan;                 // lead position: -1 left .. 1 right; the bass sits opposite
+    double pan;  // lead position: -1 left .. 1 right; the bass sits opposite
 };
 
 const Timbre kFlute{{1.0, 0.35, 0.12, 0.05}, 0.03, 0.15, 0.7, 0.12};
@@ -51,30 +51,44 @@ const Timbre kBass{{1.0, 0.3, 0.08}, 0.01, 0.6, 0.25, 0.2};
 std::vector<Tune> tunes() {
     return {
         // C major, a walking tune.
-        {34, 104, 4,
-         {{64, 1}, {67, 1}, {72, 1.5}, {71, 0.5}, {69, 1}, {67, 1}, {64, 2},
-          {65, 1}, {69, 1}, {72, 1}, {74, 1}, {72, 2}, {kRest, 2},
-          {76, 1}, {74, 0.5}, {72, 0.5}, {71, 1}, {69, 1}, {67, 1.5}, {65, 0.5}, {64, 1}, {62, 1},
-          {60, 3}, {kRest, 1}},
-         {48, 53, 45, 43, 48, 53, 43, 48}, kFlute, -0.3},
+        {34,
+         104,
+         4,
+         {{64, 1}, {67, 1}, {72, 1.5}, {71, 0.5}, {69, 1},    {67, 1}, {64, 2},   {65, 1},
+          {69, 1}, {72, 1}, {74, 1},   {72, 2},   {kRest, 2}, {76, 1}, {74, 0.5}, {72, 0.5},
+          {71, 1}, {69, 1}, {67, 1.5}, {65, 0.5}, {64, 1},    {62, 1}, {60, 3},   {kRest, 1}},
+         {48, 53, 45, 43, 48, 53, 43, 48},
+         kFlute,
+         -0.3},
         // A minor waltz.
-        {45, 132, 3,
-         {{69, 1}, {72, 1}, {76, 1}, {77, 2}, {76, 1}, {74, 1}, {71, 1}, {67, 1}, {69, 3},
-          {72, 1}, {71, 1}, {69, 1}, {68, 2}, {71, 1}, {76, 3}, {kRest, 3},
-          {81, 1}, {79, 1}, {77, 1}, {76, 2}, {74, 1}, {72, 1}, {71, 1}, {68, 1}, {69, 3}, {kRest, 3}},
-         {45, 41, 43, 40, 45, 40, 41, 40, 45, 43, 41, 40}, kPluck, 0.35},
+        {45,
+         132,
+         3,
+         {{69, 1}, {72, 1}, {76, 1}, {77, 2}, {76, 1}, {74, 1}, {71, 1},    {67, 1},   {69, 3},
+          {72, 1}, {71, 1}, {69, 1}, {68, 2}, {71, 1}, {76, 3}, {kRest, 3}, {81, 1},   {79, 1},
+          {77, 1}, {76, 2}, {74, 1}, {72, 1}, {71, 1}, {68, 1}, {69, 3},    {kRest, 3}},
+         {45, 41, 43, 40, 45, 40, 41, 40, 45, 43, 41, 40},
+         kPluck,
+         0.35},
         // F major, quick and bright.
-        {28, 150, 4,
-         {{65, 0.5}, {69, 0.5}, {72, 0.5}, {77, 0.5}, {76, 1}, {72, 1},
-          {74, 0.5}, {72, 0.5}, {70, 0.5}, {69, 0.5}, {67, 2},
-          {69, 0.5}, {70, 0.5}, {72, 1}, {74, 0.5}, {76, 0.5}, {77, 1},
-          {79, 0.5}, {77, 0.5}, {76, 0.5}, {74, 0.5}, {72, 1}, {kRest, 1}},
-         {41, 46, 48, 41}, kReed, -0.2},
+        {28,
+         150,
+         4,
+         {{65, 0.5}, {69, 0.5}, {72, 0.5}, {77, 0.5}, {76, 1},   {72, 1}, {74, 0.5}, {72, 0.5},
+          {70, 0.5}, {69, 0.5}, {67, 2},   {69, 0.5}, {70, 0.5}, {72, 1}, {74, 0.5}, {76, 0.5},
+          {77, 1},   {79, 0.5}, {77, 0.5}, {76, 0.5}, {74, 0.5}, {72, 1}, {kRest, 1}},
+         {41, 46, 48, 41},
+         kReed,
+         -0.2},
         // D dorian, slow bells.
-        {54, 76, 4,
-         {{62, 2}, {69, 1}, {67, 1}, {65, 2}, {64, 1}, {62, 1}, {60, 2}, {64, 2}, {62, 4},
-          {69, 2}, {71, 1}, {72, 1}, {74, 2}, {72, 1}, {69, 1}, {67, 3}, {65, 1}, {64, 2}, {62, 2}, {kRest, 4}},
-         {38, 36, 43, 38, 45, 43, 41, 38}, kBell, 0.25},
+        {54,
+         76,
+         4,
+         {{62, 2}, {69, 1}, {67, 1}, {65, 2}, {64, 1}, {62, 1}, {60, 2}, {64, 2}, {62, 4}, {69, 2},
+          {71, 1}, {72, 1}, {74, 2}, {72, 1}, {69, 1}, {67, 3}, {65, 1}, {64, 2}, {62, 2}, {kRest, 4}},
+         {38, 36, 43, 38, 45, 43, 41, 38},
+         kBell,
+         0.25},
     };
 }
 
@@ -117,7 +131,8 @@ TrackSamples render(const Tune& tune) {
     double beat = 0;
     for (size_t n = 0; beat * beatS < tune.seconds - 2.0; n = (n + 1) % tune.melody.size()) {
         const Note& note = tune.melody[n];
-        if (note.midi != kRest) addNote(mix, note.midi, beat * beatS, note.beats * beatS * 0.9, tune.lead, 0.5, tune.pan);
+        if (note.midi != kRest)
+            addNote(mix, note.midi, beat * beatS, note.beats * beatS * 0.9, tune.lead, 0.5, tune.pan);
         beat += note.beats;
     }
     const double barS = beatS * tune.beatsPerBar;

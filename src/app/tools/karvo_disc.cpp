@@ -136,8 +136,9 @@ int info(CdDriver& cd, bool json) {
         std::string out = "{\"tracks\":[";
         for (size_t i = 0; i < tracks.size(); ++i) {
             if (i) out += ",";
-            out += "{\"number\":" + std::to_string(tracks[i].number) + ",\"lsn\":" +
-                   std::to_string(tracks[i].firstSector) + ",\"seconds\":" + std::to_string(lengths[i]) + "}";
+            out += "{\"number\":" + std::to_string(tracks[i].number) +
+                   ",\"lsn\":" + std::to_string(tracks[i].firstSector) + ",\"seconds\":" + std::to_string(lengths[i]) +
+                   "}";
         }
         out += "],\"key\":\"" + key + "\"}\n";
         std::fputs(out.c_str(), stdout);
@@ -206,8 +207,8 @@ int run(int argc, char** argv) {
     TrackInfo track;
     if (options.command == "play") {
         const std::vector<TrackInfo> tracks = drive->tracks();
-        const auto found = std::find_if(tracks.begin(), tracks.end(),
-                                        [&](const TrackInfo& t) { return t.number == *options.track; });
+        const auto found =
+            std::find_if(tracks.begin(), tracks.end(), [&](const TrackInfo& t) { return t.number == *options.track; });
         if (found == tracks.end())
             return fail("drive \"" + drive->name() + "\" has no audio track " + std::to_string(*options.track));
         track = *found;
