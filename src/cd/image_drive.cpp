@@ -55,7 +55,7 @@ std::string checkCueSheet(const std::string& cuePath) {
     return {};
 }
 
-} // namespace
+}  // namespace
 
 struct ImageDrive::Disc {
     CdIo_t* cdio = nullptr;
@@ -209,6 +209,13 @@ std::string ImageDrive::notReadyReason() const {
     return problem_;
 }
 
+bool ImageDrive::open(std::string* error) {
+    std::lock_guard lock(mutex_);
+    if (trayOpen_ || imagePath_.empty() || disc_) return true;
+    if (error) *error = problem_;
+    return false;
+}
+
 bool ImageDrive::openTray() {
     std::lock_guard lock(mutex_);
     trayOpen_ = true;
@@ -256,4 +263,4 @@ void ImageDrive::setScratches(std::vector<Scratch> scratches) {
     scratches_ = std::move(scratches);
 }
 
-} // namespace karvo
+}  // namespace karvo
