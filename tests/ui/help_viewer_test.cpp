@@ -62,7 +62,8 @@ TEST_F(HelpViewerTest, EveryLinkOfTheIndexLeadsToAPageThatLinksBack) {
         EXPECT_TRUE(body.contains(QStringLiteral("<title>"))) << name.toStdString();
         ++pages;
     }
-    EXPECT_GE(pages, 10) << "main window, tab strip, lyrics, timing, syllables, program, database, CD info, skip, colours";
+    EXPECT_GE(pages, 10)
+        << "main window, tab strip, lyrics, timing, syllables, program, database, CD info, skip, colours";
 }
 
 TEST_F(HelpViewerTest, ClosesWhenAskedAndWithTheWindowThatOpenedIt) {

@@ -42,8 +42,8 @@ TEST(QtPrompts, MessageBoxShowsIconCaptionTextAndReportsTheButton) {
     const Case cases[] = {
         {MessageIcon::Exclamation, MessageButtons::Ok, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok,
          MessageResult::Ok},
-        {MessageIcon::Information, MessageButtons::Ok, QMessageBox::Information, QMessageBox::Ok,
-         QMessageBox::NoButton, MessageResult::Ok},
+        {MessageIcon::Information, MessageButtons::Ok, QMessageBox::Information, QMessageBox::Ok, QMessageBox::NoButton,
+         MessageResult::Ok},
         {MessageIcon::Question, MessageButtons::YesNo, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
          QMessageBox::Yes, MessageResult::Yes},
         {MessageIcon::Question, MessageButtons::YesNo, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,

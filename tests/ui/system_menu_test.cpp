@@ -57,18 +57,21 @@ TEST(SystemMenu, PlayerMenuKeepsItsOrderIdsAndMarks) {
     for (const auto& c : cases) {
         QMenu menu;
         fillMenu(menu, playerSystemMenu(c.importAvailable, c.reshuffle, c.autoplay));
-        EXPECT_EQ(describe(menu), c.want) << "import " << c.importAvailable << " reshuffle " << c.reshuffle
-                                          << " autoplay " << c.autoplay;
+        EXPECT_EQ(describe(menu), c.want)
+            << "import " << c.importAvailable << " reshuffle " << c.reshuffle << " autoplay " << c.autoplay;
     }
 }
 
 TEST(SystemMenu, SeparatorsLeftByMissingItemsCollapse) {
     // What remains of a window menu once the window manager's entries are gone.
     std::vector<MenuItem> items{
-        MenuItem::line(),           MenuItem::command(7, "Seven"), MenuItem::line(),
-        MenuItem::line(),           MenuItem::popup("Sub", {MenuItem::line(), MenuItem::command(9, "Nine"),
-                                                            MenuItem::line()}),
-        MenuItem::line(),           MenuItem::line(),
+        MenuItem::line(),
+        MenuItem::command(7, "Seven"),
+        MenuItem::line(),
+        MenuItem::line(),
+        MenuItem::popup("Sub", {MenuItem::line(), MenuItem::command(9, "Nine"), MenuItem::line()}),
+        MenuItem::line(),
+        MenuItem::line(),
     };
     QMenu menu;
     fillMenu(menu, items);
@@ -99,7 +102,7 @@ std::vector<int> chooseAfter(SystemMenu& menu, int id, const std::function<void(
         menu.menu()->close();
     });
     open();
-    QTest::qWaitFor([&] { return !spy.isEmpty(); }, 2000);
+    (void)QTest::qWaitFor([&] { return !spy.isEmpty(); }, 2000);
     QApplication::processEvents();
     EXPECT_TRUE(shown) << "the menu did not open on " << how;
     std::vector<int> out;
@@ -138,8 +141,7 @@ TEST(SystemMenu, OpensOnRightClickOnTheWindowOrAChildWithoutAMenu) {
     auto* child = new QWidget(&w.window);
     child->setGeometry(10, 10, 50, 50);
     child->show();
-    EXPECT_EQ(chooseAfter(w.menu, kCmdHousekeeping, rightClick(child), "a child"),
-              std::vector<int>{kCmdHousekeeping});
+    EXPECT_EQ(chooseAfter(w.menu, kCmdHousekeeping, rightClick(child), "a child"), std::vector<int>{kCmdHousekeeping});
 }
 
 }  // namespace
