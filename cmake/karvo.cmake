@@ -10,8 +10,12 @@ function(karvo_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  # The variables are set by running the test through env: a list in the
+  # ENVIRONMENT property loses all but its first entry on its way through
+  # test discovery.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "env;QT_QPA_PLATFORM=offscreen;KARVO_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp;KARVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KARVO_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp;KARVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-               TIMEOUT 120)
+    PROPERTIES TIMEOUT 120)
 endfunction()

@@ -1,5 +1,10 @@
 #include "database/current_disc.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "platform/text.h"
+
 namespace karvo {
 
 std::string MakeDiscKey(std::span<const int32_t> lengthsSeconds) {
@@ -13,4 +18,30 @@ std::string MakeDiscKey(std::span<const int32_t> lengthsSeconds) {
     return key;
 }
 
-} // namespace karvo
+void ReadNewDisc(CurrentDisc& disc, std::span<const int16_t> trackLengthsSeconds) {
+    // The table has room for 99 tracks, the most an audio disc can hold.
+    const size_t count = std::min<size_t>(trackLengthsSeconds.size(), kMaxTracks);
+    disc.shuffle = disc.program = disc.repeat = false;
+    disc.trackCount = static_cast<int16_t>(count);
+    copyBounded(disc.lastPosition, "None");
+    copyBounded(disc.playList, "");
+    copyBounded(disc.prgList, "");
+    disc.playLength = 0;
+    std::vector<int32_t> lengths;
+    lengths.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        TrackEntry& track = disc.tracks[i];
+        track.length = trackLengthsSeconds[i];  // sign-extended, as the driver's value
+        disc.playLength += track.length;
+        lengths.push_back(track.length);
+        copyBounded(track.name, "No Name");
+        copyBounded(track.file, "No File");
+        track.play = true;
+        track.partCount = 0;
+    }
+    copyBounded(disc.discKey, MakeDiscKey(lengths));
+    copyBounded(disc.artist, "No Artist");
+    copyBounded(disc.title, "No Title");
+}
+
+}  // namespace karvo

@@ -41,4 +41,10 @@ struct CurrentDisc {
 // appended without separators and cut at 16 characters.
 std::string MakeDiscKey(std::span<const int32_t> lengthsSeconds);
 
+// A new disc is in the drive: its tracks (at most kMaxTracks are kept) with
+// the driver's lengths in whole seconds, track 1 first. Sets the key, the
+// play length and the defaults of a newly read disc; the caller then sets
+// DiscLoaded and calls RecallCurrentDisc for what is stored.
+void ReadNewDisc(CurrentDisc& disc, std::span<const int16_t> trackLengthsSeconds);
+
 } // namespace karvo
