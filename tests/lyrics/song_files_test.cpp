@@ -251,13 +251,18 @@ TEST_F(SongFilesTest, DamagedFilesStayOnDiskAndAreReportedOnce) {
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
+        const char* why;
     };
     const Case cases[] = {
-        {"CUT.KCD", std::vector<uint8_t>(good.begin(), good.begin() + 15)},
-        {"TYPE.KCD", Bytes{}.u16(1003).absent(10).b},
-        {"COUNT.KCD", Bytes{}.list(-3).absent(10).b},
-        {"OLDCUT.KCD", Bytes{}.list(2).legacySyllable("a", 1, 5).b},
-        {"PIECE.SNG", std::vector<uint8_t>(45, 'x')},
+        {"CUT.KCD", std::vector<uint8_t>(good.begin(), good.begin() + 15), "ends early"},
+        {"TYPE.KCD", Bytes{}.u16(1003).absent(10).b, "a track record where a list belongs"},
+        {"COUNT.KCD", Bytes{}.list(-3).absent(10).b, "count outside"},
+        {"ITEMS.KCD", Bytes{}.list(1).text("a").list(1).text("b").absent(9).b,
+         "a syllable text where a syllable belongs"},
+        {"OLDCUT.KCD", Bytes{}.list(2).legacySyllable("a", 1, 5).b, "ends early"},
+        {"OLDTYPE.KCD", Bytes{}.list(1).legacySyllable("a", 1, 5).list(1).syllable(0, 1, 5).absent(8).b,
+         "a syllable where an old syllable belongs"},
+        {"PIECE.SNG", std::vector<uint8_t>(45, 'x'), "inside a record"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,6 +276,7 @@ TEST_F(SongFilesTest, DamagedFilesStayOnDiskAndAreReportedOnce) {
         ASSERT_EQ(prompts.boxes.size(), 1u);
         EXPECT_NE(prompts.boxes[0].text.find(c.name), std::string::npos) << prompts.boxes[0].text;
         EXPECT_NE(prompts.boxes[0].text.find("damaged"), std::string::npos) << prompts.boxes[0].text;
+        EXPECT_NE(prompts.boxes[0].text.find(c.why), std::string::npos) << prompts.boxes[0].text;
         EXPECT_EQ(prompts.boxes[0].caption, "Error");
         EXPECT_EQ(prompts.boxes[0].icon, MessageIcon::Exclamation);
         EXPECT_EQ(readFile(songs / c.name), c.bytes);
