@@ -66,6 +66,11 @@ public:
     // The drive's name for messages: a device path or an image file.
     virtual std::string name() const = 0;
 
+    // Called once by CdOpen: false, with the reason, when the drive cannot be
+    // used at all (a device that does not open, an image that cannot be read).
+    // An open or empty tray is usable.
+    virtual bool open(std::string* error) { return true; }
+
     // Tray control. A physical drive ejects and closes when it can; a virtual
     // tray always can. `load` puts an image in an open or closed virtual tray
     // and closes it; drives that cannot load return false with a reason.
