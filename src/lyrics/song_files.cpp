@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/file_names.h"
 #include "platform/prompts.h"
+#include "platform/random.h"
 #include "platform/text.h"
 
 namespace karvo {
@@ -95,7 +96,7 @@ std::string WithExtension(std::string_view name, std::string_view ext) {
 }
 
 SongFiles::SongFiles(fs::path songsDir, SongHost& host, Prompts& prompts, CalibrationDrive& drive, Clock& clock,
-                     RandomSource& random)
+                     Random& random)
     : songsDir_(std::move(songsDir)), host_(host), prompts_(prompts), drive_(drive), clock_(clock), random_(random) {}
 
 void SongFiles::error(std::string_view text, std::string_view caption) {

@@ -280,7 +280,7 @@ TEST(SingAlong, ResetAndReload) {
     fs::path songs = fs::path(tmp ? tmp : "/tmp") / "sing-along-reload" / "SONGS";
     fs::remove_all(songs.parent_path());
     fs::create_directories(songs);
-    test::RecordingPrompts prompts;
+    test::ScriptedPrompts prompts;
     test::RecordingHost host;
     ManualClock clock;
     test::FakeDrive drive{clock};
@@ -318,7 +318,7 @@ TEST(SingAlong, ResetAndReload) {
 
     view.Reset(timed, nullptr);
     EXPECT_FALSE(view.songTimed());
-    EXPECT_TRUE(prompts.boxes.empty());
+    EXPECT_TRUE(prompts.asked.empty());
     fs::remove_all(songs.parent_path());
 }
 
