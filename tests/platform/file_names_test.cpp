@@ -48,6 +48,8 @@ TEST(FindFileIgnoringCase, PrefersExactThenFirstInByteOrder) {
     for (auto [name, found] : cases)
         EXPECT_EQ(findFileIgnoringCase(dir.string(), name), (dir / found).string()) << name;
     EXPECT_EQ(findFileIgnoringCase((dir / "absent").string(), "X"), (dir / "absent" / "X").string());
+    EXPECT_EQ(findFileIgnoringCase(dir.string() + "/", "KARVO.CDI"), (dir / "karvo.cdi").string())
+        << "a folder given with its slash gets no second one";
 }
 
 }  // namespace
