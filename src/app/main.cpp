@@ -32,6 +32,7 @@
 #include "player/player_services.h"
 #include "player/random_source.h"
 #include "player/ui/main_window.h"
+#include "player/ui/program_icon.h"
 #include "resources/bitmaps.h"
 
 namespace karvo {
@@ -98,6 +99,7 @@ int run(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("karvo");
+    QApplication::setWindowIcon(programIcon());
 
     const std::string dataDir = resolveDataDir(dataDirOption, processEnvironment());
     if (dataDir.empty()) return fail("no data folder: set --data-dir, KARVO_HOME or HOME");
@@ -139,13 +141,18 @@ int run(int argc, char** argv) {
     });
     QTimer tick;
     tick.setInterval(kTickMs);
+    bool ticking = false;
     QObject::connect(&tick, &QTimer::timeout, &window, [&] {
+        // A prompt the tick shows runs an event loop in which the timer fires on.
+        if (ticking) return;
+        ticking = true;
         core.tick();
         window.afterTick();
         // The idle work sleeps while nothing plays.
         const bool busy = core.discLoaded() && core.playStarted() && !core.paused();
         if (busy && !idle.isActive()) idle.start();
         if (!busy && idle.isActive()) idle.stop();
+        ticking = false;
     });
 
     bool saved = false;

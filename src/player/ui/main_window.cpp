@@ -423,10 +423,8 @@ void MainWindow::setModeButton(ModeState state) {
            QRect(r.left, r.top, r.width(), r.height()));
 }
 
-void MainWindow::setMenuCheck(MenuCheck item, bool) {
-    // The menu reads the settings; only its marks change.
-    (void)item;
-    rebuildMenu();
+void MainWindow::setMenuCheck(MenuCheck item, bool checked) {
+    if (menu_) menu_->setChecked(static_cast<int>(item), checked);
 }
 
 void MainWindow::enableImportDatabase(bool enabled) {

@@ -6,6 +6,7 @@
 
 #include "device/disc_time.h"
 
+#include "cd/image_drive.h"
 #include "controls/main_face.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/system_menu.h"
@@ -163,6 +164,37 @@ TEST(MainWindowMouse, PausedIgnoresSlidersButNotTheRest) {
     f.click(m.right - 5, m.top + 5);  // right third: shuffle
     f.tick();
     EXPECT_EQ(f.core->modeState(), ModeState::Shuffle);
+    const QImage shown = f.face().copy(m.left, m.top, 64, 24);
+    EXPECT_EQ(shown, f.bitmaps.find("SHUFFLE")->copy(0, 0, 64, 24).convertToFormat(shown.format()))
+        << "the mode picture changes at once";
+}
+
+TEST(MainWindowButtons, HeldButtonsShowTheirPressedFace) {
+    WindowFixture f;
+    f.tick();
+    QWidget* play = f.window->button(ButtonId::Play);
+    auto face = [](QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    auto half = [&](const char* name, int top) {
+        return f.bitmaps.find(name)->copy(0, top, 70, 30).convertToFormat(QImage::Format_RGB32);
+    };
+    EXPECT_EQ(face(play), half("PLAY", 0));
+    QTest::mousePress(play, Qt::LeftButton, {}, QPoint(35, 15));
+    EXPECT_EQ(face(play), half("PLAY", 30)) << "held down: the lower image";
+    QTest::mouseRelease(play, Qt::LeftButton, {}, QPoint(35, 15));
+    f.cd->settle();
+    f.tick();
+    EXPECT_EQ(f.window->buttonBitmap(ButtonId::Play), "PLAYING");
+    EXPECT_EQ(face(play), half("PLAYING", 0));
+
+    // The repeat button sinks: its face moves two pixels in and its ring 2 turns light grey.
+    QWidget* repeat = f.window->button(ButtonId::Repeat);
+    const QImage raised = face(repeat);
+    EXPECT_EQ(raised.pixelColor(2, 2), Qt::white);
+    QTest::mousePress(repeat, Qt::LeftButton, {}, QPoint(19, 12));
+    EXPECT_EQ(face(repeat).pixelColor(2, 2), QColor(192, 192, 192));
+    QTest::mouseRelease(repeat, Qt::LeftButton, {}, QPoint(19, 12));
+    f.tick();
+    EXPECT_EQ(f.window->buttonBitmap(ButtonId::Repeat), "REPEAT");
 }
 
 TEST(MainWindowMouse, VolumeDragSetsBothChannels) {
@@ -249,6 +281,22 @@ TEST(MainWindowMenu, OptionsAndTheirCheckMarks) {
     EXPECT_EQ(menu.action(kCmdLoadImage), nullptr);
     f.window->runCommand(kCmdEject);
     EXPECT_TRUE(f.cd->CdDoorOpen());
+}
+
+TEST(MainWindowMenu, VirtualTrayDriveCommands) {
+    ManualClock trayClock;
+    WindowFixture f(std::make_unique<ImageDrive>(trayClock));
+    SystemMenu& menu = *f.window->systemMenu();
+    for (int id : {kCmdOpenDrawer, kCmdCloseDrawer, kCmdLoadImage}) EXPECT_NE(menu.action(id), nullptr) << id;
+    EXPECT_EQ(menu.action(kCmdEject), nullptr);
+    f.window->runCommand(kCmdOpenDrawer);
+    EXPECT_TRUE(f.cd->CdDoorOpen());
+    f.window->runCommand(kCmdCloseDrawer);
+    EXPECT_FALSE(f.cd->CdDoorOpen());
+    f.prompts.file = (f.dir / "missing.cue").string();
+    f.window->runCommand(kCmdLoadImage);
+    ASSERT_FALSE(f.prompts.asked.empty());
+    EXPECT_EQ(f.prompts.asked.back().substr(0, 7), "Error: ") << "a bad image is reported";
 }
 
 TEST(MainWindowMenu, AboutShowsTheCodeVersion) {

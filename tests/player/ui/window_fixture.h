@@ -35,10 +35,16 @@ public:
 // The real window over a core that plays a synthetic disc on a manual clock.
 // The window is shown (offscreen) at a client size of 560 x 200.
 struct WindowFixture {
-    explicit WindowFixture(std::vector<int> seconds = {20, 15, 30}) : dir(freshTestDir()), winIni((dir / "WIN.INI").string()) {
-        auto d = SyntheticDisc::withSeconds(seconds);
-        drive = d.get();
-        cd = std::make_unique<CdDriver>(std::move(d), std::make_unique<NullSink>(clock), clock);
+    explicit WindowFixture(std::vector<int> seconds = {20, 15, 30}) : WindowFixture(nullptr, seconds) {}
+    // Over `other` instead of a synthetic disc when it is given.
+    explicit WindowFixture(std::unique_ptr<Drive> other, std::vector<int> seconds = {})
+        : dir(freshTestDir()), winIni((dir / "WIN.INI").string()) {
+        if (!other) {
+            auto d = SyntheticDisc::withSeconds(seconds);
+            drive = d.get();
+            other = std::move(d);
+        }
+        cd = std::make_unique<CdDriver>(std::move(other), std::make_unique<NullSink>(clock), clock);
         files.stored.autoplayUnrecognized = false;
         files.stored.windowRight = files.stored.windowLeft + kWidth;
         files.stored.windowHeights.fill(kHeight);
