@@ -104,6 +104,12 @@ bool keyValue(std::string_view line, std::string_view* key, std::string_view* va
     return true;
 }
 
+// A value in double quotes loses them, as the Windows profile functions do.
+std::string_view unquote(std::string_view v) {
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+    return v;
+}
+
 // Line range [begin, end) of a section's body; begin is npos when absent.
 struct Range {
     size_t header = std::string::npos;
@@ -142,9 +148,7 @@ std::string ProfileFile::getString(std::string_view section, std::string_view ke
     if (i == std::string::npos) return std::string(fallback);
     std::string_view k, v;
     keyValue(file.lines[i], &k, &v);
-    // A value in double quotes loses them, as the Windows profile functions do.
-    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-    return std::string(v);
+    return std::string(unquote(v));
 }
 
 int ProfileFile::getInt(std::string_view section, std::string_view key, int fallback) const {
@@ -197,6 +201,24 @@ bool ProfileFile::deleteSection(std::string_view section) {
     file.lines.erase(file.lines.begin() + static_cast<std::ptrdiff_t>(r.header),
                      file.lines.begin() + static_cast<std::ptrdiff_t>(r.end));
     return writeLines(path_, file);
+}
+
+std::optional<ProfileFile::Section> ProfileFile::readSection(std::string_view section) const {
+    Lines file = readLines(path_);
+    Range r = findSection(file, section);
+    if (r.header == std::string::npos) return std::nullopt;
+    Section out;
+    for (size_t i = r.header + 1; i < r.end; ++i) {
+        std::string_view k, v;
+        if (keyValue(file.lines[i], &k, &v)) out.entries.emplace_back(k, unquote(v));
+    }
+    return out;
+}
+
+std::string ProfileFile::Section::get(std::string_view key, std::string_view fallback) const {
+    for (const auto& [k, v] : entries)
+        if (equalsIgnoreCase(k, key)) return v;
+    return std::string(fallback);
 }
 
 std::vector<std::string> ProfileFile::sections() const {

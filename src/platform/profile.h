@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace karvo {
@@ -25,6 +26,13 @@ public:
     bool writeString(std::string_view section, std::string_view key, std::string_view value);
     bool deleteKey(std::string_view section, std::string_view key);
     bool deleteSection(std::string_view section);
+    // One section read at once, for callers that look up many keys of it.
+    // Lookups on the result follow the file's rules; nullopt when absent.
+    struct Section {
+        std::vector<std::pair<std::string, std::string>> entries;  // key, value in file order
+        std::string get(std::string_view key, std::string_view fallback) const;
+    };
+    std::optional<Section> readSection(std::string_view section) const;
     // Names as written in the file, in file order.
     std::vector<std::string> sections() const;
     std::vector<std::string> keys(std::string_view section) const;

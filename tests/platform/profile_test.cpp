@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,11 +16,7 @@ namespace fs = std::filesystem;
 class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* base = std::getenv("KARVO_TEST_TMP");
-        dir_ = fs::path(base ? base : fs::temp_directory_path().string()) /
-               ("profile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = test::freshTestDir();
         path_ = (dir_ / "WIN.INI").string();
     }
     void write(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }

@@ -1,0 +1,228 @@
+#include "database/song_exchange.h"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <vector>
+
+#include "database/database.h"
+#include "database/expanding_copy.h"
+#include "lyrics/song_files.h"
+#include "platform/file_names.h"
+#include "platform/prompts.h"
+#include "platform/random.h"
+#include "platform/text.h"
+
+namespace karvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kHeaderVersion = "v1.45";
+constexpr std::string_view kNoFile = "No File";
+// Header lines are read up to this many characters; the rest is skipped.
+constexpr size_t kHeaderLineWidth = 300;
+// Field widths of the records the header fills.
+constexpr size_t kKeyWidth = 16;
+constexpr size_t kTextWidth = 100;
+
+bool hasSong(const TrackRecord& t) { return !t.file.empty() && t.file != kNoFile; }
+
+std::string join(const std::string& folder, std::string_view name) { return folder + "/" + std::string(name); }
+
+void tellDone(Prompts& prompts, std::string_view text) {
+    prompts.messageBox(text, "Done", MessageIcon::Information, MessageButtons::Ok);
+}
+
+void tellError(Prompts& prompts, std::string_view text) {
+    prompts.messageBox(text, "Error", MessageIcon::Exclamation, MessageButtons::Ok);
+}
+
+struct Header {
+    std::string discKey, artist, title, name, file;
+    int16_t track = 0;
+};
+
+enum class HeaderRead {
+    Ok,
+    OtherVersion,  // written by another version: its lines mean something else
+    Corrupt,
+};
+
+HeaderRead readHeader(const std::string& path, Header& h) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return HeaderRead::Corrupt;
+    std::vector<std::string> lines;
+    std::string line;
+    while (lines.size() < 7 && std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::string(utf8Prefix(line, kHeaderLineWidth)));
+    }
+    if (lines.empty() || lines[0] != kHeaderVersion) return lines.empty() ? HeaderRead::Corrupt : HeaderRead::OtherVersion;
+    if (lines.size() < 7) return HeaderRead::Corrupt;
+    int track = 0;
+    const std::string& number = lines[4];
+    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), track);
+    if (ec != std::errc() || end != number.data() + number.size() || track < 1 || track > 99) return HeaderRead::Corrupt;
+    // The file name comes from another user: it must name a file inside the trade folder.
+    if (lines[1].empty() || !IsPlainSongFileName(lines[6])) return HeaderRead::Corrupt;
+    h.discKey = std::string(utf8Prefix(lines[1], kKeyWidth));
+    h.artist = std::string(utf8Prefix(lines[2], kTextWidth));
+    h.title = std::string(utf8Prefix(lines[3], kTextWidth));
+    h.track = static_cast<int16_t>(track);
+    h.name = std::string(utf8Prefix(lines[5], kTextWidth));
+    h.file = lines[6];
+    return HeaderRead::Ok;
+}
+
+bool exists(const std::string& folder, std::string_view name) {
+    std::error_code ec;
+    return fs::exists(findFileIgnoringCase(folder, name), ec);
+}
+
+// The incoming name, or eight random digits with its extension while that is taken.
+std::string freeSongName(const std::string& songs, std::string name, Random& random) {
+    while (exists(songs, name)) {
+        size_t dot = name.find('.');
+        std::string ext = dot == std::string::npos ? "" : name.substr(dot);
+        const int32_t first = random.below(10000);
+        const int32_t second = random.below(10000);
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%04d%04d", first, second);
+        name = digits + ext;
+    }
+    return name;
+}
+
+void removeFile(const std::string& path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+}
+
+}  // namespace
+
+void ExportTrackSong(const TrackRecord& track, const DiscRecord* disc, const ExchangeFolders& folders) {
+    if (!IsPlainSongFileName(track.file)) return;
+    std::error_code ec;
+    fs::create_directories(folders.trade, ec);
+    const std::string source = findFileIgnoringCase(folders.songs, track.file);
+    ExpandingCopy(source, join(folders.trade, track.file));
+    std::ofstream header(join(folders.trade, WithExtension(track.file, ".HDR")), std::ios::binary | std::ios::trunc);
+    if (!header) return;
+    const char* crlf = "\r\n";
+    header << kHeaderVersion << crlf << track.discKey << crlf << (disc ? disc->artist : "") << crlf
+           << (disc ? disc->title : "") << crlf << track.number << crlf << track.name << crlf << track.file << crlf;
+}
+
+void ExportAllSongs(Database& db, const ExchangeFolders& folders, Prompts& prompts) {
+    const TrackCollection& tracks = db.trackCollection();
+    for (int i = 0; i < tracks.count(); ++i) {
+        const TrackRecord& t = tracks.at(i);
+        if (hasSong(t)) ExportTrackSong(t, db.disc(t.discKey), folders);
+    }
+    tellDone(prompts, "All songs exported.");
+}
+
+void ExportDiscSongs(Database& db, const DiscRecord& disc, const ExchangeFolders& folders, Prompts& prompts) {
+    const TrackCollection& tracks = db.trackCollection();
+    for (int i = 0; i < tracks.count(); ++i) {
+        const TrackRecord& t = tracks.at(i);
+        if (t.discKey == disc.discKey && hasSong(t)) ExportTrackSong(t, &disc, folders);
+    }
+    tellDone(prompts, disc.title + " exported.");
+}
+
+bool ImportHeader(Database& db, const std::string& headerPath, const ExchangeFolders& folders, Prompts& prompts,
+                  Random& random) {
+    Header h;
+    switch (readHeader(headerPath, h)) {
+        case HeaderRead::Ok:
+            break;
+        case HeaderRead::OtherVersion:
+            return false;  // left in place for the version that wrote it
+        case HeaderRead::Corrupt:
+            tellError(prompts, "Header file corrupt.");
+            removeFile(headerPath);
+            return false;
+    }
+
+    DiscCollection& discs = db.discCollection();
+    int d = discs.indexOfKey(h.discKey);
+    if (d < 0) {
+        auto disc = std::make_unique<DiscRecord>();
+        disc->discKey = h.discKey;
+        disc->artist = h.artist;
+        disc->title = h.title;
+        if (!discs.insert(disc)) return false;
+    } else {
+        DiscRecord& disc = discs.at(d);
+        if (disc.artist == "No Artist") disc.artist = h.artist;
+        if (disc.title == "No Title") disc.title = h.title;
+    }
+
+    TrackCollection& tracks = db.trackCollection();
+    int t = tracks.indexOfKey(h.discKey, h.track);
+    if (t < 0) {
+        auto track = std::make_unique<TrackRecord>();
+        track->number = h.track;
+        track->discKey = h.discKey;
+        track->name = h.name;
+        track->file = std::string(kNoFile);
+        if (!tracks.insert(track)) return false;
+        t = tracks.indexOfKey(h.discKey, h.track);
+    } else if (tracks.at(t).name == "No Name") {
+        tracks.at(t).name = h.name;
+    }
+    TrackRecord& track = tracks.at(t);
+
+    const std::string incoming = findFileIgnoringCase(folders.trade, h.file);
+    std::optional<std::string> replaced;
+    if (hasSong(track)) {
+        if (prompts.messageBox("Song already has a song file. Overwrite?", track.name, MessageIcon::Exclamation,
+                               MessageButtons::YesNo) != MessageResult::Yes) {
+            removeFile(headerPath);
+            removeFile(incoming);
+            return false;
+        }
+        replaced = track.file;
+    }
+
+    const std::string name = freeSongName(folders.songs, h.file, random);
+    switch (ExpandingCopy(incoming, join(folders.songs, name))) {
+        case CopyResult::Ok:
+            break;
+        case CopyResult::SourceUnreadable:
+            tellError(prompts, "Source song file missing or invalid.");
+            removeFile(headerPath);
+            return false;
+        case CopyResult::WriteFailed:
+            tellError(prompts, "Not enough memory or not enough disk space to copy song file.");
+            return false;  // both stay for a later import
+    }
+    // The old file goes only when it is a file of SONGS and not the one just written.
+    if (replaced && IsPlainSongFileName(*replaced) && !equalsIgnoringAsciiCase(*replaced, name))
+        removeFile(findFileIgnoringCase(folders.songs, *replaced));
+    track.file = name;
+    removeFile(headerPath);
+    removeFile(incoming);
+    return true;
+}
+
+int ImportAllSongs(Database& db, const ExchangeFolders& folders, Prompts& prompts, Random& random) {
+    std::vector<std::string> headers;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folders.trade, ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.size() > 4 && equalsIgnoringAsciiCase(name.substr(name.size() - 4), ".HDR"))
+            headers.push_back(entry.path().string());
+    }
+    int count = 0;
+    for (const auto& h : headers)
+        if (ImportHeader(db, h, folders, prompts, random)) ++count;
+    tellDone(prompts, "Imported " + std::to_string(count) + (count == 1 ? " song." : " songs."));
+    return count;
+}
+
+} // namespace karvo

@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+
+namespace karvo {
+
+class Database;
+class Prompts;
+class Random;
+struct DiscRecord;
+struct TrackRecord;
+
+// Song files travel between users through SONGS/TRADE: each song file beside
+// a seven-line ".HDR" text naming its disc and track. GUI thread only.
+struct ExchangeFolders {
+    std::string songs;  // SONGS in the data directory
+    std::string trade;  // SONGS/TRADE
+};
+
+// Copies the track's song file into the trade folder with its header.
+// Failures are not reported; a track without a plain song file name is skipped.
+void ExportTrackSong(const TrackRecord& track, const DiscRecord* disc, const ExchangeFolders& folders);
+// Every track with a song; tells "All songs exported.".
+void ExportAllSongs(Database& db, const ExchangeFolders& folders, Prompts& prompts);
+// The songs of one disc; tells "<title> exported.".
+void ExportDiscSongs(Database& db, const DiscRecord& disc, const ExchangeFolders& folders, Prompts& prompts);
+
+// Merges the disc and track one header names into the database and takes its
+// song file into SONGS under a free name. True when the song was imported.
+bool ImportHeader(Database& db, const std::string& headerPath, const ExchangeFolders& folders, Prompts& prompts,
+                  Random& random);
+// Every header of the trade folder; tells how many songs came in and returns
+// that count. The caller then refreshes the disc in the drive.
+int ImportAllSongs(Database& db, const ExchangeFolders& folders, Prompts& prompts, Random& random);
+
+} // namespace karvo

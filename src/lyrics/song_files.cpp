@@ -1,0 +1,291 @@
+#include "lyrics/song_files.h"
+
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "database/buffered_file_stream.h"
+#include "database/current_disc.h"
+#include "device/disc_time.h"
+#include "lyrics/song.h"
+#include "lyrics/song_format.h"
+#include "platform/clock.h"
+#include "platform/file_names.h"
+#include "platform/prompts.h"
+#include "platform/random.h"
+#include "platform/text.h"
+
+namespace karvo {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kNoFile = "No File";
+constexpr size_t kMaxSongFileName = 12;             // an 8.3 name
+constexpr size_t kMaxCaption = 250;                 // the caption kept during a conversion
+constexpr uintmax_t kMaxSongFileBytes = 64u << 20;  // far above any song the lists can hold
+constexpr int kNameAttempts = 1000;                 // new names drawn before giving up
+
+// The existing file of that name in `dir`, found ignoring the case of A to Z.
+std::optional<fs::path> existingFile(const fs::path& dir, std::string_view name) {
+    fs::path path = findFileIgnoringCase(dir.string(), name);
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec))) return std::nullopt;
+    return path;
+}
+
+std::string_view extensionOf(std::string_view name) {
+    size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+}
+
+enum class ReadStatus { Ok, Unreadable, TooLarge };
+
+// The whole of an old .SNG file.
+ReadStatus readAll(const fs::path& path, std::vector<uint8_t>& out) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return ReadStatus::Unreadable;
+    uintmax_t size = fs::file_size(path, ec);
+    if (ec) return ReadStatus::Unreadable;
+    if (size > kMaxSongFileBytes) return ReadStatus::TooLarge;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return ReadStatus::Unreadable;
+    out.resize(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    if (in.gcount() != static_cast<std::streamsize>(out.size())) return ReadStatus::Unreadable;
+    return ReadStatus::Ok;
+}
+
+std::string damaged(std::string_view name, std::string_view problem) {
+    return "The song file " + std::string(name) + " is damaged (" + std::string(problem) + "). It was left as it is.";
+}
+
+class PollTimerPause {
+public:
+    explicit PollTimerPause(SongHost& host) : host_(host) { host_.stopPollTimer(); }
+    ~PollTimerPause() { host_.startPollTimer(); }
+
+private:
+    SongHost& host_;
+};
+
+class CaptionKeeper {
+public:
+    CaptionKeeper(SongHost& host, std::string_view text) : host_(host) {
+        kept_ = std::string(utf8Prefix(host_.caption(), kMaxCaption));
+        host_.setCaption(text);
+    }
+    ~CaptionKeeper() { host_.setCaption(kept_); }
+
+private:
+    SongHost& host_;
+    std::string kept_;
+};
+
+}  // namespace
+
+bool IsPlainSongFileName(std::string_view name) {
+    return !name.empty() && name.size() <= kMaxSongFileName && name.find('/') == std::string_view::npos &&
+           name.find('\\') == std::string_view::npos && name.find("..") == std::string_view::npos;
+}
+
+std::string WithExtension(std::string_view name, std::string_view ext) {
+    size_t dot = name.rfind('.');
+    return std::string(name.substr(0, dot)) + std::string(ext);
+}
+
+SongFiles::SongFiles(fs::path songsDir, SongHost& host, Prompts& prompts, CalibrationDrive& drive, Clock& clock,
+                     Random& random)
+    : songsDir_(std::move(songsDir)), host_(host), prompts_(prompts), drive_(drive), clock_(clock), random_(random) {}
+
+void SongFiles::error(std::string_view text, std::string_view caption) {
+    prompts_.beep();
+    prompts_.messageBox(text, caption, MessageIcon::Exclamation, MessageButtons::Ok);
+}
+
+// The display reloads the song on every track change; one box per bad file is enough.
+void SongFiles::reportOnce(const std::string& key, std::string_view text) {
+    if (reported_.insert(key).second) error(text, "Error");
+}
+
+bool SongFiles::LoadSong(Song& song, CurrentDisc& disc, int track) {
+    if (track < 1 || track > kMaxTracks) return false;
+    PollTimerPause pause(host_);
+    TrackEntry& entry = disc.track(track);
+    entry.partCount = 0;
+    ClearSong(song);
+    std::string file = entry.file;
+    if (file == kNoFile) return true;
+    if (!IsPlainSongFileName(file)) {
+        reportOnce(file, "The song file name \"" + file + "\" is not a plain file name; the track has no song.");
+        return false;
+    }
+    Load result = equalsIgnoringAsciiCase(extensionOf(file), "SNG") ? convertLegacy(song, disc, track)
+                                                                    : loadStream(song, disc, track);
+    if (result == Load::Failed) {
+        ClearSong(song);
+        copyBounded(entry.file, kNoFile);
+        entry.partCount = 0;
+        host_.storeCurrentDisc();
+    }
+    return result == Load::Loaded;
+}
+
+SongFiles::Load SongFiles::loadStream(Song& song, CurrentDisc& disc, int track) {
+    TrackEntry& entry = disc.track(track);
+    std::string file = entry.file;
+    std::optional<fs::path> path = existingFile(songsDir_, file);
+    // Read only: a song file without write permission still loads.
+    auto open = [&] {
+        return std::make_unique<BufferedFileStream>(path->string(), OpenMode::ReadOnly, kSongBufferSize);
+    };
+    std::unique_ptr<BufferedFileStream> in;
+    if (path) in = open();
+    if (!in || !in->ok()) {
+        error("Error reading from stream!", "Error");
+        return Load::Failed;
+    }
+    SongDecode current = ReadSong(*in);
+    in->close();
+    if (current.song) {
+        song = std::move(*current.song);
+        entry.partCount = static_cast<uint8_t>(current.partCount);
+        return Load::Loaded;
+    }
+    in = open();
+    SongDecode earlier = in->ok() ? ReadEarlierSong(*in) : SongDecode{};
+    in->close();
+    if (!earlier.song) {
+        // The layout that read further, or whose items had the right types, tells best what is wrong.
+        auto progress = [](const SongDecode& d) { return d.failedObject * 2 + (d.wrongItems ? 0 : 1); };
+        const SongDecode& told = progress(earlier) > progress(current) ? earlier : current;
+        reportOnce(file, damaged(file, told.problem.empty() ? "unreadable" : told.problem));
+        return Load::Declined;
+    }
+    song = std::move(*earlier.song);
+    entry.partCount = static_cast<uint8_t>(earlier.partCount);
+    // Rewritten so that the next load reads it directly; a failure leaves the old file to read again.
+    writeSong(song, *path);
+    return Load::Loaded;
+}
+
+std::optional<int32_t> SongFiles::calibrate(int16_t track) {
+    drive_.playTrack(track);
+    const int64_t deadlineMs = clock_.nowMs() + kCalibrationTimeoutMs;
+    // The drive may still report the previous track's seconds: wait for the
+    // count to fall below 2, then for it to reach 2.
+    bool restarted = false;
+    for (;;) {
+        const int64_t nextUs = clock_.nowUs() + kCalibrationPollMs * 1000;
+        uint8_t seconds = drive_.trackSeconds();
+        if (!restarted) {
+            restarted = seconds < 2;
+        } else if (seconds >= 2) {
+            break;
+        }
+        if (clock_.nowMs() >= deadlineMs) return std::nullopt;
+        clock_.sleepUntilUs(nextUs, std::stop_token{});
+    }
+    int32_t hundredths = PositionToHundredths(drive_.position());
+    int32_t ms = drive_.milliseconds();
+    return static_cast<int32_t>(static_cast<uint32_t>(ms) - static_cast<uint32_t>(hundredths) * 10u);
+}
+
+SongFiles::Load SongFiles::convertLegacy(Song& song, CurrentDisc& disc, int track) {
+    TrackEntry& entry = disc.track(track);
+    std::string file = entry.file;
+    CaptionKeeper caption(host_, "Calibrating and converting old file format....");
+    std::optional<int32_t> offset = calibrate(static_cast<int16_t>(track));
+    if (!offset) {
+        error("The track did not start playing, so the old song file " + file + " was not converted.", "Uh Oh");
+        return Load::Declined;
+    }
+    std::optional<fs::path> legacy = existingFile(songsDir_, file);
+    std::vector<uint8_t> bytes;
+    ReadStatus status = legacy ? readAll(*legacy, bytes) : ReadStatus::Unreadable;
+    if (status == ReadStatus::Unreadable) {
+        error("Could not find song file!", "Uh Oh");
+        return Load::Failed;
+    }
+    SongDecode decoded = status == ReadStatus::Ok ? DecodeLegacySong(bytes, *offset) : SongDecode{};
+    if (!decoded.song) {
+        reportOnce(file, damaged(file, status == ReadStatus::Ok ? decoded.problem : "larger than any song"));
+        return Load::Declined;
+    }
+    song = std::move(*decoded.song);
+    std::string converted = WithExtension(file, ".KCD");
+    std::optional<fs::path> existing = existingFile(songsDir_, converted);
+    if (!writeSong(song, existing ? *existing : songsDir_ / converted)) return Load::Loaded;
+    std::error_code ec;
+    fs::remove(*legacy, ec);  // a leftover old file is harmless: nothing names it any more
+    entry.partCount = static_cast<uint8_t>(decoded.partCount);
+    copyBounded(entry.file, converted);
+    host_.storeCurrentDisc();
+    return Load::Loaded;
+}
+
+bool SongFiles::writeSong(const Song& song, const fs::path& path) {
+    // Written beside and renamed over, so a full disk never leaves half a song.
+    const fs::path temp = path.parent_path() / ("." + path.filename().string() + ".new");
+    BufferedFileStream out(temp.string(), OpenMode::Create, kSongBufferSize);
+    WriteSong(out, song);
+    out.sync();
+    out.close();
+    std::error_code ec;
+    if (out.ok()) fs::rename(temp, path, ec);
+    if (!out.ok() || ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> SongFiles::newFileName() {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const int first = random_.below(10000);
+        const int second = random_.below(10000);
+        char name[16];
+        std::snprintf(name, sizeof name, "%04d%04d.KCD", first, second);
+        if (!existingFile(songsDir_, name)) return std::string(name);
+    }
+    return std::nullopt;
+}
+
+bool SongFiles::SaveSong(const Song& song, CurrentDisc& disc, int track) {
+    if (track < 1 || track > kMaxTracks) return false;
+    PollTimerPause pause(host_);
+    TrackEntry& entry = disc.track(track);
+    entry.partCount = 0;
+    std::error_code ec;
+    fs::create_directories(songsDir_, ec);  // a failure shows as a failed write
+
+    std::string file = entry.file;
+    // A name that could reach outside SONGS is never used: the song gets a new one.
+    const bool named = file != kNoFile && IsPlainSongFileName(file);
+    if (HighestPart(song) == 0) {
+        if (named) {
+            if (auto path = existingFile(songsDir_, WithExtension(file, ".KCD"))) fs::remove(*path, ec);
+        }
+        copyBounded(entry.file, kNoFile);
+        host_.storeCurrentDisc();
+        return true;
+    }
+    std::optional<std::string> name = named ? WithExtension(file, ".KCD") : newFileName();
+    bool ok = false;
+    if (name) {
+        std::optional<fs::path> existing = existingFile(songsDir_, *name);
+        ok = writeSong(song, existing ? *existing : songsDir_ / *name);
+    }
+    entry.partCount = static_cast<uint8_t>(HighestPart(song));
+    if (ok) {
+        // The track names the file that now holds its song, also after an old .SNG name.
+        copyBounded(entry.file, *name);
+    } else {
+        error("Could not write the song file " + name.value_or(std::string("for this track")) + ".", "Error");
+    }
+    host_.storeCurrentDisc();
+    return ok;
+}
+
+}  // namespace karvo
