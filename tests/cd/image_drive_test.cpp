@@ -44,7 +44,12 @@ TEST(ImageDrive, WrittenImageHasItsTracksAndSampleExactAudio) {
     writeText(toc, "CD_DA\nTRACK AUDIO\n" + bin + "00:00:00 00:02:00\nTRACK AUDIO\n" + bin +
                        "00:02:00 00:01:38\nTRACK AUDIO\n" + bin + "00:03:38 00:01:00\n");
 
-    for (const std::string& image : {cue, toc}) {
+    // An upper-case sheet finds an upper-case data file.
+    const std::string upper = (dir / "UPPER.CUE").string();
+    std::filesystem::copy_file(cue, upper);
+    std::filesystem::copy_file(CueDataPath(cue), dir / "UPPER.BIN");
+
+    for (const std::string& image : {cue, toc, upper}) {
         SCOPED_TRACE(image);
         ImageDrive drive;
         std::string error;
@@ -199,6 +204,7 @@ TEST(ImageDrive, DamagedImagesAreNotReadyWithAReason) {
         {"empty.cue", "FILE \"empty.bin\" BINARY\n" + audioTrack, 0, "track 1 lies beyond the end"},
         {"unknown.img", std::string(5000, '\x5a'), -1, "not a readable disc image"},
         {"folder.cue", "", -1, "not a disc image file"},
+        {"mixed.Cue", "FILE \"mixed.bin\" BINARY\n" + audioTrack, 10, "must end in .cue or .CUE"},
     };
     for (const Case& c : cases) {
         const auto path = dir / c.file;
