@@ -20,6 +20,7 @@
 #include "database/current_disc.h"
 #include "platform/clock.h"
 #include "platform/data_dir.h"
+#include "platform/file_names.h"
 #include "program/fit_input.h"
 #include "program/fit_search.h"
 
@@ -238,7 +239,7 @@ int run(int argc, char** argv) {
 
     Clock& clock = systemClock();
     const std::string home = resolveDataDir(dataDir, processEnvironment());
-    DriveRequest request{drivePath, home.empty() ? std::string() : home + "/WIN.INI"};
+    DriveRequest request{drivePath, home.empty() ? std::string() : findFileIgnoringCase(home, "WIN.INI")};
     std::string error;
     std::unique_ptr<Drive> drive = ChooseDrive(request, clock, &error);
     if (!drive) return fail(error);
