@@ -2,6 +2,7 @@
 
 #include "cd/disc_position.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -32,6 +33,13 @@ std::unique_ptr<SyntheticDisc> SyntheticDisc::withSeconds(const std::vector<int>
     std::vector<int32_t> sectors;
     for (int s : seconds) sectors.push_back(s * kFramesPerSecond);
     return std::make_unique<SyntheticDisc>(sectors);
+}
+
+std::unique_ptr<SyntheticDisc> SyntheticDisc::withTracks(std::vector<TrackInfo> toc) {
+    std::unique_ptr<SyntheticDisc> disc(new SyntheticDisc());
+    for (const TrackInfo& t : toc) disc->endSector_ = std::max(disc->endSector_, t.firstSector + t.sectors);
+    disc->toc_ = std::move(toc);
+    return disc;
 }
 
 std::unique_ptr<SyntheticDisc> SyntheticDisc::withSectors(const std::vector<int32_t>& sectors) {
@@ -81,6 +89,8 @@ ReadStatus SyntheticDisc::readSectors(int32_t lsn, int count, std::span<int16_t>
             out.size() < static_cast<size_t>(count) * kSamplesPerSector)
             return ReadStatus::Unreadable;
         if (badCount_ > 0 && lsn < badFirst_ + badCount_ && badFirst_ < lsn + count) return ReadStatus::Unreadable;
+        for (int k = 0; k < count; ++k)
+            if (!trackOf(lsn + k)) return ReadStatus::Unreadable;  // not audio
     }
     for (int k = 0; k < count; ++k) {
         const TrackInfo& t = *trackOf(lsn + k);

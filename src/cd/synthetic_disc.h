@@ -17,6 +17,9 @@ public:
     explicit SyntheticDisc(std::vector<int32_t> trackSectors);
     static std::unique_ptr<SyntheticDisc> withSeconds(const std::vector<int>& seconds);
     static std::unique_ptr<SyntheticDisc> withSectors(const std::vector<int32_t>& sectors);
+    // Audio tracks exactly as given: numbers, first sectors and the gaps
+    // between them (where a data track would be, unreadable as audio).
+    static std::unique_ptr<SyntheticDisc> withTracks(std::vector<TrackInfo> toc);
 
     TrayState trayState() override;
     std::vector<TrackInfo> tracks() override;
@@ -40,6 +43,7 @@ public:
     int64_t trackStartFrame(int track) const;
 
 private:
+    SyntheticDisc() = default;
     const TrackInfo* trackOf(int32_t lsn) const;
 
     std::vector<TrackInfo> toc_;  // fixed at construction

@@ -67,7 +67,7 @@ std::string streamFailure(const ObjectStream& stream) {
     return streamStatusName(stream.status());
 }
 
-} // namespace
+}  // namespace
 
 bool replaceFileWhole(FileSystem& fs, const std::string& path, size_t bufferSize,
                       const std::function<void(ObjectStream&)>& content, std::string* error) {
@@ -98,4 +98,4 @@ bool replaceFileWhole(FileSystem& fs, const std::string& path, size_t bufferSize
     return true;
 }
 
-} // namespace karvo
+}  // namespace karvo

@@ -44,4 +44,4 @@ std::string osErrorText(int error);
 bool replaceFileWhole(FileSystem& fs, const std::string& path, size_t bufferSize,
                       const std::function<void(ObjectStream&)>& content, std::string* error);
 
-} // namespace karvo
+}  // namespace karvo

@@ -13,8 +13,10 @@ namespace karvo {
 
 // A CdDriver over a synthetic disc, a recording sink and a manual clock.
 struct EngineFixture {
-    explicit EngineFixture(std::vector<int> seconds = {30, 40, 50}, CdDriverConfig config = {}) {
-        auto d = SyntheticDisc::withSeconds(seconds);
+    explicit EngineFixture(std::vector<int> seconds = {30, 40, 50}, CdDriverConfig config = {})
+        : EngineFixture(SyntheticDisc::withSeconds(seconds), std::move(config)) {}
+
+    explicit EngineFixture(std::unique_ptr<SyntheticDisc> d, CdDriverConfig config = {}) {
         auto s = std::make_unique<RecordingSink>(clock);
         disc = d.get();
         sink = s.get();

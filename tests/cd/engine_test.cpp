@@ -38,6 +38,17 @@ TEST(CdEngine, PlayRunsOnIntoTheNextTrackAndStopsAtTheEndOfTheDisc) {
     EXPECT_EQ(f.cd->CdGetMilliseconds(), 120000);
 }
 
+TEST(CdEngine, PlayStepsOverAGapBetweenAudioTracks) {
+    // Track 2 at 20 s: ten seconds where a data track would be.
+    EngineFixture f(SyntheticDisc::withTracks({{1, 0, 750}, {2, 1500, 750}}));
+    EXPECT_EQ(f.cd->CdTrackLength(2), 10);
+    f.cd->CdPlayFrom(MakePosition(1, 0, 9, 0));
+    f.advanceMs(2000);
+    EXPECT_TRUE(HeardExactly(f, {{9 * 44100, 44100}, {20 * 44100, 44100}}));
+    EXPECT_EQ(f.cd->CdGetPosition(), MakePosition(2, 0, 1, 0));
+    EXPECT_EQ(f.cd->CdGetMilliseconds(), 21000);
+}
+
 TEST(CdEngine, PositionsAreRelativeToTheTrackAndMillisecondsToTheDisc) {
     struct Case {
         DiscPosition from;

@@ -82,6 +82,23 @@ TEST(CdSinks, RecordingKeepsWhatWasHeardAndWritesWav) {
     EXPECT_NE(error.find("no-such-dir"), std::string::npos);
 }
 
+TEST(CdSinks, AlsaSinkOpensQuietlyOrSaysWhyNot) {
+    testing::internal::CaptureStderr();
+    std::string error;
+    EXPECT_EQ(AlsaSink::open("karvo-no-such-device", &error), nullptr);
+    EXPECT_NE(error.find("karvo-no-such-device"), std::string::npos) << error;
+    // ALSA's "null" device needs no sound card.
+    std::unique_ptr<AlsaSink> sink = AlsaSink::open("null", &error);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_TRUE(sink) << error;
+    EXPECT_GT(sink->bufferFrames(), 588);
+    EXPECT_TRUE(sink->write(frames(2000)));
+    EXPECT_GE(sink->pendingFrames(), 0);
+    EXPECT_LE(sink->pendingFrames(), 2000);
+    sink->discard();
+    EXPECT_EQ(sink->pendingFrames(), 0);
+}
+
 TEST(CdSinks, SoundSinkFallsBackToASilentOutputWithOneWarning) {
     ManualClock clock;
     testing::internal::CaptureStderr();

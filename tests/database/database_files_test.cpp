@@ -307,8 +307,10 @@ struct SettingsFileCase {
 
 TEST(DatabaseFiles, SettingsFileOfTheWrongSizeIsDeleted) {
     const SettingsFileCase cases[] = {
-        {"84 bytes", 84, FileState::Damaged, true}, {"86 bytes", 86, FileState::Damaged, true},
-        {"empty", 0, FileState::Damaged, true},     {"85 bytes", 85, FileState::Read, false},
+        {"84 bytes", 84, FileState::Damaged, true},
+        {"86 bytes", 86, FileState::Damaged, true},
+        {"empty", 0, FileState::Damaged, true},
+        {"85 bytes", 85, FileState::Read, false},
     };
     for (const auto& c : cases) {
         fs::path dir = freshDir("settings_size");
@@ -382,5 +384,5 @@ TEST(DatabaseFiles, InterruptedSettingsSaveKeepsTheOldRecord) {
     }
 }
 
-} // namespace
-} // namespace karvo
+}  // namespace
+}  // namespace karvo
