@@ -96,7 +96,8 @@ SetUpResult PlayerCore::setUp() {
     cd_.CdInitVolume();
     registerDatabaseTypes();
     files_.makeSongDirectories();
-    files_.loadDatabase(db_);
+    if (const std::string notice = files_.loadDatabase(db_); !notice.empty())
+        prompts_.messageBox(notice, kErrorTitle, MessageIcon::Exclamation);
     view_.enableImportDatabase(files_.oldDatabaseExists());
     screenSaver_->inhibit();
     layoutPending_ = false;
