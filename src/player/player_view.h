@@ -77,4 +77,4 @@ public:
     virtual void openSyllableDialog(int track) = 0;
 };
 
-} // namespace karvo
+}  // namespace karvo
