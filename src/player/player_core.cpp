@@ -65,15 +65,28 @@ bool neverPlayed(std::string_view lastPosition) { return lastPosition == "None" 
 
 MessageReply failed(MessageError error) { return MessageReply{-1, error, {}, std::nullopt}; }
 
+LyricsSource& noLyrics() {
+    static NoLyrics none;
+    return none;
+}
+
+ScreenSaver& noScreenSaver() {
+    static NoScreenSaver none;
+    return none;
+}
+
 }  // namespace
 
 PlayerCore::PlayerCore(CdDriver& cd, Database& db, PlayerFiles& files, PlayerView& view, Prompts& prompts,
                        Random& random)
-    : cd_(cd), db_(db), files_(files), view_(view), prompts_(prompts), random_(random) {
-    static NoLyrics noLyrics;
-    static NoScreenSaver noScreenSaver;
-    lyrics_ = &noLyrics;
-    screenSaver_ = &noScreenSaver;
+    : cd_(cd),
+      db_(db),
+      files_(files),
+      view_(view),
+      prompts_(prompts),
+      random_(random),
+      lyrics_(&noLyrics()),
+      screenSaver_(&noScreenSaver()) {
     // The empty state of a window without a disc.
     disc_.trackCount = 0;
     disc_.playLength = 0;
@@ -81,14 +94,10 @@ PlayerCore::PlayerCore(CdDriver& cd, Database& db, PlayerFiles& files, PlayerVie
 
 PlayerCore::~PlayerCore() = default;
 
-void PlayerCore::setLyricsSource(LyricsSource* lyrics) {
-    static NoLyrics noLyrics;
-    lyrics_ = lyrics ? lyrics : &noLyrics;
-}
+void PlayerCore::setLyricsSource(LyricsSource* lyrics) { lyrics_ = lyrics ? lyrics : &noLyrics(); }
 
 void PlayerCore::setScreenSaver(ScreenSaver* screenSaver) {
-    static NoScreenSaver noScreenSaver;
-    screenSaver_ = screenSaver ? screenSaver : &noScreenSaver;
+    screenSaver_ = screenSaver ? screenSaver : &noScreenSaver();
 }
 
 // ---- start-up and shutdown ----
