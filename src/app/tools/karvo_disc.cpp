@@ -205,8 +205,9 @@ int fit(int argc, char** argv, const std::optional<std::string>& drivePath, cons
     Clock& clock = systemClock();
     const std::string home = resolveDataDir(dataDir, processEnvironment());
     std::string error;
-    std::unique_ptr<Drive> drive =
-        ChooseDrive(DriveRequest{drivePath, home.empty() ? std::string() : home + "/WIN.INI"}, clock, &error);
+    // The drive as run() chooses it.
+    DriveRequest request{drivePath, home.empty() ? std::string() : findFileIgnoringCase(home, "WIN.INI")};
+    std::unique_ptr<Drive> drive = ChooseDrive(request, clock, &error);
     if (!drive) return fail(error);
     if (const std::string problem = waitForDisc(*drive); !problem.empty()) return fail(problem);
     CdDriver cd(std::move(drive), std::make_unique<NullSink>(clock), clock);
