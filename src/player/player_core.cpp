@@ -10,7 +10,7 @@
 #include "platform/prompts.h"
 #include "platform/text.h"
 #include "player/player_services.h"
-#include "player/random_source.h"
+#include "platform/random.h"
 
 namespace karvo {
 namespace {
