@@ -13,9 +13,12 @@ ColoursModel::ColoursModel(SettingsRecord& settings, LyricsMessenger& messenger)
 
 Color& ColoursModel::setting(Entry entry) {
     switch (entry) {
-        case Entry::EvenDuets: return settings_.evenDuetColor;
-        case Entry::ScrollBars: return settings_.scrollBarColor;
-        case Entry::OddDuets: break;
+        case Entry::EvenDuets:
+            return settings_.evenDuetColor;
+        case Entry::ScrollBars:
+            return settings_.scrollBarColor;
+        case Entry::OddDuets:
+            break;
     }
     return settings_.oddDuetColor;
 }

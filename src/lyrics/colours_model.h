@@ -12,9 +12,7 @@ class LyricsMessenger;
 struct SettingsRecord;
 
 // A colour as one value: red in the lowest byte, then green, then blue.
-constexpr uint32_t ComposeColor(uint8_t red, uint8_t green, uint8_t blue) {
-    return red + green * 256u + blue * 65536u;
-}
+constexpr uint32_t ComposeColor(uint8_t red, uint8_t green, uint8_t blue) { return red + green * 256u + blue * 65536u; }
 constexpr Color ColorOf(uint32_t value) {
     return Color{static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16)};
 }
@@ -24,9 +22,9 @@ constexpr Color ColorOf(uint32_t value) {
 class ColoursModel {
 public:
     enum class Entry {
-        OddDuets = 0,   // OddDuetColor: parts 1, 3, 5, 7, 9
-        EvenDuets = 1,  // EvenDuetColor: parts 2, 4, 6, 8, 10
-        ScrollBars = 2, // ScrollBarColor: the slider rulers
+        OddDuets = 0,    // OddDuetColor: parts 1, 3, 5, 7, 9
+        EvenDuets = 1,   // EvenDuetColor: parts 2, 4, 6, 8, 10
+        ScrollBars = 2,  // ScrollBarColor: the slider rulers
     };
     static constexpr const char* kEntryNames[] = {"Odd Duets", "Even Duets", "Scroll Bars"};
 

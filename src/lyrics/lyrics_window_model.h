@@ -41,11 +41,11 @@ public:
     LyricsWindowModel(int track, LyricsHost& host, CdDriver& cd, LyricsWindowView& view);
 
     void setUp();
-    void prevPart();    // button 149 "<"
-    void nextPart();    // button 150 ">"
-    void pause();       // button 118 "Pause"
-    void stepBack();    // button 119 "<<"
-    void save();        // button 115 "Save"
+    void prevPart();  // button 149 "<"
+    void nextPart();  // button 150 ">"
+    void pause();     // button 118 "Pause"
+    void stepBack();  // button 119 "<<"
+    void save();      // button 115 "Save"
     // The window is going away (after "Save", or closed by the user): resumes
     // a pause of its own and gives the drive back. Only the first call acts.
     void destroyed();
@@ -64,7 +64,7 @@ private:
     CdDriver& cd_;
     LyricsWindowView& view_;
     int part_ = 1;
-    bool paused_ = false;         // paused by this window (or found not playing); resumed on close
+    bool paused_ = false;          // paused by this window (or found not playing); resumed on close
     DiscPosition resumePosition_;  // where a pause of this window resumes
     bool destroyed_ = false;
 };

@@ -123,8 +123,8 @@ void SyllableEditorModel::add() {
     apply();
     const auto& items = list()->items;
     const int64_t here = items[current_].time;
-    const int64_t time = current_ + 1 < static_cast<int>(items.size()) ? (here + items[current_ + 1].time) / 2
-                                                                       : here + kNewGapMs;
+    const int64_t time =
+        current_ + 1 < static_cast<int>(items.size()) ? (here + items[current_ + 1].time) / 2 : here + kNewGapMs;
     if (!insertNew(static_cast<size_t>(current_) + 1, clampTime(time))) return;
     ++current_;
     show();
@@ -167,8 +167,8 @@ void SyllableEditorModel::sample() {
     apply();
     const auto& items = list()->items;
     const int32_t from = items[current_].time;
-    const int32_t to = current_ + 1 < static_cast<int>(items.size()) ? items[current_ + 1].time
-                                                                     : clampTime(int64_t{from} + kNewGapMs);
+    const int32_t to =
+        current_ + 1 < static_cast<int>(items.size()) ? items[current_ + 1].time : clampTime(int64_t{from} + kNewGapMs);
     cd_.CdPlayRange(from, to);
 }
 

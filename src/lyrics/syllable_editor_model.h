@@ -35,25 +35,25 @@ public:
 // reloads it, so unsaved changes are dropped. GUI thread.
 class SyllableEditorModel {
 public:
-    static constexpr int32_t kStepMs = 10;        // "<" and ">"
-    static constexpr int32_t kNewGapMs = 1000;    // a syllable added at either end lies this far out
-    static constexpr size_t kMaxTypedText = 19;   // characters the edit takes
-    static constexpr size_t kMaxAppliedText = 98; // bytes read back from it
+    static constexpr int32_t kStepMs = 10;         // "<" and ">"
+    static constexpr int32_t kNewGapMs = 1000;     // a syllable added at either end lies this far out
+    static constexpr size_t kMaxTypedText = 19;    // characters the edit takes
+    static constexpr size_t kMaxAppliedText = 98;  // bytes read back from it
     static constexpr std::string_view kNewText = "-NEW-";
 
     SyllableEditorModel(int track, LyricsHost& host, CdDriver& cd, Prompts& prompts, SyllableEditorView& view);
 
     void setUp();
-    void next();       // 130 "Next"
-    void prev();       // 129 "Prev"
-    void add();        // 143 "Add"
-    void remove();     // 144 "Remove"
-    void earlier();    // 132 "<"
-    void later();      // 133 ">"
-    void sample();     // 131 "Sample"
-    void prevPart();   // 149 "<<"
-    void nextPart();   // 150 ">>"
-    void update();     // 134 "Update"
+    void next();      // 130 "Next"
+    void prev();      // 129 "Prev"
+    void add();       // 143 "Add"
+    void remove();    // 144 "Remove"
+    void earlier();   // 132 "<"
+    void later();     // 133 ">"
+    void sample();    // 131 "Sample"
+    void prevPart();  // 149 "<<"
+    void nextPart();  // 150 ">>"
+    void update();    // 134 "Update"
     // The dialog is going away: resumes play and reloads the song file,
     // dropping what was not saved. Only the first call acts.
     void closed();

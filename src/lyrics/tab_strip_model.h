@@ -58,9 +58,9 @@ public:
 
 private:
     Clock& clock_;
-    bool tabStripOpen_ = false;       // the strip is to be open
-    bool tabChildrenHidden_ = true;   // the five buttons are hidden
-    int64_t tabStripToggleTimeMs_;    // last opened or closed
+    bool tabStripOpen_ = false;      // the strip is to be open
+    bool tabChildrenHidden_ = true;  // the five buttons are hidden
+    int64_t tabStripToggleTimeMs_;   // last opened or closed
     int16_t tabStripHeight_ = kClosedHeight;
 };
 

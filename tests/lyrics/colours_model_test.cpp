@@ -16,10 +16,13 @@ struct Sent : LyricsMessenger {
 };
 
 TEST(Colours, Composition) {
-    struct Case { uint8_t r, g, b; uint32_t want; };
+    struct Case {
+        uint8_t r, g, b;
+        uint32_t want;
+    };
     const Case cases[] = {
-        {0, 0, 0, 0}, {255, 0, 0, 0x0000FF}, {0, 255, 0, 0x00FF00}, {0, 0, 255, 0xFF0000},
-        {150, 0, 200, 0xC80096}, {1, 2, 3, 0x030201},
+        {0, 0, 0, 0},          {255, 0, 0, 0x0000FF},   {0, 255, 0, 0x00FF00},
+        {0, 0, 255, 0xFF0000}, {150, 0, 200, 0xC80096}, {1, 2, 3, 0x030201},
     };
     for (auto [r, g, b, want] : cases) {
         EXPECT_EQ(ComposeColor(r, g, b), want) << int(r) << "," << int(g) << "," << int(b);
@@ -66,9 +69,14 @@ TEST(Fonts, FacesInTheirOrderAndEachChangeSends5011) {
                                                        "Nineteen characters\xC3\xA9"}));
     EXPECT_EQ(fonts.spacingIndex(), 2);  // the default 3, shown as "1/3"
 
-    struct Case { int face; const char* want; };
+    struct Case {
+        int face;
+        const char* want;
+    };
     const Case cases[] = {
-        {1, "Alpha Serif"}, {2, "A Very Long Face Nam"}, {3, "Nineteen characters"},
+        {1, "Alpha Serif"},
+        {2, "A Very Long Face Nam"},
+        {3, "Nineteen characters"},
     };
     for (auto [face, want] : cases) {
         fonts.selectFace(face);

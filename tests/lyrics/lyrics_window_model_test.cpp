@@ -106,7 +106,10 @@ TEST(LyricsWindow, PartButtonsStopAtOneAndTen) {
 }
 
 TEST(LyricsWindow, StepBackLandsOnFrameOne) {
-    struct Case { int64_t playingMs; DiscPosition want; };
+    struct Case {
+        int64_t playingMs;
+        DiscPosition want;
+    };
     const Case cases[] = {
         {1000, MakePosition(1, 0, 0, 1)},
         {180000, MakePosition(1, 2, 58, 1)},

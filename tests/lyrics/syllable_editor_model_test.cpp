@@ -66,10 +66,20 @@ TEST(SyllableEditor, Arithmetic) {
         int wantCurrent;
     };
     const Case cases[] = {
-        {"insert 1000 ms before the first", {1500, 3000}, 0, &SyllableEditorModel::prev, MessageResult::Yes,
-         {500, 1500, 3000}, 0},
-        {"insert before a first under 1000 lands on 0", {800, 3000}, 0, &SyllableEditorModel::prev,
-         MessageResult::Yes, {0, 800, 3000}, 0},
+        {"insert 1000 ms before the first",
+         {1500, 3000},
+         0,
+         &SyllableEditorModel::prev,
+         MessageResult::Yes,
+         {500, 1500, 3000},
+         0},
+        {"insert before a first under 1000 lands on 0",
+         {800, 3000},
+         0,
+         &SyllableEditorModel::prev,
+         MessageResult::Yes,
+         {0, 800, 3000},
+         0},
         {"insert refused", {800, 3000}, 0, &SyllableEditorModel::prev, MessageResult::No, {800, 3000}, 0},
         {"add halfway to the next", {5000, 5801}, 0, &SyllableEditorModel::add, {}, {5000, 5400, 5801}, 1},
         {"add after the last", {1000, 9000}, 1, &SyllableEditorModel::add, {}, {1000, 9000, 10000}, 2},
@@ -123,7 +133,10 @@ TEST(SyllableEditor, MovesApplyTheControls) {
 }
 
 TEST(SyllableEditor, StartsAtTheSyllableDueWhenOpened) {
-    struct Case { int64_t openAfterMs; int want; };
+    struct Case {
+        int64_t openAfterMs;
+        int want;
+    };
     const Case cases[] = {{10000, 2}, {20000, 3}, {0, 0}};
     for (auto [after, want] : cases) {
         Editor e({4000, 8000, 12000, 15000}, after);
@@ -154,7 +167,10 @@ TEST(SyllableEditor, RemoveKeepsTheLastSyllable) {
 }
 
 TEST(SyllableEditor, SamplePlaysToTheNextSyllable) {
-    struct Case { int moveTo; int64_t wantEndMs; };
+    struct Case {
+        int moveTo;
+        int64_t wantEndMs;
+    };
     const Case cases[] = {{0, 2500}, {1, 3500}};  // the last plays one second
     for (auto [moveTo, wantEnd] : cases) {
         Editor e({1000, 2500});

@@ -13,7 +13,12 @@ TEST(TabStrip, OpensAndClosesByTheClock) {
     ManualClock clock(5'000'000);
     TabStripModel strip(clock);
     enum Do { Pass, OverStrip, OverStripInactive, OverMain };
-    struct Step { int64_t afterMs; Do what; int height; bool show, hide, moved; };
+    struct Step {
+        int64_t afterMs;
+        Do what;
+        int height;
+        bool show, hide, moved;
+    };
     const Step steps[] = {
         {0, Pass, 20, false, false, false},
         {10, OverStripInactive, 20, false, false, false},  // another program is active
@@ -39,7 +44,9 @@ TEST(TabStrip, OpensAndClosesByTheClock) {
         EXPECT_EQ(step.showButtons, s.show) << "step " << index;
         EXPECT_EQ(step.hideButtons, s.hide) << "step " << index;
         EXPECT_EQ(step.place.has_value(), s.moved) << "step " << index;
-        if (step.place) EXPECT_EQ(*step.place, (Rect{420, 285, 620, 285 + s.height})) << "step " << index;
+        if (step.place) {
+            EXPECT_EQ(*step.place, (Rect{420, 285, 620, 285 + s.height})) << "step " << index;
+        }
         ++index;
     }
     EXPECT_FALSE(strip.animating());

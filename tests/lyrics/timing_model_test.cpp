@@ -56,7 +56,12 @@ TEST(TimingRun, LabelsAndTimesAfterEachTap) {
 
     // Track 2 starts at 30000 ms. A tap stores the drive's millisecond as it
     // comes; the odd gaps show it is not the start of its frame (of 13.3 ms).
-    struct Tap { int64_t afterMs; const char* upcoming; const char* tapped; int32_t timeMs; };
+    struct Tap {
+        int64_t afterMs;
+        const char* upcoming;
+        const char* tapped;
+        int32_t timeMs;
+    };
     const Tap taps[] = {
         {1007, "one two", "one ", 31007},
         {499, "three", "one two", 31506},

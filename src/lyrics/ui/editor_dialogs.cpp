@@ -89,17 +89,29 @@ TimingDialog::TimingDialog(int track, LyricsHost& host, CdDriver& cd, QWidget* o
     hitMe->setFocus();
 }
 
-TimingDialog::~TimingDialog() { model_.closed(); }
+// Deleted without a close only along with its owner, when the player is gone too.
+TimingDialog::~TimingDialog() = default;
 
 void TimingDialog::onNotified(int id, Notification code) {
     if (code != Notification::Clicked) return;
     switch (id) {
-        case kTimingStart: model_.start(); break;
-        case kTimingOops: model_.oops(); break;
-        case kTimingKeep: model_.keep(); break;
-        case kPartPrev: model_.prevPart(); break;
-        case kPartNext: model_.nextPart(); break;
-        default: break;
+        case kTimingStart:
+            model_.start();
+            break;
+        case kTimingOops:
+            model_.oops();
+            break;
+        case kTimingKeep:
+            model_.keep();
+            break;
+        case kPartPrev:
+            model_.prevPart();
+            break;
+        case kPartNext:
+            model_.nextPart();
+            break;
+        default:
+            break;
     }
 }
 
@@ -123,22 +135,43 @@ SyllableDialog::SyllableDialog(int track, LyricsHost& host, CdDriver& cd, QWidge
     showModeless();
 }
 
-SyllableDialog::~SyllableDialog() { model_.closed(); }
+SyllableDialog::~SyllableDialog() = default;
 
 void SyllableDialog::onNotified(int id, Notification code) {
     if (code != Notification::Clicked) return;
     switch (id) {
-        case kSyllablePrev: model_.prev(); break;
-        case kSyllableNext: model_.next(); break;
-        case kSyllableSample: model_.sample(); break;
-        case kSyllableEarlier: model_.earlier(); break;
-        case kSyllableLater: model_.later(); break;
-        case kSyllableAdd: model_.add(); break;
-        case kSyllableRemove: model_.remove(); break;
-        case kSyllableUpdate: model_.update(); break;
-        case kPartPrev: model_.prevPart(); break;
-        case kPartNext: model_.nextPart(); break;
-        default: break;
+        case kSyllablePrev:
+            model_.prev();
+            break;
+        case kSyllableNext:
+            model_.next();
+            break;
+        case kSyllableSample:
+            model_.sample();
+            break;
+        case kSyllableEarlier:
+            model_.earlier();
+            break;
+        case kSyllableLater:
+            model_.later();
+            break;
+        case kSyllableAdd:
+            model_.add();
+            break;
+        case kSyllableRemove:
+            model_.remove();
+            break;
+        case kSyllableUpdate:
+            model_.update();
+            break;
+        case kPartPrev:
+            model_.prevPart();
+            break;
+        case kPartNext:
+            model_.nextPart();
+            break;
+        default:
+            break;
     }
 }
 

@@ -79,8 +79,8 @@ ColoursDialog::ColoursDialog(SettingsRecord& settings, LyricsMessenger& messenge
     showBars();
     setOwnerDraw(kColoursSwatch, [this](QPainter& painter, const QRect& rect, bool pressed, bool focused) {
         Canvas canvas(painter);
-        DrawItem item{DrawAction::DrawEntire, pressed, focused, Rect{rect.left(), rect.top(), rect.right() + 1,
-                                                                     rect.bottom() + 1}};
+        DrawItem item{DrawAction::DrawEntire, pressed, focused,
+                      Rect{rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1}};
         DrawSwatch(canvas, item, model_.composedColor());
     });
     connect(this, &TemplateDialog::notified, this, &ColoursDialog::onNotified);

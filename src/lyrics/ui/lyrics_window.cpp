@@ -34,14 +34,10 @@ void setLightGrey(QWidget* w) {
 
 std::vector<LyricsPlacement> LyricsWindowPlacements(int w, int h) {
     return {
-        {kLyricsEditor, QRect(-1, -1, w + 2, h - 70)},
-        {kLyricsPrevPart, QRect(10, h - 30, 20, 20)},
-        {kLyricsNextPart, QRect(35, h - 30, 20, 20)},
-        {kLyricsPartNumber, QRect(20, h - 50, 30, 20)},
-        {kLyricsDuetBox, QRect(5, h - 70, 55, 65)},
-        {kLyricsStepBack, QRect(w / 2 - 65, h - 45, 64, 40)},
-        {kLyricsPause, QRect(w / 2 + 3, h - 45, 64, 40)},
-        {kLyricsSave, QRect(w - 69, h - 45, 64, 40)},
+        {kLyricsEditor, QRect(-1, -1, w + 2, h - 70)},    {kLyricsPrevPart, QRect(10, h - 30, 20, 20)},
+        {kLyricsNextPart, QRect(35, h - 30, 20, 20)},     {kLyricsPartNumber, QRect(20, h - 50, 30, 20)},
+        {kLyricsDuetBox, QRect(5, h - 70, 55, 65)},       {kLyricsStepBack, QRect(w / 2 - 65, h - 45, 64, 40)},
+        {kLyricsPause, QRect(w / 2 + 3, h - 45, 64, 40)}, {kLyricsSave, QRect(w - 69, h - 45, 64, 40)},
     };
 }
 
@@ -86,7 +82,11 @@ LyricsWindow::LyricsWindow(int track, LyricsHost& host, CdDriver& cd, QWidget* o
     connect(save_, &QPushButton::clicked, this, [this] { model_.save(); });
 
     QMenu* menu = menuBar()->addMenu(QStringLiteral("&Edit"));
-    struct Item { int id; const char* text; QKeySequence keys; };
+    struct Item {
+        int id;
+        const char* text;
+        QKeySequence keys;
+    };
     const Item items[] = {
         {kEditUndo, "&Undo", QKeySequence(Qt::ALT | Qt::Key_Backspace)},
         {0, nullptr, {}},
@@ -121,19 +121,28 @@ LyricsWindow::LyricsWindow(int track, LyricsHost& host, CdDriver& cd, QWidget* o
     model_.setUp();
 }
 
-LyricsWindow::~LyricsWindow() { model_.destroyed(); }
+LyricsWindow::~LyricsWindow() = default;
 
 QWidget* LyricsWindow::control(int id) const {
     switch (id) {
-        case kLyricsEditor: return frame_;
-        case kLyricsSave: return save_;
-        case kLyricsPause: return pause_;
-        case kLyricsStepBack: return stepBack_;
-        case kLyricsPartNumber: return partNumber_;
-        case kLyricsPrevPart: return prev_;
-        case kLyricsNextPart: return next_;
-        case kLyricsDuetBox: return duet_;
-        default: return nullptr;
+        case kLyricsEditor:
+            return frame_;
+        case kLyricsSave:
+            return save_;
+        case kLyricsPause:
+            return pause_;
+        case kLyricsStepBack:
+            return stepBack_;
+        case kLyricsPartNumber:
+            return partNumber_;
+        case kLyricsPrevPart:
+            return prev_;
+        case kLyricsNextPart:
+            return next_;
+        case kLyricsDuetBox:
+            return duet_;
+        default:
+            return nullptr;
     }
 }
 
@@ -156,11 +165,21 @@ bool LyricsWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void LyricsWindow::runCommand(int id) {
     switch (id) {
-        case kEditUndo: edit_->undo(); break;
-        case kEditCut: edit_->cut(); break;
-        case kEditCopy: edit_->copy(); break;
-        case kEditPaste: edit_->paste(); break;
-        case kEditDelete: edit_->textCursor().removeSelectedText(); break;
+        case kEditUndo:
+            edit_->undo();
+            break;
+        case kEditCut:
+            edit_->cut();
+            break;
+        case kEditCopy:
+            edit_->copy();
+            break;
+        case kEditPaste:
+            edit_->paste();
+            break;
+        case kEditDelete:
+            edit_->textCursor().removeSelectedText();
+            break;
         case kEditClearAll: {
             // Through the cursor, so that the change can be undone and counts as typed.
             QTextCursor c(edit_->document());
@@ -168,7 +187,8 @@ void LyricsWindow::runCommand(int id) {
             c.removeSelectedText();
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

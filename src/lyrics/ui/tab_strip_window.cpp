@@ -93,7 +93,12 @@ TabStripWindow::TabStripWindow(QWidget& mainWindow, LyricsMessenger& messenger, 
     setAutoFillBackground(true);
     bitmaps_.add(kHelpBitmap, HelpBitmap());
 
-    struct Spec { TabButton id; const char* text; int x, y; LyricsMessage message; };
+    struct Spec {
+        TabButton id;
+        const char* text;
+        int x, y;
+        LyricsMessage message;
+    };
     const Spec specs[] = {
         {TabButton::CdInfo, "CD Info", 10, 10, LyricsMessage::OpenDiscViewer},
         {TabButton::Lyrics, "Lyrics", 120, 10, LyricsMessage::OpenLyrics},

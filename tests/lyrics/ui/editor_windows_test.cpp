@@ -33,10 +33,10 @@ struct Owner {
 
 TEST(LyricsWindowUi, PlacementsOfTheEightControls) {
     const std::vector<LyricsPlacement> want = {
-        {kLyricsEditor, QRect(-1, -1, 402, 230)},   {kLyricsPrevPart, QRect(10, 270, 20, 20)},
-        {kLyricsNextPart, QRect(35, 270, 20, 20)},  {kLyricsPartNumber, QRect(20, 250, 30, 20)},
-        {kLyricsDuetBox, QRect(5, 230, 55, 65)},    {kLyricsStepBack, QRect(135, 255, 64, 40)},
-        {kLyricsPause, QRect(203, 255, 64, 40)},    {kLyricsSave, QRect(331, 255, 64, 40)},
+        {kLyricsEditor, QRect(-1, -1, 402, 230)},  {kLyricsPrevPart, QRect(10, 270, 20, 20)},
+        {kLyricsNextPart, QRect(35, 270, 20, 20)}, {kLyricsPartNumber, QRect(20, 250, 30, 20)},
+        {kLyricsDuetBox, QRect(5, 230, 55, 65)},   {kLyricsStepBack, QRect(135, 255, 64, 40)},
+        {kLyricsPause, QRect(203, 255, 64, 40)},   {kLyricsSave, QRect(331, 255, 64, 40)},
     };
     const auto got = LyricsWindowPlacements(400, 300);
     ASSERT_EQ(got.size(), want.size());
@@ -68,7 +68,11 @@ TEST(LyricsWindowUi, WindowMenuAndHelp) {
     EXPECT_EQ(w->editor()->toPlainText(), "hel^lo world\nbye");
     EXPECT_EQ(w->focusWidget(), w->editor());
 
-    struct Command { int id; const char* text; const char* keys; };
+    struct Command {
+        int id;
+        const char* text;
+        const char* keys;
+    };
     const Command commands[] = {
         {kEditUndo, "&Undo", "Alt+Backspace"}, {kEditCut, "&Cut", "Shift+Del"},
         {kEditCopy, "C&opy", "Ctrl+Ins"},      {kEditPaste, "&Paste", "Shift+Ins"},

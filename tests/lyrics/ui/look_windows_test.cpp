@@ -15,6 +15,7 @@
 #include "lyrics/ui/look_dialogs.h"
 #include "lyrics/ui/tab_strip_window.h"
 #include "platform/clock.h"
+#include "platform/ui/help_viewer.h"
 
 namespace karvo {
 namespace {
@@ -68,7 +69,8 @@ TEST(FontDialogUi, FacesInEnumerationOrderNoneSelectedAndEachChoiceSends5011) {
     const QStringList families = QFontDatabase::families();
     ASSERT_FALSE(families.isEmpty());
     ASSERT_EQ(d->stringCount(kFontFaces), families.size());
-    for (int i = 0; i < families.size(); ++i) EXPECT_EQ(QString::fromStdString(d->stringAt(kFontFaces, i)), families[i]);
+    for (int i = 0; i < families.size(); ++i)
+        EXPECT_EQ(QString::fromStdString(d->stringAt(kFontFaces, i)), families[i]);
     auto* faces = d->control<QListWidget>(kFontFaces);
     EXPECT_TRUE(faces->selectedItems().isEmpty());
     EXPECT_EQ(d->currentIndex(kFontSpacing), 1);  // "1/2"
@@ -121,9 +123,12 @@ TEST(TabStripUi, SlidesOpenAndItsButtonsSendTheirMessages) {
     EXPECT_EQ(strip.height(), 100);
     QApplication::processEvents();
 
-    struct Case { TabButton button; int32_t message; };
-    const Case cases[] = {{TabButton::CdInfo, 5012}, {TabButton::Lyrics, 5013}, {TabButton::Timing, 5014},
-                          {TabButton::Edit, 5015}};
+    struct Case {
+        TabButton button;
+        int32_t message;
+    };
+    const Case cases[] = {
+        {TabButton::CdInfo, 5012}, {TabButton::Lyrics, 5013}, {TabButton::Timing, 5014}, {TabButton::Edit, 5015}};
     for (auto [button, message] : cases) {
         ASSERT_FALSE(strip.button(button)->isHidden());
         sent.messages.clear();
@@ -131,6 +136,10 @@ TEST(TabStripUi, SlidesOpenAndItsButtonsSendTheirMessages) {
         EXPECT_EQ(sent.messages, (std::vector<int32_t>{message})) << static_cast<int>(button);
     }
     EXPECT_EQ(strip.button(TabButton::Help)->geometry(), QRect(85, 10, 30, 70));
+    QTest::mouseClick(strip.button(TabButton::Help), Qt::LeftButton);
+    ASSERT_NE(HelpViewer::current(), nullptr);
+    EXPECT_EQ(HelpViewer::current()->page(), helpPageUrl(kHelpTabStrip));
+    HelpViewer::quit();
     const QImage help = HelpBitmap();
     EXPECT_EQ(help.size(), QSize(30, 140));
 }
