@@ -11,8 +11,10 @@
 #include <QTest>
 
 #include "database/settings_record.h"
+#include "lyrics/editor_fakes.h"
 #include "lyrics/lyrics_host.h"
 #include "lyrics/ui/look_dialogs.h"
+#include "lyrics/ui/lyric_editors.h"
 #include "lyrics/ui/tab_strip_window.h"
 #include "platform/clock.h"
 #include "platform/ui/help_viewer.h"
@@ -142,6 +144,38 @@ TEST(TabStripUi, SlidesOpenAndItsButtonsSendTheirMessages) {
     HelpViewer::quit();
     const QImage help = HelpBitmap();
     EXPECT_EQ(help.size(), QSize(30, 140));
+}
+
+}  // namespace
+}  // namespace karvo
+
+namespace karvo {
+namespace {
+
+TEST(LyricEditorsUi, MenuCommandsOpenTheLookDialogs) {
+    test::EditorHost host;
+    test::PlayingDisc disc;
+    SettingsRecord settings;
+    Sent sent;
+    ManualClock clock;
+    QWidget main;
+    LyricEditors editors(main, host, *disc.cd, settings, sent, clock);
+    EXPECT_EQ(editors.tabStrip().parentWidget(), &main);
+
+    struct Case {
+        int command;
+        const char* dialog;
+    };
+    for (auto [command, dialog] : {Case{1004, "COLORS_DLG"}, Case{1012, "FONT_DLG"}}) {
+        EXPECT_TRUE(editors.menuCommand(command)) << command;
+        auto* d = main.findChild<TemplateDialog*>(dialog);
+        ASSERT_NE(d, nullptr) << dialog;
+        EXPECT_TRUE(d->isVisible()) << dialog;
+        d->close();
+        deleteClosed();
+    }
+    EXPECT_FALSE(editors.menuCommand(1014));
+    EXPECT_TRUE(main.findChildren<TemplateDialog*>().isEmpty());
 }
 
 }  // namespace
