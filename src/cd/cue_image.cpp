@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "cd/drive.h"
 #include "cd/disc_position.h"
+#include "cd/drive.h"
 
 namespace karvo {
 namespace {
@@ -22,10 +22,11 @@ bool fail(std::string* error, std::string text) {
     return false;
 }
 
-} // namespace
+}  // namespace
 
 std::string CueDataPath(const std::string& cuePath) {
-    return std::filesystem::path(cuePath).replace_extension(".bin").string();
+    std::filesystem::path path(cuePath);
+    return path.replace_extension(path.extension() == ".CUE" ? ".BIN" : ".bin").string();
 }
 
 bool WriteCueImage(const std::string& cuePath, std::span<const TrackSamples> tracks, std::string* error) {
@@ -64,4 +65,4 @@ bool WriteCueImage(const std::string& cuePath, std::span<const TrackSamples> tra
     return true;
 }
 
-} // namespace karvo
+}  // namespace karvo

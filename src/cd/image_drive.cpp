@@ -55,7 +55,7 @@ std::string checkCueSheet(const std::string& cuePath) {
     return {};
 }
 
-} // namespace
+}  // namespace
 
 struct ImageDrive::Disc {
     CdIo_t* cdio = nullptr;
@@ -91,6 +91,12 @@ void ImageDrive::readImageLocked() {
 
     const std::string ext = lowerExtension(imagePath_);
     if (ext == ".cue") {
+        // The data file is found by the sheet's name, which works for ".cue" and ".CUE" only.
+        const std::string written = std::filesystem::path(imagePath_).extension().string();
+        if (written != ".cue" && written != ".CUE") {
+            problem_ = "a cue sheet's name must end in .cue or .CUE";
+            return;
+        }
         problem_ = checkCueSheet(imagePath_);
         if (!problem_.empty()) return;
     }
@@ -209,6 +215,13 @@ std::string ImageDrive::notReadyReason() const {
     return problem_;
 }
 
+bool ImageDrive::open(std::string* error) {
+    std::lock_guard lock(mutex_);
+    if (trayOpen_ || imagePath_.empty() || disc_) return true;
+    if (error) *error = problem_;
+    return false;
+}
+
 bool ImageDrive::openTray() {
     std::lock_guard lock(mutex_);
     trayOpen_ = true;
@@ -256,4 +269,4 @@ void ImageDrive::setScratches(std::vector<Scratch> scratches) {
     scratches_ = std::move(scratches);
 }
 
-} // namespace karvo
+}  // namespace karvo

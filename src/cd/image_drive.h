@@ -32,6 +32,9 @@ public:
     // The image path, or "virtual tray" while the tray holds none.
     std::string name() const override;
     std::string notReadyReason() const override;
+    // False, with the reason, while the closed tray holds an image that
+    // cannot be used; an open or empty tray is usable.
+    bool open(std::string* error) override;
 
     bool openTray() override;
     // Reads the image in the tray, if any; always true.
@@ -54,11 +57,11 @@ private:
     Clock& clock_;
     mutable std::mutex mutex_;
     bool trayOpen_ = false;
-    std::string imagePath_;           // empty: no image in the tray
-    std::unique_ptr<Disc> disc_;      // the opened image; null unless Loaded
-    std::string problem_;             // why the image in the closed tray is not usable
-    int64_t changedUntilUs_ = 0;      // NotReady until then after a change in a closed tray
+    std::string imagePath_;       // empty: no image in the tray
+    std::unique_ptr<Disc> disc_;  // the opened image; null unless Loaded
+    std::string problem_;         // why the image in the closed tray is not usable
+    int64_t changedUntilUs_ = 0;  // NotReady until then after a change in a closed tray
     std::vector<Scratch> scratches_;
 };
 
-} // namespace karvo
+}  // namespace karvo

@@ -6,7 +6,11 @@
 #include <cdio/mmc_ll_cmds.h>
 #include <cdio/paranoia/cdda.h>
 #include <cdio/paranoia/paranoia.h>
+#include <fcntl.h>
+#include <linux/cdrom.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -37,7 +41,7 @@ void onParanoiaEvent(long, paranoia_cb_mode_t mode) {
     if (mode == PARANOIA_CB_SKIP) sectorLost = true;
 }
 
-} // namespace
+}  // namespace
 
 struct PhysicalDrive::Status {
     CdIo_t* cdio = nullptr;
@@ -64,7 +68,7 @@ PhysicalDrive::PhysicalDrive(std::string device, Clock& clock)
 
 PhysicalDrive::~PhysicalDrive() = default;
 
-std::unique_ptr<PhysicalDrive> PhysicalDrive::open(const std::string& device, std::string* error, Clock& clock) {
+std::unique_ptr<PhysicalDrive> PhysicalDrive::openDevice(const std::string& device, std::string* error, Clock& clock) {
     InstallCdioLogHandler();
     auto fail = [&](std::string reason) {
         if (error) *error = std::move(reason);
@@ -73,6 +77,12 @@ std::unique_ptr<PhysicalDrive> PhysicalDrive::open(const std::string& device, st
     struct stat info {};
     if (::stat(device.c_str(), &info) != 0) return fail(std::strerror(errno));
     if (!S_ISBLK(info.st_mode) && !S_ISCHR(info.st_mode)) return fail("not a CD drive");
+    // libcdio opens any device; only a CD drive answers the kernel's CD capability query.
+    const int fd = ::open(device.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return fail(std::strerror(errno));
+    const bool cdDrive = ::ioctl(fd, CDROM_GET_CAPABILITY, 0) >= 0;
+    ::close(fd);
+    if (!cdDrive) return fail("not a CD drive");
     TakeCdioMessage();
     CdIo_t* cdio = cdio_open(device.c_str(), DRIVER_DEVICE);
     if (!cdio) {
@@ -109,6 +119,18 @@ TrayState PhysicalDrive::publish(TrayState state, std::vector<TrackInfo> tracks,
 
 TrayState PhysicalDrive::trayState() {
     std::lock_guard lock(statusMutex_);
+    const int64_t now = clock_.nowUs();
+    if (polled_ && now - lastPollUs_ < kPollReuseUs) {
+        std::lock_guard state(stateMutex_);
+        return state_;
+    }
+    const TrayState state = pollLocked();
+    polled_ = true;
+    lastPollUs_ = now;
+    return state;
+}
+
+TrayState PhysicalDrive::pollLocked() {
     Status& s = *status_;
     if (!s.cdio) {
         s.cdio = cdio_open(device_.c_str(), DRIVER_DEVICE);
@@ -250,6 +272,7 @@ bool PhysicalDrive::openTray() {
     const bool ok = mmc_eject_media(status_->cdio) == DRIVER_OP_SUCCESS;
     if (ok) {
         discGoneLocked();
+        polled_ = false;
         publish(TrayState::Open);
     }
     TakeCdioMessage();
@@ -260,8 +283,9 @@ bool PhysicalDrive::closeTray() {
     std::lock_guard lock(statusMutex_);
     if (!status_->cdio) return false;
     const bool ok = mmc_close_tray(status_->cdio) == DRIVER_OP_SUCCESS;
+    polled_ = false;
     TakeCdioMessage();
     return ok;
 }
 
-} // namespace karvo
+}  // namespace karvo
