@@ -1,1 +1,2 @@
-karvo_fuzzer(song_file_fuzzer SOURCES song_file_fuzzer.cpp LIBS karvo_core)
+# Fuzz target for the song file readers; seeds in lyrics/corpus/song_file.
+karvo_fuzzer(fuzz_song_file SOURCES lyrics/song_file_fuzzer.cpp lyrics/entry_points.cpp LIBS karvo_core)

@@ -28,9 +28,10 @@
 #include "platform/ui/help_viewer.h"
 #include "platform/ui/modal_guard.h"
 #include "platform/ui/qt_prompts.h"
+#include "player/data_dir_files.h"
 #include "player/player_core.h"
+#include "platform/random.h"
 #include "player/player_services.h"
-#include "player/random_source.h"
 #include "player/ui/main_window.h"
 #include "player/ui/program_icon.h"
 #include "resources/bitmaps.h"
@@ -41,45 +42,12 @@ namespace {
 constexpr int kTickMs = 333;
 // The idle work (the track slider's thumb) runs this often while a disc plays.
 constexpr int kIdleMs = 40;
-constexpr const char* kOldDatabaseName = "KARVO.INI";
 constexpr const char* kWinIniName = "WIN.INI";
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "karvo: %s\n", message.c_str());
     return 1;
 }
-
-// The player's data files in the data directory.
-class ProgramFiles final : public PlayerFiles {
-public:
-    explicit ProgramFiles(DatabaseFiles& files) : files_(files) {}
-
-    bool makeSongDirectories() override {
-        files_.createSongDirectories();
-        return true;
-    }
-    void loadDatabase(Database& db) override { notice_ = files_.load(db).notice(); }
-    bool saveDatabase(const Database& db) override {
-        SaveErrors errors = files_.save(db);
-        for (const std::string& e : errors.errors) std::fprintf(stderr, "karvo: %s\n", e.c_str());
-        return errors.ok();
-    }
-    SettingsRecord loadSettings() override { return files_.loadSettings().record; }
-    bool saveSettings(const SettingsRecord& settings) override {
-        std::string error;
-        const bool ok = files_.saveSettings(settings, &error);
-        if (!ok) std::fprintf(stderr, "karvo: %s\n", error.c_str());
-        return ok;
-    }
-    bool oldDatabaseExists() override { return std::filesystem::exists(files_.pathOf(kOldDatabaseName)); }
-
-    // What the user should hear of damaged database files, once.
-    std::string takeNotice() { return std::exchange(notice_, {}); }
-
-private:
-    DatabaseFiles& files_;
-    std::string notice_;
-};
 
 // SIGTERM reaches the event loop through a socket pair, the one thing a
 // signal handler may safely do.
@@ -124,7 +92,7 @@ int run(int argc, char** argv) {
 
     QtPrompts prompts;
     Database db;
-    ProgramFiles files(databaseFiles);
+    DataDirFiles files(databaseFiles);
     TimeSeededRandom random;
     MainWindow window(bitmaps, prompts, winIni);
     prompts.setParent(&window);
@@ -157,7 +125,7 @@ int run(int argc, char** argv) {
 
     bool saved = false;
     auto endSession = [&] {
-        if (!saved) core.sessionEnd();
+        if (!saved && !core.sessionEnd()) std::fprintf(stderr, "karvo: %s\n", files.lastError().c_str());
         saved = true;
     };
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&](QSessionManager&) { endSession(); });
@@ -179,14 +147,12 @@ int run(int argc, char** argv) {
 
     window.show();
     tick.start();
-    if (std::string notice = files.takeNotice(); !notice.empty())
-        QTimer::singleShot(0, &window, [&, notice] { prompts.messageBox(notice, "Error", MessageIcon::Exclamation); });
 
     const int status = app.exec();
     tick.stop();
     idle.stop();
     HelpViewer::quit();
-    core.shutdown();
+    if (!core.shutdown()) std::fprintf(stderr, "karvo: %s\n", files.lastError().c_str());
     return status;
 }
 

@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+
+#include "database/database_files.h"
+#include "player/data_dir_files.h"
 #include "player_fixture.h"
+#include "support/temp_dir.h"
 
 namespace karvo::test {
 namespace {
@@ -67,7 +72,7 @@ TEST(PlayerLife, UnusableDriveEndsSetUp) {
     Database db;
     MemoryFiles files;
     RecordingPlayerView view;
-    ScriptedPrompts prompts;
+    OkPrompts prompts;
     FixedRandom random;
     PlayerCore core(cd, db, files, view, prompts, random);
     const SetUpResult result = core.setUp();
@@ -109,6 +114,45 @@ TEST(PlayerLife, SessionEndSavesAndStops) {
     EXPECT_EQ(f.files.settingsSaves, 1);
     EXPECT_EQ(f.files.databaseSaves, 1);
     EXPECT_FALSE(f.cd->CdIsPlaying());
+}
+
+TEST(PlayerLife, DamagedDatabaseIsReportedOnce) {
+    PlayerFixture f;
+    f.files.damagedNotice = "KARVO.CDI was damaged";
+    f.setUp();
+    EXPECT_EQ(f.prompts.boxes, std::vector<std::string>{"Error: KARVO.CDI was damaged"});
+}
+
+// The program's files in a data directory: what one run writes, the next reads.
+TEST(PlayerLife, DataDirectoryFilesRoundTrip) {
+    const std::filesystem::path dir = freshTestDir();
+    {
+        DatabaseFiles files(dir.string());
+        DataDirFiles player(files);
+        EXPECT_FALSE(player.oldDatabaseExists());
+        EXPECT_TRUE(player.makeSongDirectories());
+        EXPECT_TRUE(std::filesystem::is_directory(dir / "SONGS" / "TRADE"));
+        Database db;
+        EXPECT_EQ(player.loadDatabase(db), "");
+        EXPECT_EQ(db.discs, nullptr);
+        auto record = std::make_unique<DiscRecord>();
+        record->discKey = "201530";
+        record->lastPosition = "None";
+        ASSERT_TRUE(db.discCollection().insert(record));
+        EXPECT_TRUE(player.saveDatabase(db));
+        SettingsRecord settings;
+        settings.windowLeft = 77;
+        EXPECT_TRUE(player.saveSettings(settings));
+    }
+    std::ofstream(dir / "karvo.ini") << "[201530]\n";
+    DatabaseFiles files(dir.string());
+    DataDirFiles player(files);
+    Database db;
+    player.loadDatabase(db);
+    ASSERT_NE(db.disc("201530"), nullptr);
+    EXPECT_EQ(db.disc("201530")->lastPosition, "None");
+    EXPECT_EQ(player.loadSettings().windowLeft, 77);
+    EXPECT_TRUE(player.oldDatabaseExists());
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include "cd/drive.h"
 #include "cd/image_drive.h"
 #include "controls/main_face.h"
-#include "database/stored_text.h"
+#include "platform/stored_text.h"
 #include "platform/profile.h"
 #include "platform/prompts.h"
 #include "platform/ui/canvas.h"
