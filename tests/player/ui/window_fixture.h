@@ -121,7 +121,7 @@ struct WindowFixture {
     Database db;
     MemoryFiles files;
     FilePrompts prompts;
-    ScriptedPrompts corePrompts;
+    OkPrompts corePrompts;
     FixedRandom random{7};
     FakeLyrics lyrics;
     BitmapStore bitmaps;
