@@ -357,6 +357,7 @@ void MainWindow::layOut() {
 
 void MainWindow::resizeEvent(QResizeEvent*) {
     if (settled_ && core_) book_.sized(isMinimized(), frameRect(), partCount(), core_->settings());
+    if (frameFollower_ && !isMinimized()) frameFollower_(frameGeometry());
     if (core_) core_->setIconic(book_.iconic());
     layOut();
     rebuildLyricsSurface();
@@ -364,6 +365,7 @@ void MainWindow::resizeEvent(QResizeEvent*) {
 
 void MainWindow::moveEvent(QMoveEvent*) {
     if (settled_ && core_) book_.moved(isMinimized(), frameRect(), partCount(), core_->settings());
+    if (frameFollower_ && !isMinimized() && !book_.layoutPending()) frameFollower_(frameGeometry());
 }
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -390,6 +392,13 @@ void MainWindow::settleGeometry() {
         placeWindow(s.windowLeft, s.windowTop, s.windowRight - s.windowLeft, height);
     }
     settled_ = true;
+}
+
+void MainWindow::bringToFront() {
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
 }
 
 void MainWindow::afterTick() {
@@ -672,6 +681,7 @@ void MainWindow::pointerCursor(int x, int y) {
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
     const int x = event->position().toPoint().x(), y = event->position().toPoint().y();
+    if (activity_ && isActiveWindow()) activity_();
     const int w = width();
     auto followThumb = [&](Slider& s, bool first) {
         if (x < s.x() + kRulerInset || x > s.x() + s.width() - kRulerInset || x == dragX_) return;
@@ -766,9 +776,8 @@ void MainWindow::mouseDoubleClickEvent(QMouseEvent* event) {
         }
         SelectVolumeDevice(*cd_, winIni_, nullptr, volumeScript_);
         redrawVolumeKnob(false);
-        return;
     }
-    mousePressEvent(event);
+    // Elsewhere the second click of a double click does nothing.
 }
 
 // ---- the menu and commands ----

@@ -76,7 +76,15 @@ public:
     // until then they are its own doing.
     void settleGeometry();
 
+    // To the front, restored when minimised, without moving or resizing.
+    void bringToFront();
+
     WindowOpeners& openers() { return openers_; }
+    // Told the window's frame rectangle whenever it is resized or moved by
+    // the user (the panel tab strip follows the window).
+    void setFrameFollower(std::function<void(const QRect& frame)> follower) { frameFollower_ = std::move(follower); }
+    // Told of mouse movement over the active window.
+    void setActivityListener(std::function<void()> listener) { activity_ = std::move(listener); }
     void setLyricBandPainter(LyricBandPainter painter) { lyricBand_ = std::move(painter); }
     // A command of a later part of the program; replaces any handler of `id`.
     void setCommandHandler(int id, std::function<void()> handler);
@@ -195,6 +203,8 @@ private:
     std::map<int, std::function<void()>> handlers_;
     ProgramStarter startMixer_;
     std::function<void(TemplateDialog&)> volumeScript_;
+    std::function<void(const QRect&)> frameFollower_;
+    std::function<void()> activity_;
 };
 
 }  // namespace karvo
