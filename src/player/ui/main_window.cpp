@@ -555,15 +555,24 @@ void MainWindow::showPlaylistPosition(std::span<const int> order, int currentInd
         QRect(s.x(), s.y() - kStripHeight, s.width(), kStripHeight));
 }
 
-void MainWindow::idle() {
-    if (!core_ || !cd_ || !core_->discLoaded() || !core_->order().hasCurrent()) return;
-    const Slider& s = trackSlider_;
-    const DiscPosition pos = cd_->CdGetPosition();
-    onFace(
-        [&](Canvas& c) {
-            trackSlider_.ShowPosition(c, core_->order().currentTrack(), core_->disc(), pos, dragX_);
-        },
-        QRect(s.x(), s.y() - kStripHeight, s.width(), kStripHeight));
+bool MainWindow::idle() {
+    bool more = false;
+    auto run = [&](IdleSlot slot) {
+        if (auto it = idleWork_.find(slot); it != idleWork_.end() && it->second) more = it->second() || more;
+    };
+    run(IdleSlot::TabStrip);
+    run(IdleSlot::SkipDetector);
+    if (core_ && cd_ && core_->discLoaded() && core_->order().hasCurrent()) {
+        const Slider& s = trackSlider_;
+        const DiscPosition pos = cd_->CdGetPosition();
+        onFace(
+            [&](Canvas& c) {
+                trackSlider_.ShowPosition(c, core_->order().currentTrack(), core_->disc(), pos, dragX_);
+            },
+            QRect(s.x(), s.y() - kStripHeight, s.width(), kStripHeight));
+    }
+    run(IdleSlot::SingAlong);
+    return more;
 }
 
 void MainWindow::openProgramWindow() {
@@ -681,7 +690,10 @@ void MainWindow::pointerCursor(int x, int y) {
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
     const int x = event->position().toPoint().x(), y = event->position().toPoint().y();
-    if (activity_ && isActiveWindow()) activity_();
+    if (activity_) {
+        activity_(isActiveWindow());
+        emit idleWanted();
+    }
     const int w = width();
     auto followThumb = [&](Slider& s, bool first) {
         if (x < s.x() + kRulerInset || x > s.x() + s.width() - kRulerInset || x == dragX_) return;
