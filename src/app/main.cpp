@@ -1,5 +1,7 @@
 // karvo: the CD player. Options: --data-dir D (where its files live) and
 // --drive D (a disc image or a device); see README.md.
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QSessionManager>
@@ -10,8 +12,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "cd/alsa_sink.h"
 #include "cd/audio_sink.h"
@@ -24,13 +24,13 @@
 #include "platform/data_dir.h"
 #include "platform/file_names.h"
 #include "platform/profile.h"
+#include "platform/random.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/help_viewer.h"
 #include "platform/ui/modal_guard.h"
 #include "platform/ui/qt_prompts.h"
 #include "player/data_dir_files.h"
 #include "player/player_core.h"
-#include "platform/random.h"
 #include "player/player_services.h"
 #include "player/ui/main_window.h"
 #include "player/ui/program_icon.h"

@@ -3,14 +3,14 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
 #include <QStyleOptionComboBox>
-#include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -20,9 +20,9 @@
 #include "cd/drive.h"
 #include "cd/image_drive.h"
 #include "controls/main_face.h"
-#include "platform/stored_text.h"
 #include "platform/profile.h"
 #include "platform/prompts.h"
+#include "platform/stored_text.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/help_viewer.h"
 #include "platform/ui/qt_text.h"
@@ -36,9 +36,9 @@ namespace {
 // Where the parts of the face sit, in client pixels.
 constexpr int kSliderY = 51;
 constexpr int kStripHeight = Slider::kStripHeight;
-constexpr int kThumbReach = 4;     // a press this close to a thumb's x takes it
-constexpr int kRulerInset = 10;    // the ruler starts and ends this far in from the slider's ends
-constexpr int kLyricTop = 79;      // the band below the line at y 78
+constexpr int kThumbReach = 4;   // a press this close to a thumb's x takes it
+constexpr int kRulerInset = 10;  // the ruler starts and ends this far in from the slider's ends
+constexpr int kLyricTop = 79;    // the band below the line at y 78
 constexpr int kLyricBottomInset = 39;
 constexpr int kButtonHeight = 30;
 constexpr int kTrackListClosedHeight = 27;  // the closed drop-down: one 21-pixel item and its frame
@@ -63,9 +63,7 @@ constexpr ButtonPlace kTransport[] = {
     {ButtonId::Next, 178, 70, "NEXT"},
 };
 
-std::array<std::string, ModeButton::kMaxStates> modeNames() {
-    return {"PROGRAM", "NORMAL", "SHUFFLE"};
-}
+std::array<std::string, ModeButton::kMaxStates> modeNames() { return {"PROGRAM", "NORMAL", "SHUFFLE"}; }
 
 Rect toRect(const QRect& r) { return Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
 
@@ -294,12 +292,9 @@ void MainWindow::drawThumbs(Canvas& c, bool force) {
         call(s.thumbX());
         s.dragging = false;
     };
-    show(playlistSlider_, [&](int x) {
-        playlistSlider_.ShowPosition(c, order.tracks(), order.current(), core_->disc(), pos, x);
-    });
-    show(trackSlider_, [&](int x) {
-        trackSlider_.ShowPosition(c, order.currentTrack(), core_->disc(), pos, x);
-    });
+    show(playlistSlider_,
+         [&](int x) { playlistSlider_.ShowPosition(c, order.tracks(), order.current(), core_->disc(), pos, x); });
+    show(trackSlider_, [&](int x) { trackSlider_.ShowPosition(c, order.currentTrack(), core_->disc(), pos, x); });
 }
 
 void MainWindow::paintEvent(QPaintEvent* event) {
@@ -312,8 +307,9 @@ void MainWindow::paintEvent(QPaintEvent* event) {
         paintFace(c);
     }
     QPainter p(this);
-    p.drawImage(event->rect(), face_, QRectF(event->rect().topLeft() * face_.devicePixelRatio(),
-                                             event->rect().size() * face_.devicePixelRatio()));
+    p.drawImage(
+        event->rect(), face_,
+        QRectF(event->rect().topLeft() * face_.devicePixelRatio(), event->rect().size() * face_.devicePixelRatio()));
 }
 
 // ---- layout ----
@@ -464,8 +460,9 @@ void MainWindow::showTimeText(std::string_view text, bool clearFirst) {
 }
 
 void MainWindow::clearStatusArea() {
-    onFace([&](Canvas& c) { face::paintDisplayBackground(c, kDisplayLeft, kDisplayTop, kDisplayRight, kDisplayBottom); },
-           QRect(4, 3, 100, 25));
+    onFace(
+        [&](Canvas& c) { face::paintDisplayBackground(c, kDisplayLeft, kDisplayTop, kDisplayRight, kDisplayBottom); },
+        QRect(4, 3, 100, 25));
 }
 
 void MainWindow::drawStatusWord(std::string_view text, int x) {
@@ -537,7 +534,8 @@ void MainWindow::drawTrackRuler(std::optional<int> track) {
     const Slider& s = trackSlider_;
     onFace(
         [&](Canvas& c) {
-            trackSlider_.DrawRuler(c, core_->disc(), core_->discLoaded(), track, true, core_->settings().scrollBarColor);
+            trackSlider_.DrawRuler(c, core_->disc(), core_->discLoaded(), track, true,
+                                   core_->settings().scrollBarColor);
             if (track && core_->order().hasCurrent())
                 trackSlider_.ShowPosition(c, track, core_->disc(), core_->position(),
                                           trackSlider_.dragging ? dragX_ : trackSlider_.thumbX());
@@ -548,11 +546,8 @@ void MainWindow::drawTrackRuler(std::optional<int> track) {
 void MainWindow::showPlaylistPosition(std::span<const int> order, int currentIndex, DiscPosition position) {
     if (!core_) return;
     const Slider& s = playlistSlider_;
-    onFace(
-        [&](Canvas& c) {
-            playlistSlider_.ShowPosition(c, order, currentIndex, core_->disc(), position, dragX_);
-        },
-        QRect(s.x(), s.y() - kStripHeight, s.width(), kStripHeight));
+    onFace([&](Canvas& c) { playlistSlider_.ShowPosition(c, order, currentIndex, core_->disc(), position, dragX_); },
+           QRect(s.x(), s.y() - kStripHeight, s.width(), kStripHeight));
 }
 
 bool MainWindow::idle() {
@@ -566,9 +561,7 @@ bool MainWindow::idle() {
         const Slider& s = trackSlider_;
         const DiscPosition pos = cd_->CdGetPosition();
         onFace(
-            [&](Canvas& c) {
-                trackSlider_.ShowPosition(c, core_->order().currentTrack(), core_->disc(), pos, dragX_);
-            },
+            [&](Canvas& c) { trackSlider_.ShowPosition(c, core_->order().currentTrack(), core_->disc(), pos, dragX_); },
             QRect(s.x(), s.y() - kStripHeight, s.width(), kStripHeight));
     }
     run(IdleSlot::SingAlong);
