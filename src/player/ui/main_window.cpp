@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
@@ -326,7 +327,13 @@ QSize MainWindow::frameExtra() const {
 
 WindowRect MainWindow::frameRect() const {
     const QRect f = frameGeometry();
-    return WindowRect{f.left(), f.top(), f.left() + f.width(), f.top() + f.height()};
+    int left = f.left(), top = f.top();
+    // Wayland tells a program nothing of where its window is: keep the place stored.
+    if (core_ && QGuiApplication::platformName().startsWith("wayland")) {
+        left = core_->settings().windowLeft;
+        top = core_->settings().windowTop;
+    }
+    return WindowRect{left, top, left + f.width(), top + f.height()};
 }
 
 void MainWindow::placeSliders() {
@@ -352,7 +359,9 @@ void MainWindow::layOut() {
 }
 
 void MainWindow::resizeEvent(QResizeEvent*) {
-    if (settled_ && core_) book_.sized(isMinimized(), frameRect(), partCount(), core_->settings());
+    // A maximised window is not the size the user gave it.
+    if (settled_ && core_ && !isMaximized() && !isFullScreen())
+        book_.sized(isMinimized(), frameRect(), partCount(), core_->settings());
     if (frameFollower_ && !isMinimized()) frameFollower_(frameGeometry());
     if (core_) core_->setIconic(book_.iconic());
     layOut();
