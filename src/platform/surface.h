@@ -36,15 +36,22 @@ enum class TextAlign {
     Right,   // x is the right edge
 };
 
+enum class TextAnchor {
+    Top,       // y is the top of the line
+    Baseline,  // y is the baseline
+};
+
 struct TextStyle {
     Color color = colors::kBlack;
     std::optional<Color> background;  // opaque when set: the text's box is filled first
     TextAlign align = TextAlign::Left;
     std::optional<Rect> clip;
+    TextAnchor anchor = TextAnchor::Top;
 };
 
 // Where the model draws: the window's face, an off-screen strip, a recorder in
-// tests. Coordinates are pixels of the target; y is the top of a text line.
+// tests. Coordinates are pixels of the target; y is the top of a text line
+// unless the style anchors it at the baseline.
 // Lines follow the desktop's classic rules: lineTo draws from the current
 // point up to, but not including, its end point, and moves the current point
 // there. GUI thread only.

@@ -1,0 +1,91 @@
+#include "platform/ui/help_viewer.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QHBoxLayout>
+
+// Resources of a static library need an explicit start-up call; it lives
+// outside the namespace because the macro declares a global function.
+static void initHelpResources() { Q_INIT_RESOURCE(help); }
+
+namespace karvo {
+namespace {
+
+QPointer<HelpViewer>& instance() {
+    static QPointer<HelpViewer> viewer;
+    return viewer;
+}
+
+constexpr int kWidth = 560;   // about 80 characters of body text
+constexpr int kHeight = 480;
+
+}  // namespace
+
+QString helpIndexUrl() { return QStringLiteral("qrc:/help/index.html"); }
+
+QString helpPageUrl(int context) {
+    switch (context) {
+        case kHelpTabStrip: return QStringLiteral("qrc:/help/tabstrip.html");
+        case kHelpLyricsWindow: return QStringLiteral("qrc:/help/lyrics.html");
+        case kHelpProgramWindow: return QStringLiteral("qrc:/help/program.html");
+        default: return helpIndexUrl();
+    }
+}
+
+HelpViewer::HelpViewer() : browser_(new QTextBrowser(this)) {
+    initHelpResources();
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Karvo CD Help"));
+    auto* contents = new QPushButton(QStringLiteral("Contents"), this);
+    auto* back = new QPushButton(QStringLiteral("Back"), this);
+    connect(contents, &QPushButton::clicked, browser_, &QTextBrowser::home);
+    connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
+    connect(browser_, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
+    back->setEnabled(false);
+    browser_->setOpenLinks(true);
+    browser_->setOpenExternalLinks(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(contents);
+    buttons->addWidget(back);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(browser_);
+    resize(kWidth, kHeight);
+}
+
+HelpViewer::~HelpViewer() = default;
+
+HelpViewer& HelpViewer::open(const QString& url) {
+    auto& viewer = instance();
+    if (!viewer) {
+        viewer = new HelpViewer;
+        viewer->browser_->setSource(QUrl(helpIndexUrl()));
+    }
+    if (url != helpIndexUrl() || viewer->page() != url) viewer->browser_->setSource(QUrl(url));
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
+    return *viewer;
+}
+
+HelpViewer& HelpViewer::showIndex() { return open(helpIndexUrl()); }
+HelpViewer& HelpViewer::showContext(int context) { return open(helpPageUrl(context)); }
+
+HelpViewer* HelpViewer::current() { return instance().data(); }
+
+void HelpViewer::quit() {
+    if (auto& viewer = instance()) {
+        viewer->close();
+        delete viewer.data();
+    }
+}
+
+void HelpViewer::closeWith(QWidget& window) { QObject::connect(&window, &QObject::destroyed, [] { quit(); }); }
+
+QString HelpViewer::page() const { return browser_->source().toString(); }
+
+}  // namespace karvo

@@ -1,0 +1,89 @@
+#include "platform/ui/qt_prompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include "platform/ui/modal_guard.h"
+#include "platform/ui/qt_text.h"
+
+namespace karvo {
+namespace {
+
+QMessageBox::Icon iconOf(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Exclamation: return QMessageBox::Warning;
+        case MessageIcon::Information: return QMessageBox::Information;
+        case MessageIcon::Question: return QMessageBox::Question;
+        case MessageIcon::Stop: return QMessageBox::Critical;
+        case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons buttonsOf(MessageButtons buttons) {
+    switch (buttons) {
+        case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+        case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+        case MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case MessageButtons::Ok: break;
+    }
+    return QMessageBox::Ok;
+}
+
+// Closing the box without a button counts as the set's way out: Cancel where
+// there is one, No for Yes/No, Ok for a lone Ok.
+MessageResult escapeResult(MessageButtons buttons) {
+    switch (buttons) {
+        case MessageButtons::YesNo: return MessageResult::No;
+        case MessageButtons::Ok: return MessageResult::Ok;
+        default: return MessageResult::Cancel;
+    }
+}
+
+}  // namespace
+
+void QtPrompts::beep() { QApplication::beep(); }
+
+MessageResult QtPrompts::messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
+                                    MessageButtons buttons) {
+    QMessageBox box(iconOf(icon), toQString(caption), toQString(text), buttonsOf(buttons), parent_.data());
+    box.setEscapeButton(nullptr);
+    if (buttons == MessageButtons::YesNo) box.setEscapeButton(QMessageBox::No);
+    if (buttons == MessageButtons::Ok) box.setEscapeButton(QMessageBox::Ok);
+    if (buttons == MessageButtons::OkCancel || buttons == MessageButtons::YesNoCancel)
+        box.setEscapeButton(QMessageBox::Cancel);
+    execModal(box);
+    switch (box.standardButton(box.clickedButton())) {
+        case QMessageBox::Ok: return MessageResult::Ok;
+        case QMessageBox::Cancel: return MessageResult::Cancel;
+        case QMessageBox::Yes: return MessageResult::Yes;
+        case QMessageBox::No: return MessageResult::No;
+        default: return escapeResult(buttons);
+    }
+}
+
+std::optional<std::string> QtPrompts::inputText(std::string_view caption, std::string_view prompt,
+                                                std::string_view initial) {
+    QInputDialog dialog(parent_.data());
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(toQString(caption));
+    dialog.setLabelText(toQString(prompt));
+    dialog.setTextValue(toQString(initial));
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Cancel"));
+    if (execModal(dialog) != QDialog::Accepted) return std::nullopt;
+    return fromQString(dialog.textValue());
+}
+
+std::optional<std::string> QtPrompts::openFile(std::string_view caption, std::string_view filter) {
+    QFileDialog dialog(parent_.data(), toQString(caption), QString(), toQString(filter));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    if (execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return fromQString(dialog.selectedFiles().first());
+}
+
+}  // namespace karvo
