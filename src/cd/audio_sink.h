@@ -17,6 +17,12 @@ public:
     // Drops what is queued and not yet heard (stop, pause, seek).
     virtual void discard() = 0;
     virtual std::string name() const = 0;
+    // Frames the sink can hold queued without write() blocking; the engine
+    // keeps no more than this (less one sector) pending.
+    virtual int64_t bufferFrames() const { return kDefaultSinkBufferFrames; }
+
+    // Half a second at 44.1 kHz: enough for the engine's look-ahead.
+    static constexpr int64_t kDefaultSinkBufferFrames = 22050;
 };
 
 } // namespace karvo

@@ -25,8 +25,42 @@ struct CdDriverConfig {
 
 // The CD library: the 21 operations the player relies on, over one drive and
 // one audio sink. Every public call comes from the GUI thread; playback runs
-// on the driver's own threads. Track numbers are 1-based; times are
+// on the driver's own threads (a reader filling a ring buffer from the drive,
+// a player writing it to the sink). Track numbers are 1-based; times are
 // milliseconds since disc sector 0 unless a name says otherwise.
+//
+// Positions come from what the sink has played (frames written minus the
+// sink's pendingFrames), so a seek, a scratch or a skipped unreadable stretch
+// shows in CdGetPosition when it is heard. A play command drops what is queued
+// and reports its target at once. While paused or stopped the position holds;
+// CdPlayFrom with exactly the position CdGetPosition reports while paused
+// resumes at the sample where play paused. A tray that opens, or a disc that
+// stops being ready, stops play (noticed by the status calls and the reader).
+//
+// Invalid requests have defined results: CdPlayTrack, CdCueTrack and
+// CdPlayFrom for a track the disc lacks (0, 100, ...), a position past the end
+// of the disc and an empty range stop play; nothing plays. A range or a
+// position past the end of its track plays on as far as the disc goes.
+//
+// Deterministic tests: drive it with a ManualClock and a clock-paced sink
+// (NullSink, RecordingSink) and call settle() after each command or clock
+// step; what has been heard is then a function of the commands and the clock:
+//
+//     ManualClock clock;
+//     auto disc = SyntheticDisc::withSeconds({30, 40, 50});
+//     auto sink = std::make_unique<RecordingSink>(clock);
+//     SyntheticDisc& tray = *disc;       // test controls: openTray(), setScratches()...
+//     RecordingSink& heard = *sink;      // playedFrames(), playedSamples()
+//     CdDriver cd(std::move(disc), std::move(sink), clock);
+//     ASSERT_TRUE(cd.CdOpen());
+//     cd.CdPlayTrack(2);
+//     cd.settle();
+//     clock.advanceMs(1000);
+//     cd.settle();                       // exactly one second of track 2 heard
+//     EXPECT_EQ(cd.CdGetPosition(), MakePosition(2, 0, 1, 0));
+//     EXPECT_EQ(heard.playedFrames(), 44100);
+//     tray.openTray();
+//     EXPECT_TRUE(cd.CdDoorOpen());      // and play has stopped
 class CdDriver {
 public:
     CdDriver(std::unique_ptr<Drive> drive, std::unique_ptr<AudioSink> sink, Clock& clock, CdDriverConfig config = {});
@@ -61,6 +95,14 @@ public:
     // Why CdOpen failed, naming the drive.
     std::string lastError() const;
     Drive& drive();
+
+    // Tests only: blocks until the engine has done all it can at the clock's
+    // current time (ring buffer filled, sink topped up to its look-ahead, the
+    // end of a play noticed), so that results never depend on thread timing.
+    // With a ManualClock and a clock-paced sink, the state after settle() is
+    // a function of the commands given and the clock time alone. Returns at
+    // once after CdClose.
+    void settle();
 
 private:
     struct Impl;

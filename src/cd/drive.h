@@ -65,6 +65,15 @@ public:
     virtual ReadStatus readSectors(int32_t lsn, int count, std::span<int16_t> out) = 0;
     // The drive's name for messages: a device path or an image file.
     virtual std::string name() const = 0;
+    // Why the disc cannot be used while trayState() is NotReady ("no audio
+    // tracks", "cannot read demo.bin"); empty while the state may still pass
+    // (a drive spinning up) and in the other states.
+    virtual std::string notReadyReason() const { return {}; }
+
+    // Called once by CdOpen: false, with the reason, when the drive cannot be
+    // used at all (a device that does not open, an image that cannot be read).
+    // An open or empty tray is usable.
+    virtual bool open(std::string* error) { return true; }
 
     // Tray control. A physical drive ejects and closes when it can; a virtual
     // tray always can. `load` puts an image in an open or closed virtual tray

@@ -252,7 +252,6 @@ std::unique_ptr<ObjectCollection> ObjectCollection::load(ObjectStream& stream) {
     const CollectionHeader header = stream.readCollectionHeader(kObjectCollectionTag);
     const CollectionCapacity capacity = CollectionCapacity::fromHeader(header, kDefaultDelta);
     auto collection = std::make_unique<ObjectCollection>(capacity.limit(), capacity.delta());
-    collection->items_.reserve(header.count);
     for (int i = 0; i < header.count && stream.ok(); ++i) {
         std::unique_ptr<Streamable> item = stream.readObject();
         if (!stream.ok()) break;

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -177,7 +178,8 @@ private:
 // The capacity of a collection as it grows: Limit and Delta as stored.
 class CollectionCapacity {
 public:
-    CollectionCapacity(int limit, int delta) : limit_(limit), delta_(delta) {}
+    CollectionCapacity(int limit, int delta)
+        : limit_(std::clamp(limit, 0, kMaxCollectionSize)), delta_(std::clamp(delta, 1, kMaxCollectionSize)) {}
     // From a stored header: the larger of Limit and Count, at most
     // kMaxCollectionSize; a Delta below 1 (which could never grow) becomes
     // `defaultDelta`.
@@ -211,6 +213,13 @@ public:
     // False (and the item stays with the caller) when the collection is full
     // or the item is null.
     bool append(std::unique_ptr<Streamable>& item);
+    template <class T>
+    bool append(std::unique_ptr<T>& item) {
+        std::unique_ptr<Streamable> owned(item.release());
+        if (append(owned)) return true;
+        item.reset(static_cast<T*>(owned.release()));
+        return false;
+    }
     std::unique_ptr<Streamable> removeAt(int index);
     const CollectionCapacity& capacity() const { return capacity_; }
 

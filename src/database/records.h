@@ -115,7 +115,8 @@ protected:
         const CollectionCapacity capacity = CollectionCapacity::fromHeader(header, defaultDelta);
         auto collection = std::make_unique<Derived>(capacity.limit(), capacity.delta());
         auto& records = collection->records_;
-        records.reserve(header.count);
+        // Storage grows with what is actually read: a stored Count alone must
+        // not reserve memory, or nested lists in a hostile file multiply it.
         for (int i = 0; i < header.count && stream.ok(); ++i) {
             std::unique_ptr<Streamable> item = stream.readObject();
             if (!stream.ok()) break;

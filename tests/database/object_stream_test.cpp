@@ -166,8 +166,9 @@ TEST(ObjectCollectionStream, FixtureAndRoundTrip) {
     ObjectCollection list(100, 10);
     auto item = std::make_unique<TrackRecord>();
     item->number = 1;
-    std::unique_ptr<Streamable> owned = std::move(item);
-    ASSERT_TRUE(list.append(owned));
+    ASSERT_TRUE(list.append(item));
+    std::unique_ptr<TrackRecord> none;
+    EXPECT_FALSE(list.append(none));
     const Bytes bytes = written([&](ObjectStream& s) { s.writeObject(&list); });
     // Tag 50, Count 1, Limit 100, Delta 10, one TrackRecord, no Duplicates byte.
     EXPECT_EQ(hex(bytes), hex(bytesOf({0x32, 0, 1, 0, 100, 0, 10, 0, 0xEB, 0x03, 1, 0, 0, 0, 0, 0, 0, 0, 1})));
@@ -201,7 +202,9 @@ TEST(ObjectCollectionStream, DamagedListsAreRejected) {
         auto list = r.stream.readObjectAs<ObjectCollection>();
         EXPECT_EQ(r.stream.status(), c.status) << c.what;
         EXPECT_EQ(r.stream.statusDetail(), c.detail) << c.what;
-        if (list) EXPECT_EQ(list->count(), 0) << c.what;
+        if (list) {
+            EXPECT_EQ(list->count(), 0) << c.what;
+        }
     }
 }
 

@@ -1,1 +1,1 @@
-karvo_test(records_tests SOURCES object_stream_test.cpp LIBS karvo_core)
+karvo_test(records_tests SOURCES object_stream_test.cpp buffered_file_stream_test.cpp records_test.cpp current_disc_ops_test.cpp LIBS karvo_core)

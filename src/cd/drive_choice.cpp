@@ -1,0 +1,72 @@
+#include "cd/drive_choice.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string_view>
+
+#include "cd/drive.h"
+#include "cd/image_drive.h"
+#include "cd/physical_drive.h"
+#include "platform/profile.h"
+
+namespace karvo {
+
+std::unique_ptr<Drive> OpenNamedDrive(const std::string& path, Clock& clock, std::string* error) {
+    std::string reason;
+    std::unique_ptr<Drive> drive;
+    struct stat info {};
+    if (path.empty()) {
+        reason = "no drive named";
+    } else if (::stat(path.c_str(), &info) == 0 && (S_ISBLK(info.st_mode) || S_ISCHR(info.st_mode))) {
+        drive = PhysicalDrive::open(path, &reason, clock);
+    } else {
+        auto image = std::make_unique<ImageDrive>(clock);
+        if (image->load(path, &reason)) drive = std::move(image);
+    }
+    if (!drive && error) *error = "cannot use drive \"" + path + "\": " + reason;
+    return drive;
+}
+
+std::unique_ptr<Drive> ChooseDrive(const DriveRequest& request, Clock& clock, std::string* error) {
+    if (request.drivePath) return OpenNamedDrive(*request.drivePath, clock, error);
+    if (!request.winIniPath.empty()) {
+        const std::string named = ProfileFile(request.winIniPath).getString("CD Audio", "Drive");
+        if (!named.empty()) {
+            auto drive = OpenNamedDrive(named, clock, error);
+            if (!drive && error) *error += " (from " + request.winIniPath + ")";
+            return drive;
+        }
+    }
+    if (request.findDevices) {
+        for (const std::string& device : PhysicalDrive::listDevices())
+            if (auto drive = PhysicalDrive::open(device, nullptr, clock)) return drive;
+    }
+    return std::make_unique<ImageDrive>(clock);
+}
+
+std::optional<std::string> takeDriveOption(int& argc, char** argv, bool* missingValue) {
+    constexpr std::string_view kOption = "--drive";
+    std::optional<std::string> value;
+    if (missingValue) *missingValue = false;
+    int out = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == kOption) {
+            if (i + 1 < argc) {
+                value = argv[++i];
+            } else if (missingValue) {
+                *missingValue = true;
+            }
+        } else if (arg.size() > kOption.size() && arg.substr(0, kOption.size() + 1) == "--drive=") {
+            value = std::string(arg.substr(kOption.size() + 1));
+        } else {
+            argv[out++] = argv[i];
+        }
+    }
+    argc = out;
+    argv[argc] = nullptr;
+    return value;
+}
+
+} // namespace karvo

@@ -1,0 +1,6 @@
+karvo_sources(karvo_cd
+  cdio_log.h cdio_log.cpp
+  cue_image.h cue_image.cpp
+  image_drive.h image_drive.cpp
+  physical_drive.h physical_drive.cpp
+  drive_choice.h drive_choice.cpp)

@@ -1,0 +1,12 @@
+# The playback engine, its sinks, volume devices and the synthetic disc.
+karvo_sources(karvo_cd
+  cd_driver.cpp
+  engine.h engine.cpp
+  ring_buffer.h frame_map.h
+  scratches.h scratches.cpp
+  clock_pacer.h clock_pacer.cpp
+  null_sink.h null_sink.cpp
+  recording_sink.h recording_sink.cpp
+  alsa_sink.h alsa_sink.cpp
+  volume.h volume.cpp
+  synthetic_disc.h synthetic_disc.cpp)

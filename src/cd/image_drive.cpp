@@ -1,0 +1,259 @@
+#include "cd/image_drive.h"
+
+#include <cdio/cdio.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cd/cdio_log.h"
+#include "cd/cue_image.h"
+
+namespace karvo {
+namespace {
+
+constexpr int kMaxTrackNumber = 99;  // a CD's table of contents numbers tracks 1..99
+
+std::string lowerExtension(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// libcdio accepts a cue sheet with no tracks or with numbers it cannot hold
+// only to fail without a word; this scan names the fault.
+std::string checkCueSheet(const std::string& cuePath) {
+    std::ifstream in(cuePath, std::ios::binary);
+    if (!in) return "cannot read " + fileName(cuePath) + ": " + std::strerror(errno);
+    int count = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string keyword, number;
+        words >> keyword;
+        for (char& c : keyword) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (keyword != "TRACK") continue;
+        words >> number;
+        const bool digits = !number.empty() && number.size() <= 3 &&
+                            std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const int value = digits ? std::stoi(number) : -1;
+        if (value < 1 || value > kMaxTrackNumber)
+            return "the cue sheet names track \"" + number + "\"; tracks are numbered 1 to 99";
+        if (++count > kMaxTrackNumber) return "the cue sheet names more than 99 tracks";
+    }
+    if (count == 0) return "the cue sheet names no tracks";
+    const std::string bin = CueDataPath(cuePath);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(bin, ec))
+        return "the data file " + fileName(bin) + " is missing (it must be named after the cue sheet)";
+    return {};
+}
+
+} // namespace
+
+struct ImageDrive::Disc {
+    CdIo_t* cdio = nullptr;
+    std::vector<TrackInfo> audio;
+    ~Disc() {
+        if (cdio) cdio_destroy(cdio);
+    }
+};
+
+ImageDrive::ImageDrive(Clock& clock) : clock_(clock) { InstallCdioLogHandler(); }
+
+ImageDrive::~ImageDrive() = default;
+
+void ImageDrive::closeImageLocked() {
+    disc_.reset();
+    problem_.clear();
+}
+
+void ImageDrive::readImageLocked() {
+    closeImageLocked();
+    if (imagePath_.empty()) return;
+
+    std::error_code ec;
+    const auto status = std::filesystem::status(imagePath_, ec);
+    if (!std::filesystem::exists(status)) {
+        problem_ = "no such file";
+        return;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        problem_ = "not a disc image file";
+        return;
+    }
+
+    const std::string ext = lowerExtension(imagePath_);
+    if (ext == ".cue") {
+        problem_ = checkCueSheet(imagePath_);
+        if (!problem_.empty()) return;
+    }
+    std::vector<driver_id_t> drivers;
+    if (ext == ".cue" || ext == ".bin")
+        drivers = {DRIVER_BINCUE};
+    else if (ext == ".toc")
+        drivers = {DRIVER_CDRDAO};
+    else if (ext == ".nrg")
+        drivers = {DRIVER_NRG};
+    else
+        drivers = {DRIVER_CDRDAO, DRIVER_NRG, DRIVER_BINCUE};
+
+    auto disc = std::make_unique<Disc>();
+    TakeCdioMessage();
+    for (driver_id_t driver : drivers) {
+        disc->cdio = cdio_open(imagePath_.c_str(), driver);
+        if (disc->cdio) break;
+    }
+    if (!disc->cdio) {
+        const std::string detail = TakeCdioMessage();
+        problem_ = "not a readable disc image" + (detail.empty() ? "" : " (" + detail + ")");
+        return;
+    }
+
+    const track_t first = cdio_get_first_track_num(disc->cdio);
+    const track_t count = cdio_get_num_tracks(disc->cdio);
+    if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK || count == 0) {
+        problem_ = "the image holds no tracks";
+        return;
+    }
+    if (count > kMaxTrackNumber || first + count - 1 > kMaxTrackNumber) {
+        problem_ = "the image holds more than 99 tracks";
+        return;
+    }
+    const lsn_t leadout = cdio_get_disc_last_lsn(disc->cdio);
+    for (int t = first; t < first + count; ++t) {
+        const lsn_t start = cdio_get_track_lsn(disc->cdio, static_cast<track_t>(t));
+        const lsn_t end = t + 1 < first + count ? cdio_get_track_lsn(disc->cdio, static_cast<track_t>(t + 1)) : leadout;
+        if (cdio_get_track_format(disc->cdio, static_cast<track_t>(t)) != TRACK_FORMAT_AUDIO) continue;
+        if (start == CDIO_INVALID_LSN || end == CDIO_INVALID_LSN || end <= start) {
+            problem_ = "track " + std::to_string(t) + " lies beyond the end of the image's data";
+            return;
+        }
+        disc->audio.push_back(TrackInfo{t, start, end - start});
+    }
+    if (disc->audio.empty()) {
+        problem_ = "no audio tracks (a data disc)";
+        return;
+    }
+    disc_ = std::move(disc);
+}
+
+TrayState ImageDrive::trayState() {
+    std::lock_guard lock(mutex_);
+    if (trayOpen_) return TrayState::Open;
+    if (imagePath_.empty()) return TrayState::Empty;
+    if (clock_.nowUs() < changedUntilUs_) return TrayState::NotReady;
+    return disc_ ? TrayState::Loaded : TrayState::NotReady;
+}
+
+std::vector<TrackInfo> ImageDrive::tracks() {
+    std::lock_guard lock(mutex_);
+    if (trayOpen_ || !disc_ || clock_.nowUs() < changedUntilUs_) return {};
+    return disc_->audio;
+}
+
+ReadStatus ImageDrive::readSectors(int32_t lsn, int count, std::span<int16_t> out) {
+    if (count < 0 || out.size() < static_cast<size_t>(count) * kSamplesPerSector) return ReadStatus::Unreadable;
+    std::lock_guard lock(mutex_);
+    if (trayOpen_ || !disc_ || clock_.nowUs() < changedUntilUs_) return ReadStatus::NoDisc;
+
+    auto isAudio = [&](int64_t sector) {
+        for (const TrackInfo& t : disc_->audio)
+            if (sector >= t.firstSector && sector < int64_t{t.firstSector} + t.sectors) return true;
+        return false;
+    };
+    ReadStatus status = ReadStatus::Ok;
+    std::vector<unsigned char> bytes;
+    int done = 0;
+    while (done < count) {
+        const int64_t sector = int64_t{lsn} + done;
+        int16_t* dest = out.data() + static_cast<size_t>(done) * kSamplesPerSector;
+        int run = 1;
+        const bool audio = isAudio(sector);
+        while (done + run < count && isAudio(sector + run) == audio) ++run;
+        if (!audio) {
+            std::fill_n(dest, static_cast<size_t>(run) * kSamplesPerSector, int16_t{0});
+            status = ReadStatus::Unreadable;
+        } else {
+            bytes.resize(static_cast<size_t>(run) * kBytesPerSector);
+            if (cdio_read_audio_sectors(disc_->cdio, bytes.data(), static_cast<lsn_t>(sector),
+                                        static_cast<uint32_t>(run)) != DRIVER_OP_SUCCESS) {
+                std::fill_n(dest, static_cast<size_t>(run) * kSamplesPerSector, int16_t{0});
+                status = ReadStatus::Unreadable;
+            } else {
+                // CD audio is little-endian whatever the host.
+                for (size_t i = 0; i < static_cast<size_t>(run) * kSamplesPerSector; ++i)
+                    dest[i] = static_cast<int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+            }
+        }
+        done += run;
+    }
+    TakeCdioMessage();
+    return status;
+}
+
+std::string ImageDrive::name() const {
+    std::lock_guard lock(mutex_);
+    return imagePath_.empty() ? "virtual tray" : imagePath_;
+}
+
+std::string ImageDrive::notReadyReason() const {
+    std::lock_guard lock(mutex_);
+    if (trayOpen_ || imagePath_.empty() || clock_.nowUs() < changedUntilUs_) return {};
+    return problem_;
+}
+
+bool ImageDrive::openTray() {
+    std::lock_guard lock(mutex_);
+    trayOpen_ = true;
+    changedUntilUs_ = 0;
+    closeImageLocked();
+    return true;
+}
+
+bool ImageDrive::closeTray() {
+    std::lock_guard lock(mutex_);
+    if (!trayOpen_) return true;
+    trayOpen_ = false;
+    readImageLocked();
+    return true;
+}
+
+bool ImageDrive::load(const std::string& imagePath, std::string* error) {
+    std::lock_guard lock(mutex_);
+    const bool changedInClosedTray = !trayOpen_ && !imagePath_.empty();
+    if (imagePath != imagePath_) scratches_.clear();
+    imagePath_ = imagePath;
+    trayOpen_ = false;
+    readImageLocked();
+    if (imagePath_.empty() && problem_.empty()) problem_ = "no image named";
+    changedUntilUs_ = changedInClosedTray ? clock_.nowUs() + kMediaChangeUs : 0;
+    if (!disc_ && error) *error = problem_;
+    return disc_ != nullptr;
+}
+
+void ImageDrive::removeImage() {
+    std::lock_guard lock(mutex_);
+    imagePath_.clear();
+    scratches_.clear();
+    changedUntilUs_ = 0;
+    closeImageLocked();
+}
+
+std::vector<Scratch> ImageDrive::scratches() const {
+    std::lock_guard lock(mutex_);
+    return scratches_;
+}
+
+void ImageDrive::setScratches(std::vector<Scratch> scratches) {
+    std::lock_guard lock(mutex_);
+    scratches_ = std::move(scratches);
+}
+
+} // namespace karvo

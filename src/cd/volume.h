@@ -1,0 +1,48 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "cd/cd_driver.h"
+
+namespace karvo {
+
+// The volume devices: 0 is the stream's own software gain per channel,
+// 1.. are the ALSA mixer controls of "default" that have a playback volume,
+// -1 is none (volume calls then change nothing). Volumes are 32-bit: low
+// word left, high word right, 0..65535. GUI thread, except applyGain.
+class VolumeControl {
+public:
+    VolumeControl();
+    ~VolumeControl();
+    VolumeControl(const VolumeControl&) = delete;
+    VolumeControl& operator=(const VolumeControl&) = delete;
+
+    std::vector<VolumeDevice> devices();
+    // An index that names no device selects none (-1).
+    void setDevice(int index);
+    int device() const { return device_; }
+    void set(uint32_t volume);
+    // 0 when no device is chosen or the mixer cannot be read.
+    uint32_t get();
+
+    // The stream gain on interleaved stereo samples; playback thread.
+    void applyGain(std::span<int16_t> interleaved) const;
+
+    static constexpr int kNone = -1;
+    static constexpr int kStream = 0;
+    static constexpr uint32_t kFullVolume = 0xFFFFFFFF;
+
+private:
+    struct Mixer;
+    Mixer* mixer();
+
+    std::unique_ptr<Mixer> mixer_;
+    bool mixerTried_ = false;
+    int device_ = kStream;
+    std::atomic<uint32_t> gain_{kFullVolume};
+};
+
+}  // namespace karvo

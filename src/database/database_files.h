@@ -1,0 +1,144 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database/atomic_file.h"
+#include "database/records.h"
+#include "database/settings_record.h"
+
+namespace karvo {
+
+class Database;
+struct CurrentDisc;
+
+// Names in the data directory. Existing files are found ignoring the case of
+// A to Z; new ones get these names.
+constexpr std::string_view kDiscFileName = "KARVO.CDI";
+constexpr std::string_view kTrackFileName = "KARVO.TRI";
+constexpr std::string_view kSettingsFileName = "KARVO.DAT";
+constexpr std::string_view kSongsDirName = "SONGS";
+constexpr std::string_view kTradeDirName = "TRADE";  // inside SONGS
+
+// What reading one data file found.
+enum class FileState {
+    Missing,     // no such file
+    Unopenable,  // it exists but cannot be opened in the mode asked
+    Read,        // read cleanly
+    Damaged,     // opened, but its content is not a whole, valid file
+};
+
+struct FileReading {
+    FileState state = FileState::Missing;
+    std::string path;
+    std::string reason;  // why Unopenable or Damaged
+};
+
+// Readers that change nothing on disk. `mode` ReadWrite is the program's
+// (a file it could not write back is not loaded); ReadOnly is for tools.
+// An empty file and TypeTag 0 read as no collection. A collection that does
+// not read cleanly is Damaged and not returned.
+struct DiscFileContent {
+    FileReading file;
+    std::unique_ptr<DiscCollection> discs;
+};
+struct TrackFileContent {
+    FileReading file;
+    std::unique_ptr<TrackCollection> tracks;
+};
+DiscFileContent readDiscFile(FileSystem& fs, const std::string& path, OpenMode mode = OpenMode::ReadWrite);
+TrackFileContent readTrackFile(FileSystem& fs, const std::string& path, OpenMode mode = OpenMode::ReadWrite);
+
+// A file of any size but kSettingsRecordSize, or one whose read fails, is
+// Damaged; `record` then holds the defaults, as it does when the file is
+// Missing or Unopenable.
+struct SettingsFileContent {
+    FileReading file;
+    SettingsRecord record;
+};
+SettingsFileContent readSettingsFile(FileSystem& fs, const std::string& path);
+
+// A database file that was damaged at start-up. The program tells the user
+// once; the collection started empty.
+struct SetAsideFile {
+    std::string name;     // file name as found, e.g. "KARVO.CDI"
+    std::string movedTo;  // new name, e.g. "KARVO.CDI.damaged"; empty when it could not be moved
+    std::string reason;
+    std::string startsEmpty;  // "disc list" or "track list"
+};
+
+struct DatabaseLoad {
+    std::vector<SetAsideFile> damaged;
+    // One message for the user naming each damaged file, or empty.
+    std::string notice() const;
+};
+
+struct SettingsLoad {
+    SettingsRecord record;  // the defaults unless the file was read
+    FileState state = FileState::Missing;
+    bool deleted = false;  // a damaged file was deleted; defaults apply and are written at the end
+};
+
+// Errors of a save, one line each, empty when all went well.
+struct SaveErrors {
+    std::vector<std::string> errors;
+    bool ok() const { return errors.empty(); }
+};
+
+// The data files of one data directory. Every write replaces a file whole
+// (replaceFileWhole), so an interrupted save leaves the old file. GUI thread
+// only.
+class DatabaseFiles {
+public:
+    // Registers the database stream types.
+    explicit DatabaseFiles(std::string dataDir, FileSystem& fs = systemFileSystem());
+
+    const std::string& dataDir() const { return dataDir_; }
+    // The path of `name` in the data directory, found ignoring case.
+    std::string pathOf(std::string_view name) const;
+
+    // SONGS and SONGS/TRADE; existing folders (in any case) are kept and
+    // failures are ignored.
+    void createSongDirectories();
+
+    // Replaces both collections of `db` by the files' content (absent when a
+    // file is missing, empty or unopenable). A damaged file is renamed to
+    // "<name>.damaged" (".damaged.1", ... when taken), its collection starts
+    // absent, and the result names it. A damaged file that cannot be renamed
+    // is never written over by save().
+    DatabaseLoad load(Database& db);
+
+    // Writes both collections (TypeTag 0 for an absent one); a file that
+    // cannot be written keeps its old content and the other is still written.
+    SaveErrors save(const Database& db);
+
+    // Defaults when KARVO.DAT is missing or unopenable; a file of the wrong
+    // size or one that cannot be read is deleted and the defaults apply.
+    SettingsLoad loadSettings();
+    // False, with the reason in `error`, when KARVO.DAT cannot be written.
+    bool saveSettings(const SettingsRecord& record, std::string* error = nullptr);
+
+private:
+    std::string dataDir_;
+    FileSystem& fs_;
+    bool keepDiscFile_ = false;   // damaged and still in place
+    bool keepTrackFile_ = false;
+};
+
+// The database save of the program: the disc in the drive is stored first
+// when `discLoaded`, then both files are written.
+SaveErrors SaveDatabase(DatabaseFiles& files, Database& db, CurrentDisc& disc, bool discLoaded);
+
+// End of the run: the database, then the settings. A settings file that
+// cannot be written is reported in `settingsError` and never costs the
+// database save.
+struct EndOfRunSave {
+    SaveErrors database;
+    bool settingsSaved = false;
+    std::string settingsError;
+};
+EndOfRunSave SaveAtEndOfRun(DatabaseFiles& files, Database& db, CurrentDisc& disc, bool discLoaded,
+                            const SettingsRecord& settings);
+
+} // namespace karvo

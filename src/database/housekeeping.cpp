@@ -1,0 +1,83 @@
+#include "database/housekeeping.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "database/database.h"
+#include "platform/file_names.h"
+#include "platform/prompts.h"
+
+namespace karvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool hasExtension(const std::string& name, std::string_view ext) {
+    return name.size() > ext.size() && equalsIgnoringAsciiCase(std::string_view(name).substr(name.size() - ext.size()), ext);
+}
+
+bool referenced(const TrackCollection& tracks, const std::string& name) {
+    return tracks.firstThat([&](const TrackRecord& t) { return equalsIgnoringAsciiCase(t.file, name); }) != nullptr;
+}
+
+// Offers every unreferenced file with the extension; true when one was found.
+bool scanLostSongs(const TrackCollection& tracks, const std::string& songs, std::string_view ext, Prompts& prompts) {
+    bool foundLost = false;
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(songs, ec))
+        if (entry.is_regular_file(ec) && hasExtension(entry.path().filename().string(), ext)) files.push_back(entry.path());
+    for (const auto& path : files) {
+        const std::string name = path.filename().string();
+        if (referenced(tracks, name)) continue;
+        foundLost = true;
+        std::uintmax_t size = fs::file_size(path, ec);
+        std::string text = "File " + name + " is unassigned.\r\nSize: " + std::to_string(ec ? 0 : size) +
+                           "\r\n\r\nDelete?";
+        if (prompts.messageBox(text, "Unknown Song", MessageIcon::None, MessageButtons::YesNo) == MessageResult::Yes)
+            fs::remove(path, ec);  // a file that cannot be deleted stays, unreported
+    }
+    return foundLost;
+}
+
+}  // namespace
+
+int Housekeeping(Database& db, const HousekeepingFolders& folders, Prompts& prompts) {
+    DiscCollection& discs = db.discCollection();
+    TrackCollection& tracks = db.trackCollection();
+
+    bool scan = true;
+    std::error_code ec;
+    if (fs::exists(folders.karvoIni, ec)) {
+        if (fs::file_size(folders.karvoIni, ec) > 0) {
+            scan = prompts.messageBox(
+                       "KARVO.INI still contains data.  The following clean-up activity does not search the KARVO.INI "
+                       "file for lost songs.  You may inadvertantly delete a valid song file.  Proceed?",
+                       "WARNING!", MessageIcon::Exclamation, MessageButtons::YesNo) == MessageResult::Yes;
+        } else {
+            fs::remove(folders.karvoIni, ec);
+        }
+    }
+
+    if (scan) {
+        bool lost = scanLostSongs(tracks, folders.songs, ".SNG", prompts);
+        lost = scanLostSongs(tracks, folders.songs, ".KCD", prompts) || lost;
+        if (!lost)
+            prompts.messageBox("All Song Files Accounted For.", "Great!", MessageIcon::Information,
+                               MessageButtons::Ok);
+    }
+
+    int purged = 0;
+    for (int i = tracks.count() - 1; i >= 0; --i) {
+        if (discs.indexOfKey(tracks.at(i).discKey) >= 0) continue;
+        tracks.removeAt(i);
+        ++purged;
+    }
+    if (purged > 0)
+        prompts.messageBox(std::to_string(purged) + " lost tracks purged.", "Lost Tracks", MessageIcon::Information,
+                           MessageButtons::Ok);
+    return purged;
+}
+
+} // namespace karvo

@@ -1,0 +1,137 @@
+#include "database/viewer_model.h"
+
+#include <algorithm>
+
+#include "database/database.h"
+#include "platform/prompts.h"
+#include "platform/text.h"
+
+namespace karvo {
+namespace {
+
+constexpr size_t kDiscLineWidth = 200;
+constexpr size_t kInfoLineWidth = 105;
+constexpr size_t kMaxQuery = 199;
+constexpr int kPixelsPerChar = 8;
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+std::string upperCopy(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = upper(c);
+    return out;
+}
+
+bool startsIgnoringCase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (upper(s[i]) != upper(prefix[i])) return false;
+    return true;
+}
+
+// "The Ravens" as "Ravens, The", so that it sorts under its own word.
+std::string articleLast(std::string_view s) { return std::string(s.substr(4)) + ", The"; }
+
+bool lessIgnoringCase(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return upper(x) < upper(y); });
+}
+
+}  // namespace
+
+std::string DiscLineText(const DiscRecord& disc) {
+    std::string text;
+    if (!disc.artist.empty()) {
+        if (startsIgnoringCase(disc.artist, "The ") && !startsIgnoringCase(disc.artist, "The The"))
+            text = articleLast(disc.artist);
+        else
+            text = disc.artist;
+        if (!text.empty()) text += ": ";
+    }
+    if (!disc.title.empty()) {
+        if (!text.empty() || !startsIgnoringCase(disc.title, "The "))
+            text += disc.title;
+        else
+            text += articleLast(disc.title);
+    }
+    return std::string(utf8Prefix(text, kDiscLineWidth));
+}
+
+std::string ViewerCaption(int discCount, int trackCount) {
+    return std::to_string(discCount) + " CDs -- Database Viewer -- " + std::to_string(trackCount) + " Tracks";
+}
+
+std::vector<DiscLine> ViewerDiscLines(Database& db) {
+    std::vector<DiscLine> lines;
+    const DiscCollection& discs = db.discCollection();
+    for (int i = 0; i < discs.count(); ++i) lines.push_back({DiscLineText(discs.at(i)), discs.at(i).discKey});
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const DiscLine& a, const DiscLine& b) { return lessIgnoringCase(a.text, b.text); });
+    return lines;
+}
+
+std::vector<TrackLine> ViewerTrackLines(Database& db, std::string_view discKey) {
+    std::vector<TrackLine> lines;
+    for (int16_t n = 1; n <= 99; ++n)
+        if (const TrackRecord* t = db.track(discKey, n)) lines.push_back({std::to_string(n) + ": " + t->name, n});
+    return lines;
+}
+
+int ViewerTrackExtent(const std::vector<TrackLine>& lines) {
+    int extent = 0;
+    for (const auto& l : lines) extent = std::max(extent, kPixelsPerChar * static_cast<int>(l.text.size()));
+    return extent;
+}
+
+int FindTrackScore(std::string_view query, std::string_view name) {
+    if (query.size() < 2) return 0;
+    const std::string q = upperCopy(query), n = upperCopy(name);
+    int hits = 0;
+    for (size_t j = 0; j + 1 < q.size(); ++j)
+        if (n.find(q.substr(j, 2)) != std::string::npos) ++hits;
+    int score = static_cast<int>(100 * hits / static_cast<int>(q.size() - 1));
+    if (score == 100 && n.find(q) == std::string::npos) score = 90;
+    return score;
+}
+
+const TrackRecord* FindTrack(const TrackCollection& tracks, std::string_view query) {
+    const TrackRecord* best = nullptr;
+    int bestScore = 0;
+    size_t bestLength = 1000;
+    for (int i = 0; i < tracks.count(); ++i) {
+        const TrackRecord& t = tracks.at(i);
+        if (t.name.empty()) continue;
+        int score = FindTrackScore(query, t.name);
+        if (score > bestScore || (score == bestScore && t.name.size() < bestLength)) {
+            best = &t;
+            bestScore = score;
+            bestLength = t.name.size();
+        }
+    }
+    return best;
+}
+
+std::optional<std::string> AskTrackQuery(Prompts& prompts) {
+    for (;;) {
+        auto answer = prompts.inputText("Track To Search For", "Enter the desired track:", "Track Name");
+        if (!answer) return std::nullopt;
+        if (answer->size() >= 2) return std::string(utf8Prefix(*answer, kMaxQuery));
+    }
+}
+
+bool DeleteStoredDisc(Database& db, std::string_view discKey) {
+    DiscCollection& discs = db.discCollection();
+    int d = discs.indexOfKey(discKey);
+    if (d < 0 || discKey.empty()) return false;
+    TrackCollection& tracks = db.trackCollection();
+    for (int i = tracks.count() - 1; i >= 0; --i)
+        if (tracks.at(i).discKey == discKey) tracks.removeAt(i);
+    discs.removeAt(d);
+    return true;
+}
+
+std::string InfoTrackLine(int16_t number, std::string_view name) {
+    return std::string(utf8Prefix(std::to_string(number) + " - " + std::string(name), kInfoLineWidth));
+}
+
+} // namespace karvo

@@ -1,0 +1,56 @@
+#include "lyrics/lyric_text.h"
+
+#include "lyrics/song.h"
+#include "platform/text.h"
+
+namespace karvo {
+
+std::string PartToText(const Song& song, int part) {
+    std::string text;
+    if (part < 1 || part > kSongParts || !song.part(part)) return text;
+    const auto& items = song.part(part)->items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        text += TextOf(song, items[i]);
+        if (i + 1 < items.size()) {
+            switch (items[i].kind) {
+                case SyllableKind::Syllable: text += '^'; break;
+                case SyllableKind::EndWord: text += ' '; break;
+                case SyllableKind::EndLine: text += '\n'; break;
+                default: break;  // an unknown kind in an old file separates nothing
+            }
+        }
+        if (text.size() >= kMaxLyricText) break;
+    }
+    return std::string(utf8Prefix(text, kMaxLyricText));
+}
+
+void TextToPart(Song& song, int part, std::string_view text) {
+    if (part < 1 || part > kSongParts) return;
+    song.part(part).reset();
+    text = utf8Prefix(text, kMaxLyricText);
+    std::string syllable;
+    auto flush = [&](SyllableKind kind) {
+        if (syllable.empty()) return;
+        AppendSyllable(song, part, utf8Prefix(syllable, kMaxSyllableText), kind, 0);
+        syllable.clear();
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == ' ') {
+            flush(SyllableKind::EndWord);
+        } else if (c == '^') {
+            flush(SyllableKind::Syllable);
+        } else if (c == '\r') {
+            flush(SyllableKind::EndLine);
+            ++i;  // the line feed of a Windows line break
+        } else if (c == '\n') {
+            flush(SyllableKind::EndLine);
+        } else if (syllable.size() < kMaxSyllableText + 4) {
+            // Bytes past the limit are dropped; a few spare ones keep a UTF-8 sequence whole for the cut.
+            syllable += c;
+        }
+    }
+    flush(SyllableKind::EndWord);
+}
+
+} // namespace karvo

@@ -1,0 +1,231 @@
+#include "cd/image_drive.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cd/image_fixture.h"
+#include "support/temp_dir.h"
+
+namespace karvo {
+namespace {
+
+using test::markedTrack;
+using test::markSample;
+using test::writeText;
+
+// Track 2 ends inside its last sector, which the image pads with silence.
+constexpr size_t kTrackSamples[] = {150 * kSamplesPerSector, 112 * kSamplesPerSector + 100, 75 * kSamplesPerSector};
+
+std::string writeDisc(const std::filesystem::path& dir, const std::string& name = "disc") {
+    std::vector<TrackSamples> tracks;
+    for (size_t i = 0; i < std::size(kTrackSamples); ++i) tracks.push_back(markedTrack(int(i) + 1, kTrackSamples[i]));
+    const std::string cue = (dir / (name + ".cue")).string();
+    std::string error;
+    EXPECT_TRUE(WriteCueImage(cue, tracks, &error)) << error;
+    return cue;
+}
+
+std::vector<int16_t> read(Drive& drive, int32_t lsn, int count, ReadStatus* status) {
+    std::vector<int16_t> out(static_cast<size_t>(count) * kSamplesPerSector, 1);
+    *status = drive.readSectors(lsn, count, out);
+    return out;
+}
+
+TEST(ImageDrive, WrittenImageHasItsTracksAndSampleExactAudio) {
+    const auto dir = test::freshTestDir();
+    ImageDrive drive;
+    std::string error;
+    ASSERT_TRUE(drive.load(writeDisc(dir), &error)) << error;
+    EXPECT_EQ(drive.trayState(), TrayState::Loaded);
+
+    const auto tracks = drive.tracks();
+    const TrackInfo want[] = {{1, 0, 150}, {2, 150, 113}, {3, 263, 75}};
+    ASSERT_EQ(tracks.size(), std::size(want));
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        EXPECT_EQ(tracks[i].number, want[i].number) << "track " << i + 1;
+        EXPECT_EQ(tracks[i].firstSector, want[i].firstSector) << "track " << i + 1;
+        EXPECT_EQ(tracks[i].sectors, want[i].sectors) << "track " << i + 1;
+    }
+
+    // Whole tracks, read in blocks that cross no track boundary.
+    for (size_t t = 0; t < tracks.size(); ++t) {
+        ReadStatus status;
+        const auto samples = read(drive, tracks[t].firstSector, tracks[t].sectors, &status);
+        ASSERT_EQ(status, ReadStatus::Ok) << "track " << t + 1;
+        for (size_t i = 0; i < samples.size(); ++i) {
+            const int16_t expected = i < kTrackSamples[t] ? markSample(int(t) + 1, i) : 0;
+            ASSERT_EQ(samples[i], expected) << "track " << t + 1 << " sample " << i;
+        }
+    }
+    // A block across a track boundary.
+    ReadStatus status;
+    const auto across = read(drive, 149, 2, &status);
+    EXPECT_EQ(status, ReadStatus::Ok);
+    EXPECT_EQ(across[0], markSample(1, 149 * kSamplesPerSector));
+    EXPECT_EQ(across[kSamplesPerSector], markSample(2, 0));
+}
+
+TEST(ImageDrive, ReadsOutsideTheDiscAreSilentAndUnreadable) {
+    const auto dir = test::freshTestDir();
+    ImageDrive drive;
+    ASSERT_TRUE(drive.load(writeDisc(dir), nullptr));
+    constexpr int32_t kEnd = 338;  // one past the last sector of track 3
+
+    struct Case {
+        int32_t lsn;
+        int count;
+        ReadStatus status;
+        int goodSectors;  // leading sectors that hold audio
+    };
+    const Case cases[] = {
+        {kEnd - 1, 1, ReadStatus::Ok, 1},   {kEnd - 1, 3, ReadStatus::Unreadable, 1},
+        {kEnd, 1, ReadStatus::Unreadable, 0}, {kEnd + 1000, 2, ReadStatus::Unreadable, 0},
+        {-1, 1, ReadStatus::Unreadable, 0}, {0, 0, ReadStatus::Ok, 0},
+    };
+    for (const Case& c : cases) {
+        ReadStatus status;
+        const auto samples = read(drive, c.lsn, c.count, &status);
+        EXPECT_EQ(status, c.status) << "lsn " << c.lsn << " count " << c.count;
+        for (int s = 0; s < c.count; ++s) {
+            const int16_t first = samples[static_cast<size_t>(s) * kSamplesPerSector];
+            const int16_t expected = s < c.goodSectors ? markSample(3, size_t(c.lsn + s - 263) * kSamplesPerSector) : 0;
+            EXPECT_EQ(first, expected) << "lsn " << c.lsn << " sector " << s;
+        }
+    }
+    std::vector<int16_t> small(kSamplesPerSector);
+    EXPECT_EQ(drive.readSectors(0, 2, small), ReadStatus::Unreadable) << "buffer for one sector, two asked";
+    EXPECT_EQ(drive.readSectors(0, -1, small), ReadStatus::Unreadable) << "negative count";
+}
+
+TEST(ImageDrive, VirtualTrayOpensClosesAndLoads) {
+    const auto dir = test::freshTestDir();
+    const std::string first = writeDisc(dir, "first");
+    const std::string second = writeDisc(dir, "second");
+    ManualClock clock;
+    ImageDrive drive(clock);
+    std::vector<int16_t> buffer(kSamplesPerSector);
+    auto expect = [&](TrayState state, const char* step) {
+        EXPECT_EQ(drive.trayState(), state) << step;
+        EXPECT_EQ(drive.tracks().empty(), state != TrayState::Loaded) << step;
+        if (state != TrayState::Loaded) {
+            EXPECT_EQ(drive.readSectors(0, 1, buffer), ReadStatus::NoDisc) << step;
+        }
+        EXPECT_EQ(drive.notReadyReason(), "") << step;
+    };
+
+    expect(TrayState::Empty, "new tray");
+    EXPECT_EQ(drive.name(), "virtual tray");
+    ASSERT_TRUE(drive.openTray());
+    expect(TrayState::Open, "opened empty");
+    ASSERT_TRUE(drive.load(first, nullptr));
+    expect(TrayState::Loaded, "loaded into the open tray");
+    EXPECT_EQ(drive.name(), first);
+    ASSERT_TRUE(drive.openTray());
+    expect(TrayState::Open, "opened with a disc");
+    ASSERT_TRUE(drive.closeTray());
+    expect(TrayState::Loaded, "closed again");
+
+    // A disc changed in a closed tray is not ready for a while, so a poller sees the change.
+    ASSERT_TRUE(drive.load(second, nullptr));
+    expect(TrayState::NotReady, "changed in the closed tray");
+    clock.advanceUs(ImageDrive::kMediaChangeUs - 1);
+    expect(TrayState::NotReady, "just before the change settles");
+    clock.advanceUs(1);
+    expect(TrayState::Loaded, "settled");
+    EXPECT_EQ(drive.name(), second);
+
+    drive.removeImage();
+    expect(TrayState::Empty, "image taken out");
+}
+
+TEST(ImageDrive, ClosingTheTrayReadsTheImageAfresh) {
+    const auto dir = test::freshTestDir();
+    const std::string cue = writeDisc(dir);
+    ImageDrive drive;
+    ASSERT_TRUE(drive.load(cue, nullptr));
+    ASSERT_TRUE(drive.openTray());
+    std::filesystem::remove(CueDataPath(cue));
+    drive.closeTray();
+    EXPECT_EQ(drive.trayState(), TrayState::NotReady);
+    EXPECT_NE(drive.notReadyReason().find("disc.bin is missing"), std::string::npos) << drive.notReadyReason();
+
+    ASSERT_TRUE(drive.openTray());
+    writeDisc(dir);
+    drive.closeTray();
+    EXPECT_EQ(drive.trayState(), TrayState::Loaded);
+}
+
+// Each damaged image gives NotReady with a reason and no tracks; none ends the process.
+TEST(ImageDrive, DamagedImagesAreNotReadyWithAReason) {
+    const auto dir = test::freshTestDir();
+    const std::string audioTrack = "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n";
+    std::string hundredTracks = "FILE \"x.bin\" BINARY\n";
+    for (int t = 1; t <= 100; ++t)
+        hundredTracks += "  TRACK " + std::to_string(t) + " AUDIO\n    INDEX 01 00:0" + std::to_string(t % 10) + ":00\n";
+
+    struct Case {
+        const char* file;       // image to load, in the test folder
+        std::string content;    // written unless "-" (absent)
+        int binSectors;         // <name>.bin written with this many sectors; -1: none
+        const char* reason;     // part of notReadyReason()
+    };
+    const Case cases[] = {
+        {"absent.cue", "-", -1, "no such file"},
+        {"garbage.cue", "this is not a cue sheet\n", 10, "names no tracks"},
+        {"nobin.cue", "FILE \"nobin.bin\" BINARY\n" + audioTrack, -1, "nobin.bin is missing"},
+        {"track0.cue", "FILE \"track0.bin\" BINARY\n  TRACK 00 AUDIO\n    INDEX 01 00:00:00\n", 10, "track \"00\""},
+        {"track100.cue", "FILE \"track100.bin\" BINARY\n  TRACK 100 AUDIO\n    INDEX 01 00:00:00\n", 10,
+         "track \"100\""},
+        {"hundred.cue", hundredTracks, 1000, "track \"100\""},
+        {"data.cue", "FILE \"data.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n", 10,
+         "no audio tracks"},
+        {"short.cue",
+         "FILE \"short.bin\" BINARY\n" + audioTrack + "  TRACK 02 AUDIO\n    INDEX 01 00:10:00\n", 10,
+         "track 2 lies beyond the end"},
+        {"empty.cue", "FILE \"empty.bin\" BINARY\n" + audioTrack, 0, "track 1 lies beyond the end"},
+        {"unknown.img", std::string(5000, '\x5a'), -1, "not a readable disc image"},
+        {"folder.cue", "", -1, "not a disc image file"},
+    };
+    for (const Case& c : cases) {
+        const auto path = dir / c.file;
+        if (std::string(c.file) == "folder.cue") {
+            std::filesystem::create_directory(path);
+        } else if (c.content != "-") {
+            writeText(path, c.content);
+        }
+        if (c.binSectors >= 0)
+            writeText(std::filesystem::path(path).replace_extension(".bin"),
+                      std::string(static_cast<size_t>(c.binSectors) * kBytesPerSector, '\0'));
+
+        ImageDrive drive;
+        std::string error;
+        EXPECT_FALSE(drive.load(path.string(), &error)) << c.file;
+        EXPECT_EQ(drive.trayState(), TrayState::NotReady) << c.file;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.file << ": wanted \"" << c.reason << "\", got \"" << error << "\"";
+        EXPECT_EQ(drive.notReadyReason(), error) << c.file;
+        EXPECT_TRUE(drive.tracks().empty()) << c.file;
+    }
+}
+
+}  // namespace
+}  // namespace karvo
+
+namespace karvo {
+namespace {
+
+// libcdio's own log handler ends the process when a read fails this way.
+TEST(ImageDrive, ReadErrorInsideLibcdioIsUnreadableNotAnExit) {
+    const auto dir = test::freshTestDir();
+    std::filesystem::create_directory(dir / "data");
+    writeText(dir / "folder.toc", "CD_DA\nTRACK AUDIO\nFILE \"" + (dir / "data").string() + "\" 0\n");
+    ImageDrive drive;
+    std::string error;
+    ASSERT_TRUE(drive.load((dir / "folder.toc").string(), &error)) << error;
+    std::vector<int16_t> buffer(kSamplesPerSector, 1);
+    EXPECT_EQ(drive.readSectors(drive.tracks().at(0).firstSector, 1, buffer), ReadStatus::Unreadable);
+    EXPECT_EQ(buffer[0], 0);
+}
+
+}  // namespace
+}  // namespace karvo

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "cd/alsa_sink.h"
+#include "cd/null_sink.h"
+#include "cd/recording_sink.h"
+#include "platform/clock.h"
+
+namespace karvo {
+namespace {
+
+std::vector<int16_t> frames(int count, int16_t first = 0) {
+    std::vector<int16_t> s;
+    for (int i = 0; i < count; ++i) {
+        s.push_back(static_cast<int16_t>(first + i));
+        s.push_back(static_cast<int16_t>(-(first + i)));
+    }
+    return s;
+}
+
+TEST(CdSinks, NullSinkPlaysByTheClockAndCatchesUpAfterRunningDry) {
+    ManualClock clock(5'000'000);
+    NullSink sink(clock);
+    struct Step {
+        int64_t advanceUs;
+        int write;  // frames written after the step
+        int64_t pending;
+    };
+    const Step steps[] = {
+        {0, 4410, 4410},    // the stream starts with the first write
+        {50'000, 0, 2205},  // 50 ms played
+        {100'000, 0, 0},    // ran dry at 100 ms; 150 ms are due
+        {0, 2205, 0},       // the 50 ms owed count as played at once
+        {0, 4410, 4410},    // 100 ms ahead again
+        {30'000, 0, 3087},
+    };
+    for (const Step& s : steps) {
+        clock.advanceUs(s.advanceUs);
+        if (s.write) sink.write(frames(s.write));
+        EXPECT_EQ(sink.pendingFrames(), s.pending) << "after " << clock.nowUs() << " us";
+    }
+    sink.discard();  // a new stream starts now
+    clock.advanceMs(10);
+    sink.write(frames(1000));
+    EXPECT_EQ(sink.pendingFrames(), 1000 - 441);
+}
+
+TEST(CdSinks, RecordingKeepsWhatWasHeardAndWritesWav) {
+    ManualClock clock;
+    RecordingSink sink(clock);
+    sink.write(frames(100));
+    clock.advanceUs(1000);  // 44 frames heard
+    sink.discard();
+    sink.write(frames(3, 500));
+    clock.advanceMs(1);
+    EXPECT_EQ(sink.playedFrames(), 47);
+    std::vector<int16_t> want = frames(44);
+    std::vector<int16_t> tail = frames(3, 500);
+    want.insert(want.end(), tail.begin(), tail.end());
+    EXPECT_EQ(sink.playedSamples(), want);
+
+    const char* base = std::getenv("KARVO_TEST_TMP");
+    const auto dir = std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string());
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "cd-sinks.wav").string();
+    RecordingSink small(clock);
+    small.write(std::vector<int16_t>{1, -2, 0x1234, 0x7FFF});
+    std::string error;
+    ASSERT_TRUE(small.writeWav(path, &error)) << error;
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+    const std::vector<unsigned char> expected = {'R', 'I', 'F',  'F',  44,   0, 0, 0,    'W',  'A',  'V',  'E',  'f',
+                                                 'm', 't', ' ',  16,   0,    0, 0, 1,    0,    2,    0,    0x44, 0xAC,
+                                                 0,   0,   0x10, 0xB1, 0x02, 0, 4, 0,    16,   0,    'd',  'a',  't',
+                                                 'a', 8,   0,    0,    0,    1, 0, 0xFE, 0xFF, 0x34, 0x12, 0xFF, 0x7F};
+    EXPECT_EQ(bytes, expected);
+    EXPECT_FALSE(small.writeWav((dir / "no-such-dir" / "x.wav").string(), &error));
+    EXPECT_NE(error.find("no-such-dir"), std::string::npos);
+}
+
+TEST(CdSinks, AlsaSinkOpensQuietlyOrSaysWhyNot) {
+    testing::internal::CaptureStderr();
+    std::string error;
+    EXPECT_EQ(AlsaSink::open("karvo-no-such-device", &error), nullptr);
+    EXPECT_NE(error.find("karvo-no-such-device"), std::string::npos) << error;
+    // ALSA's "null" device needs no sound card.
+    std::unique_ptr<AlsaSink> sink = AlsaSink::open("null", &error);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_TRUE(sink) << error;
+    EXPECT_GT(sink->bufferFrames(), 588);
+    EXPECT_TRUE(sink->write(frames(2000)));
+    EXPECT_GE(sink->pendingFrames(), 0);
+    EXPECT_LE(sink->pendingFrames(), 2000);
+    sink->discard();
+    EXPECT_EQ(sink->pendingFrames(), 0);
+}
+
+TEST(CdSinks, SoundSinkFallsBackToASilentOutputWithOneWarning) {
+    ManualClock clock;
+    testing::internal::CaptureStderr();
+    std::unique_ptr<AudioSink> sink = openSoundSink(clock);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(sink);
+    if (sink->name() == "silent output") {
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find("no sound device"), std::string::npos) << err;
+    } else {
+        EXPECT_EQ(err, "");  // a sound card: ALSA opened quietly
+    }
+}
+
+}  // namespace
+}  // namespace karvo

@@ -1,0 +1,82 @@
+#include "lyrics/lyric_text.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "lyrics/song.h"
+
+namespace karvo {
+namespace {
+
+struct Syl {
+    std::string text;
+    SyllableKind kind;
+    bool operator==(const Syl&) const = default;
+};
+
+std::vector<Syl> syllables(const Song& song, int part) {
+    std::vector<Syl> out;
+    if (!song.part(part)) return out;
+    for (const auto& s : song.part(part)->items) out.push_back({std::string(TextOf(song, s)), s.kind});
+    return out;
+}
+
+[[maybe_unused]] std::ostream& operator<<(std::ostream& os, const Syl& s) {
+    return os << "[" << s.text << " " << static_cast<int>(s.kind) << "]";
+}
+
+constexpr auto S = SyllableKind::Syllable;
+constexpr auto W = SyllableKind::EndWord;
+constexpr auto L = SyllableKind::EndLine;
+
+TEST(LyricText, TextToSyllablesAndBack) {
+    struct Case { const char* text; std::vector<Syl> want; const char* back; };
+    const Case cases[] = {
+        {"hel^lo world\r\nbye", {{"hel", S}, {"lo", W}, {"world", L}, {"bye", W}}, "hel^lo world\nbye"},
+        {"hel^lo world\nbye", {{"hel", S}, {"lo", W}, {"world", L}, {"bye", W}}, "hel^lo world\nbye"},
+        {"end\r\n", {{"end", L}}, "end"},
+        {"two  blanks", {{"two", W}, {"blanks", W}}, "two blanks"},
+        {"a ^b", {{"a", W}, {"b", W}}, "a b"},
+        {"a \r\nb", {{"a", W}, {"b", W}}, "a b"},
+        {"  ^lead", {{"lead", W}}, "lead"},
+        {"x\ry", {{"x", L}}, "x"},  // a lone carriage return takes the next character with it
+        {"", {}, ""},
+    };
+    for (const auto& c : cases) {
+        Song song;
+        TextToPart(song, 2, c.text);
+        EXPECT_EQ(syllables(song, 2), c.want) << "text '" << c.text << "'";
+        EXPECT_EQ(PartToText(song, 2), c.back) << "text '" << c.text << "'";
+    }
+}
+
+TEST(LyricText, EmptyTextLeavesThePartAbsentAndRetypingDropsTimes) {
+    Song song;
+    AppendSyllable(song, 1, "old", SyllableKind::EndWord, 5000);
+    TextToPart(song, 1, "");
+    EXPECT_FALSE(song.part(1).has_value());
+    TextToPart(song, 1, "new");
+    ASSERT_TRUE(song.part(1));
+    EXPECT_EQ(song.part(1)->items[0].time, 0);
+}
+
+TEST(LyricText, LimitsCutWithoutSplittingCharacters) {
+    Song song;
+    std::string longSyllable;
+    for (int i = 0; i < 60; ++i) longSyllable += "\xC3\xA9";  // 120 bytes of é
+    TextToPart(song, 1, longSyllable + " next");
+    auto got = syllables(song, 1);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].text.size(), 98u) << "cut at 99 bytes, back to a whole character";
+    EXPECT_EQ(got[1].text, "next");
+
+    std::string huge;
+    while (huge.size() < 12000) huge += "la ";
+    TextToPart(song, 3, huge);
+    EXPECT_LE(PartToText(song, 3).size(), kMaxLyricText);
+    EXPECT_EQ(song.part(3)->items.size(), 3333u) << "9999 bytes of 'la ' make 3333 syllables";
+}
+
+}  // namespace
+}  // namespace karvo
