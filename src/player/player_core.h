@@ -1,0 +1,190 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cd/disc_position.h"
+#include "database/current_disc.h"
+#include "database/settings_record.h"
+#include "player/play_order.h"
+#include "player/player_messages.h"
+#include "player/player_view.h"
+
+namespace karvo {
+
+class CdDriver;
+class Database;
+class LyricsSource;
+class PlayerFiles;
+class Prompts;
+class Random;
+class ScreenSaver;
+
+// The mode button is hit in one of three thirds.
+enum class ModeThird {
+    Left,    // program the play order
+    Middle,  // normal order
+    Right,   // shuffle, or shuffle again
+};
+
+struct SetUpResult {
+    bool ok = true;
+    std::string error;  // why the drive cannot be used, naming it
+};
+
+// The player: the disc in the drive, its play order, the 333 ms tick that
+// follows the drive, the transport commands and the message interface. It
+// reaches the screen only through PlayerView and the user through Prompts.
+// Everything runs on the GUI thread; no call re-enters another.
+class PlayerCore {
+public:
+    // All references must outlive the core. The lyrics source and the screen
+    // saver default to none.
+    PlayerCore(CdDriver& cd, Database& db, PlayerFiles& files, PlayerView& view, Prompts& prompts, Random& random);
+    ~PlayerCore();
+    PlayerCore(const PlayerCore&) = delete;
+    PlayerCore& operator=(const PlayerCore&) = delete;
+    void setLyricsSource(LyricsSource* lyrics);
+    void setScreenSaver(ScreenSaver* screenSaver);
+
+    // Start-up once the window exists: opens the drive, loads the database
+    // and the settings and shows them. Not ok: the drive cannot be used and
+    // the program ends; nothing else was done.
+    SetUpResult setUp();
+    // The window is about to close: shows "OFF".
+    void closeQuery();
+    // Stores the disc, writes the database and the settings, stops and closes
+    // the drive. Later calls do nothing. False when a file could not be written.
+    bool shutdown();
+    // The desktop session ends (or SIGTERM): saves as shutdown does and stops
+    // play, leaving the drive open. False when a file could not be written.
+    bool sessionEnd();
+
+    // Timer 1001, every 333 ms.
+    void tick();
+
+    // Transport: buttons 101, 102, 103, 126, 141, the track list 107 and the mode button.
+    void playPause();
+    void stop();
+    void next();
+    void prev();
+    void repeat();
+    void trackChosen(int track);
+    void modeButton(ModeThird third);
+    // Two seconds back (-1) or forward (+1) within the playing track.
+    void Seek(int direction);
+    void toggleElapsedMode() { elapsedMode_ = !elapsedMode_; }
+
+    // Messages 5000-5015 from the program's windows and other programs.
+    MessageReply message(int32_t number, const MessageArgs& args = {});
+
+    // Operations other parts of the program call.
+    void ShowStatus(std::string_view word);
+    void BuildPlayOrder(DiscPosition start, bool reshuffle, bool restore);
+    void RefreshDiscView();
+    void PlayNode(int node);
+    void ResumeAt(std::string_view positionText);
+    void ReloadLyrics();
+    void RefreshLyrics();
+
+    // What the windows report.
+    void setIconic(bool iconic) { iconic_ = iconic; }
+    void setVolumeDragging(bool dragging) { volumeDragging_ = dragging; }
+    void setPlaylistDragging(bool dragging) { playlistDragging_ = dragging; }
+    // Set by the windows that own the drive while open; they clear it on close.
+    void setSecondaryWindowOpen(bool open) { secondaryWindowOpen_ = open; }
+
+    const CurrentDisc& disc() const { return disc_; }
+    CurrentDisc& disc() { return disc_; }
+    const PlayOrder& order() const { return order_; }
+    SettingsRecord& settings() { return settings_; }
+    const std::string& shownTime() const { return shownTime_; }
+    const std::string& statusText() const { return statusText_; }
+    int statusX() const { return statusX_; }
+    ModeState modeState() const { return modeState_; }
+    DiscPosition position() const { return position_; }
+
+    bool discLoaded() const { return discLoaded_; }
+    bool readPending() const { return readPending_; }
+    bool playStarted() const { return playStarted_; }
+    bool paused() const { return paused_; }
+    bool playRequested() const { return playRequested_; }
+    bool songTimed() const { return songTimed_; }
+    bool layoutPending() const { return layoutPending_; }
+    bool resumeHold() const { return resumeHold_; }
+    bool secondaryWindowOpen() const { return secondaryWindowOpen_; }
+    bool elapsedMode() const { return elapsedMode_; }
+    bool statusActive() const { return statusActive_; }
+
+private:
+    void checkDrive();
+    void forgetDisc();
+    void readDisc();
+    void supervisePlay();
+    void animateStatus();
+    void showTime();
+    void orderEnded();
+    void repeatFromStart(bool showRepeating);
+    void layOutForSong(int lyricsBottomInset);
+    void noDisc();
+    bool saveDatabase();
+    int currentPartCount() const;
+    int32_t trackLength(int track) const;
+    void setLastPosition(std::string_view text);
+    void setButton(ButtonId button, std::string_view bitmapName);
+    void setCaption(std::string_view text);
+    void setMode(ModeState state);
+    void selectListTrack(std::optional<int> track);
+    void setTrackList(std::vector<int> tracks);
+    MessageReply openEditor(PlayerMessage which);
+
+    CdDriver& cd_;
+    Database& db_;
+    PlayerFiles& files_;
+    PlayerView& view_;
+    Prompts& prompts_;
+    Random& random_;
+    LyricsSource* lyrics_;
+    ScreenSaver* screenSaver_;
+
+    CurrentDisc disc_;
+    PlayOrder order_;
+    SettingsRecord settings_;
+
+    bool discLoaded_ = false;           // disc_ is valid
+    bool readPending_ = false;          // read the disc once the drive is ready
+    bool playStarted_ = false;          // play started, not yet ended by the order's end or STOP
+    bool paused_ = false;               // the drive is held paused (PAUSE or a PauseMark)
+    bool playRequested_ = false;        // a track was just started; wait until the drive reports it
+    bool songTimed_ = false;            // the current track's song has timed syllables
+    bool layoutPending_ = false;        // set the window height at the next tick
+    bool iconic_ = false;               // the main window is minimised
+    bool resumeHold_ = false;           // a resume just started; skip one tick's supervision
+    bool secondaryWindowOpen_ = false;  // an editing window owns the drive
+    bool elapsedMode_ = true;           // elapsed (true) or remaining time
+    bool volumeDragging_ = false;
+    bool knobBlinkPhase_ = false;
+    bool playlistDragging_ = false;
+    bool closed_ = false;
+
+    std::string shownTime_;     // the time text last drawn
+    std::string statusText_;    // the sliding status word
+    int statusX_ = 0;           // its left edge
+    bool statusActive_ = false;
+    DiscPosition position_;     // last CdGetPosition
+    int32_t positionMs_ = 0;    // last CdGetMilliseconds
+    int shownPartCount_ = 0;
+
+    // What the view shows, so that it hears only of changes.
+    std::string caption_ = "KARVO CD";
+    std::array<std::string, 5> bitmaps_;
+    ModeState modeState_ = ModeState::Normal;
+    std::vector<int> trackList_;
+    std::optional<int> selectedTrack_;
+    std::optional<DiscPosition> sliderPosition_;
+};
+
+} // namespace karvo

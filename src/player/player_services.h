@@ -1,0 +1,69 @@
+#pragma once
+#include "database/settings_record.h"
+
+namespace karvo {
+
+struct CurrentDisc;
+class Database;
+
+// The song of the current track as the sing-along display holds it. The
+// player calls it when the current track changes or play is repositioned.
+// GUI thread only.
+class LyricsSource {
+public:
+    virtual ~LyricsSource() = default;
+    // Discards the song in memory and loads the one of `track` (whose File is
+    // not "No File"), setting that track's partCount. True when the loaded
+    // song is timed.
+    virtual bool loadSong(CurrentDisc& disc, int track) = 0;
+    // Discards the song in memory.
+    virtual void clearSong() = 0;
+    // Restarts the display state for the song in memory (after a seek or an edit).
+    virtual void resetDisplay() = 0;
+    // Restarts the skip detector's measurements for a new track.
+    virtual void resetSkipCounts() = 0;
+};
+
+// No songs: every track plays without lyrics.
+class NoLyrics final : public LyricsSource {
+public:
+    bool loadSong(CurrentDisc&, int) override { return false; }
+    void clearSong() override {}
+    void resetDisplay() override {}
+    void resetSkipCounts() override {}
+};
+
+// The data files the player loads at start and writes at exit. GUI thread.
+class PlayerFiles {
+public:
+    virtual ~PlayerFiles() = default;
+    // SONGS and SONGS/TRADE in the data directory; an existing one is no error.
+    virtual bool makeSongDirectories() = 0;
+    // KARVO.CDI and KARVO.TRI; a file that cannot be read leaves its
+    // collection absent.
+    virtual void loadDatabase(Database& db) = 0;
+    virtual bool saveDatabase(const Database& db) = 0;
+    // KARVO.DAT: the stored record, or the defaults when it is missing; a
+    // file that is unreadable or not exactly one record is deleted.
+    virtual SettingsRecord loadSettings() = 0;
+    virtual bool saveSettings(const SettingsRecord& settings) = 0;
+    // KARVO.INI, the older database, is there to import.
+    virtual bool oldDatabaseExists() = 0;
+};
+
+// Keeps the desktop's screen saver off while the player runs.
+class ScreenSaver {
+public:
+    virtual ~ScreenSaver() = default;
+    virtual void inhibit() = 0;
+    // Undoes inhibit(); nothing when it did nothing.
+    virtual void release() = 0;
+};
+
+class NoScreenSaver final : public ScreenSaver {
+public:
+    void inhibit() override {}
+    void release() override {}
+};
+
+} // namespace karvo

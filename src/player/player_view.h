@@ -1,0 +1,80 @@
+#pragma once
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "cd/disc_position.h"
+
+namespace karvo {
+
+enum class ButtonId { Play = 101, Stop = 102, Next = 103, Prev = 126, Repeat = 141 };
+
+// What the mode button shows; the values are its 1-based states.
+enum class ModeState {
+    Program = 1,  // the play order follows PrgList
+    Normal = 2,   // tracks in increasing order
+    Shuffle = 3,  // shuffled order
+};
+
+// System-menu items that carry a check mark.
+enum class MenuCheck { ReshuffleAtEnd = 1014, AutoplayUnrecognized = 1026 };
+
+// What the player shows. Implemented by the main window and, in tests, by a
+// recorder. The core calls only when something changed (a caption, a bitmap,
+// a list, a time text). Every call comes from the GUI thread. Coordinates are
+// client pixels of the main window.
+class PlayerView {
+public:
+    virtual ~PlayerView() = default;
+
+    virtual void setCaption(std::string_view text) = 0;
+    // `bitmapName` is a button picture: "PLAY", "PLAYING", "PAUSED", "STOP", ...
+    virtual void setButtonBitmap(ButtonId button, std::string_view bitmapName) = 0;
+    virtual void setModeButton(ModeState state) = 0;
+    virtual void setMenuCheck(MenuCheck item, bool checked) = 0;
+    virtual void enableImportDatabase(bool enabled) = 0;
+
+    // Track list 107: one item per track number, in this order.
+    virtual void setTrackList(std::span<const int> tracks) = 0;
+    // Selects the item of that track; none removes the selection.
+    virtual void selectTrack(std::optional<int> track) = 0;
+
+    // The time display: `text` centred on x 53 at y 5; with `clearFirst` the
+    // time area is cleared before (the new text has another drawn width).
+    virtual void showTimeText(std::string_view text, bool clearFirst) = 0;
+    // The status word: clears the status area before a new word slides in.
+    virtual void clearStatusArea() = 0;
+    // Draws the word with its left edge at x (a multiple of 3) at y 5,
+    // clipped at x 99, after clearing the area right of its end up to x 98.
+    virtual void drawStatusWord(std::string_view text, int x) = 0;
+    virtual void redrawVolumeKnob(bool blinkPhase) = 0;
+
+    // The whole window, with or without erasing the background.
+    virtual void invalidate(bool erase) = 0;
+    // The lyric band from y 79 to `bottomInset` pixels above the client's bottom.
+    virtual void invalidateLyrics(int bottomInset) = 0;
+    // Recreates the lyric font and the off-screen band for the current song.
+    virtual void rebuildLyricsSurface() = 0;
+
+    // Window size in screen pixels, keeping its place, z-order and activation.
+    virtual void setWindowSize(int width, int height) = 0;
+    virtual void placeWindow(int left, int top, int width, int height) = 0;
+    // Restores the minimised window.
+    virtual void restoreWindow() = 0;
+
+    // The position sliders. `order` holds the play order's tracks from its
+    // head; `currentIndex` the current node's place in it.
+    virtual void drawPlaylistRuler(std::span<const int> order, bool erase) = 0;
+    virtual void drawTrackRuler(std::optional<int> track) = 0;
+    virtual void showPlaylistPosition(std::span<const int> order, int currentIndex, DiscPosition position) = 0;
+
+    // Secondary windows. Each is modeless; the ones that own the drive clear
+    // the core's SecondaryWindowOpen when they close.
+    virtual void openProgramWindow() = 0;  // "Custom Playlist"
+    virtual void openDiscViewer() = 0;     // a new one each time
+    virtual void openLyricsWindow(int track) = 0;
+    virtual void openTimingDialog(int track) = 0;
+    virtual void openSyllableDialog(int track) = 0;
+};
+
+} // namespace karvo

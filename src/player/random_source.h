@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+
+namespace karvo {
+
+// The player's pseudo-random numbers (shuffled play orders). GUI thread only.
+class Random {
+public:
+    virtual ~Random() = default;
+    // Seeds the generator once at start-up; the program uses the time of day.
+    virtual void Randomize() = 0;
+    // An integer 0..n-1; 0 when n < 1.
+    virtual int Next(int n) = 0;
+};
+
+// A small linear congruential generator. Randomize() seeds it from the
+// wall-clock time of day, so two starts rarely shuffle alike.
+class TimeSeededRandom final : public Random {
+public:
+    explicit TimeSeededRandom(uint32_t seed = 0) : state_(seed) {}
+    void Randomize() override;
+    int Next(int n) override;
+    void seed(uint32_t value) { state_ = value; }
+
+private:
+    uint32_t state_;
+};
+
+// Same sequence on every run: Randomize() keeps the seed given here.
+class FixedRandom final : public Random {
+public:
+    explicit FixedRandom(uint32_t seed = 1) : generator_(seed) {}
+    void Randomize() override {}
+    int Next(int n) override { return generator_.Next(n); }
+
+private:
+    TimeSeededRandom generator_;
+};
+
+} // namespace karvo
