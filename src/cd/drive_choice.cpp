@@ -19,7 +19,7 @@ std::unique_ptr<Drive> OpenNamedDrive(const std::string& path, Clock& clock, std
     if (path.empty()) {
         reason = "no drive named";
     } else if (::stat(path.c_str(), &info) == 0 && (S_ISBLK(info.st_mode) || S_ISCHR(info.st_mode))) {
-        drive = PhysicalDrive::open(path, &reason, clock);
+        drive = PhysicalDrive::openDevice(path, &reason, clock);
     } else {
         auto image = std::make_unique<ImageDrive>(clock);
         if (image->load(path, &reason)) drive = std::move(image);
@@ -40,7 +40,7 @@ std::unique_ptr<Drive> ChooseDrive(const DriveRequest& request, Clock& clock, st
     }
     if (request.findDevices) {
         for (const std::string& device : PhysicalDrive::listDevices())
-            if (auto drive = PhysicalDrive::open(device, nullptr, clock)) return drive;
+            if (auto drive = PhysicalDrive::openDevice(device, nullptr, clock)) return drive;
     }
     return std::make_unique<ImageDrive>(clock);
 }

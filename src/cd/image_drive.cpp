@@ -209,6 +209,13 @@ std::string ImageDrive::notReadyReason() const {
     return problem_;
 }
 
+bool ImageDrive::open(std::string* error) {
+    std::lock_guard lock(mutex_);
+    if (trayOpen_ || imagePath_.empty() || disc_) return true;
+    if (error) *error = problem_;
+    return false;
+}
+
 bool ImageDrive::openTray() {
     std::lock_guard lock(mutex_);
     trayOpen_ = true;

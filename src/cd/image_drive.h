@@ -32,6 +32,9 @@ public:
     // The image path, or "virtual tray" while the tray holds none.
     std::string name() const override;
     std::string notReadyReason() const override;
+    // False, with the reason, while the closed tray holds an image that
+    // cannot be used; an open or empty tray is usable.
+    bool open(std::string* error) override;
 
     bool openTray() override;
     // Reads the image in the tray, if any; always true.

@@ -64,7 +64,7 @@ PhysicalDrive::PhysicalDrive(std::string device, Clock& clock)
 
 PhysicalDrive::~PhysicalDrive() = default;
 
-std::unique_ptr<PhysicalDrive> PhysicalDrive::open(const std::string& device, std::string* error, Clock& clock) {
+std::unique_ptr<PhysicalDrive> PhysicalDrive::openDevice(const std::string& device, std::string* error, Clock& clock) {
     InstallCdioLogHandler();
     auto fail = [&](std::string reason) {
         if (error) *error = std::move(reason);

@@ -22,8 +22,8 @@ public:
 
     // Opens the drive at `device`. Null, with the reason in `error`, when the
     // path is no CD drive or cannot be opened. A drive without a disc opens.
-    static std::unique_ptr<PhysicalDrive> open(const std::string& device, std::string* error,
-                                               Clock& clock = systemClock());
+    static std::unique_ptr<PhysicalDrive> openDevice(const std::string& device, std::string* error,
+                                                     Clock& clock = systemClock());
     // The CD drives libcdio finds on this machine, first the default one.
     static std::vector<std::string> listDevices();
 
@@ -34,6 +34,8 @@ public:
     ReadStatus readSectors(int32_t lsn, int count, std::span<int16_t> out) override;
     std::string name() const override { return device_; }
     std::string notReadyReason() const override;
+    // The device opened in openDevice(); a drive without a disc is usable.
+    bool open(std::string* error) override { return true; }
     bool openTray() override;
     bool closeTray() override;
 

@@ -88,7 +88,7 @@ TEST(PhysicalDrive, PathsThatAreNoDriveFailWithAReason) {
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_EQ(PhysicalDrive::open(c.path, &error), nullptr) << c.path;
+        EXPECT_EQ(PhysicalDrive::openDevice(c.path, &error), nullptr) << c.path;
         EXPECT_EQ(error, c.reason) << c.path;
     }
     // Whatever this machine has, asking does no harm.

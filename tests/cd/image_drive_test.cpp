@@ -112,6 +112,7 @@ TEST(ImageDrive, VirtualTrayOpensClosesAndLoads) {
             EXPECT_EQ(drive.readSectors(0, 1, buffer), ReadStatus::NoDisc) << step;
         }
         EXPECT_EQ(drive.notReadyReason(), "") << step;
+        EXPECT_TRUE(drive.open(nullptr)) << step;
     };
 
     expect(TrayState::Empty, "new tray");
@@ -204,6 +205,9 @@ TEST(ImageDrive, DamagedImagesAreNotReadyWithAReason) {
         EXPECT_EQ(drive.trayState(), TrayState::NotReady) << c.file;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.file << ": wanted \"" << c.reason << "\", got \"" << error << "\"";
         EXPECT_EQ(drive.notReadyReason(), error) << c.file;
+        std::string openError;
+        EXPECT_FALSE(drive.open(&openError)) << c.file;
+        EXPECT_EQ(openError, error) << c.file;
         EXPECT_TRUE(drive.tracks().empty()) << c.file;
     }
 }
