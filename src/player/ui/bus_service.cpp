@@ -105,13 +105,12 @@ int PlayerBusService::DiscIndex() {
 
 QVariantMap PlayerBusService::DiscRecord(int index) {
     if (!admit()) return {};
-    const int count = remote_.discCount();
-    if (index < 0 || index >= count) {
-        fail(bus::kErrorOutOfRange, count == 0 ? QStringLiteral("index %1: the database holds no disc").arg(index)
-                                               : QStringLiteral("index %1 is not in 0..%2").arg(index).arg(count - 1));
+    const std::optional<DiscSummary> found = remote_.discRecord(index);
+    if (!found) {
+        fail(bus::kErrorOutOfRange, QStringLiteral("the database holds no disc at index %1").arg(index));
         return {};
     }
-    const DiscSummary r = remote_.discRecord(index);
+    const DiscSummary& r = *found;
     return {
         {QStringLiteral("discKey"), toQString(r.discKey)},
         {QStringLiteral("lastPosition"), toQString(r.lastPosition)},

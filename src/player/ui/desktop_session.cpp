@@ -6,6 +6,7 @@
 #include "platform/ui/single_instance.h"
 #include "player/ui/bus_names.h"
 #include "player/ui/bus_service.h"
+#include "player/ui/core_remote.h"
 #include "player/ui/mpris.h"
 
 namespace karvo {
@@ -14,7 +15,7 @@ DesktopSession::DesktopSession() = default;
 
 DesktopSession::~DesktopSession() {
     // The screen saver comes back before the bus objects go away.
-    screenSaver_.reset();
+    if (screenSaver_) screenSaver_->release();
     if (bus_) {
         bus_->unregisterObject(QString::fromLatin1(bus::kPlayerPath));
         bus_->unregisterObject(QString::fromLatin1(bus::kMprisPath));
@@ -61,8 +62,14 @@ void DesktopSession::publish(PlayerRemote& remote, WindowHooks hooks) {
                               QDBusConnection::ExportAllSlots))
         warnOnce(QStringLiteral("cannot publish the player interface: ") + bus_->lastError().message());
     if (!mpris_->publish(*bus_)) warnOnce(QStringLiteral("cannot publish the media player interface"));
-    screenSaver_ = std::make_unique<ScreenSaverInhibit>(*bus_);
-    screenSaver_->inhibit(QStringLiteral("Karvo CD"), QStringLiteral("Playing a CD"));
+}
+
+ScreenSaver& DesktopSession::screenSaver() {
+    if (!screenSaver_) {
+        if (bus_) inhibit_ = std::make_unique<ScreenSaverInhibit>(*bus_);
+        screenSaver_ = std::make_unique<BusScreenSaver>(inhibit_.get());
+    }
+    return *screenSaver_;
 }
 
 void DesktopSession::playerChanged() {

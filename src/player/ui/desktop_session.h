@@ -11,6 +11,7 @@ namespace karvo {
 class MprisObject;
 class PlayerBusService;
 class PlayerRemote;
+class ScreenSaver;
 class ScreenSaverInhibit;
 
 // The program's place on the desktop: one instance per user session, the
@@ -32,8 +33,12 @@ public:
     // Before any window is shown: claims the instance name.
     Start begin();
 
-    // Once the player and its window exist: answers on the bus and keeps the
-    // screen on. `remote` must outlive this object.
+    // The screen saver for the player core to hold off while it runs; does
+    // nothing without a bus. Valid after begin() returned Run.
+    ScreenSaver& screenSaver();
+
+    // Once the player and its window exist: answers on the bus.
+    // `remote` must outlive this object.
     void publish(PlayerRemote& remote, WindowHooks hooks);
 
     // The player changed in a way other programs may want to hear about
@@ -49,7 +54,8 @@ private:
     bool warned_ = false;
     std::unique_ptr<PlayerBusService> service_;
     std::unique_ptr<MprisObject> mpris_;
-    std::unique_ptr<ScreenSaverInhibit> screenSaver_;
+    std::unique_ptr<ScreenSaverInhibit> inhibit_;
+    std::unique_ptr<ScreenSaver> screenSaver_;
 };
 
 }  // namespace karvo

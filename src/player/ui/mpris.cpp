@@ -19,12 +19,17 @@ const QString kNoTrack = QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTra
 // was a seek.
 constexpr int64_t kSeekJumpMs = 1500;
 
+// The drive is moved only while it plays: a held track stays where it is held.
+bool seekable(const NowPlaying& now) {
+    return now.discLoaded && now.track > 0 && now.state == PlaybackState::Playing;
+}
+
 QVariantMap canFlags(const NowPlaying& now) {
     const bool disc = now.discLoaded;
     return {
         {QStringLiteral("CanGoNext"), disc},   {QStringLiteral("CanGoPrevious"), disc},
         {QStringLiteral("CanPlay"), disc},     {QStringLiteral("CanPause"), disc},
-        {QStringLiteral("CanSeek"), disc && now.track > 0},
+        {QStringLiteral("CanSeek"), seekable(now)},
     };
 }
 
@@ -176,10 +181,7 @@ void MprisPlayerAdaptor::setVolume(double level) {
 qlonglong MprisPlayerAdaptor::position() const { return now().positionMs * 1000; }
 bool MprisPlayerAdaptor::canControlDisc() const { return now().discLoaded; }
 
-bool MprisPlayerAdaptor::canSeek() const {
-    const NowPlaying n = now();
-    return n.discLoaded && n.track > 0;
-}
+bool MprisPlayerAdaptor::canSeek() const { return seekable(now()); }
 
 // Without a disc the transport buttons would ask the user to insert one; a
 // remote control just has nothing to do then.
@@ -222,7 +224,7 @@ void MprisPlayerAdaptor::Play() {
 
 void MprisPlayerAdaptor::Seek(qlonglong offsetUs) {
     const NowPlaying n = now();
-    if (!n.discLoaded || n.track <= 0) return;
+    if (!seekable(n)) return;
     const int64_t target = std::max<int64_t>(0, n.positionMs + offsetUs / 1000);
     if (target > n.lengthMs) {
         Next();
@@ -234,7 +236,7 @@ void MprisPlayerAdaptor::Seek(qlonglong offsetUs) {
 
 void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong positionUs) {
     const NowPlaying n = now();
-    if (!n.discLoaded || n.track <= 0 || trackId.path() != MprisObject::trackId(n.track)) return;
+    if (!seekable(n) || trackId.path() != MprisObject::trackId(n.track)) return;
     const int64_t target = positionUs / 1000;
     if (target < 0 || target > n.lengthMs) return;
     mpris_->remote().seekTo(target);

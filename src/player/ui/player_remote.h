@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,9 +46,8 @@ struct NowPlaying {
 // 5000-5015, the transport commands and the virtual tray. Implemented by the
 // program over its player core; tests fake it. Called on the GUI thread only.
 //
-// The bus service checks every argument before it calls: track numbers are
-// in 1..trackCount(), indexes in 0..discCount()-1 and texts at most 1000
-// bytes, so implementations get only calls a well-behaved sender makes.
+// The bus service checks track numbers against trackCount() and texts
+// against their 1000 bytes before it calls.
 class PlayerRemote {
 public:
     virtual ~PlayerRemote() = default;
@@ -61,8 +61,8 @@ public:
     virtual void resetMode() = 0;                        // 5006
     virtual bool discLoaded() = 0;                       // 5007
     virtual int discIndex() = 0;                         // 5008: -1 when not stored or no disc
-    virtual int discCount() = 0;                         // records in the disc collection
-    virtual DiscSummary discRecord(int index) = 0;       // 5009
+    // 5009: nullopt when `index` is not 0..count-1 of the disc collection.
+    virtual std::optional<DiscSummary> discRecord(int index) = 0;
     virtual void repaint() = 0;                          // 5010
     virtual void reloadLyricsFont() = 0;                 // 5011
     virtual void openDatabase() = 0;                     // 5012
