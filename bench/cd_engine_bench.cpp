@@ -83,6 +83,7 @@ void BM_PlayFromToFirstSample(benchmark::State& state) {
     CdDriver cd(SyntheticDisc::withSeconds({600}), std::move(sinkOwned), clock);
     int second = 0;
     for (auto _ : state) {
+        cd.settle();  // the ring full and the reader idle, as in use between commands
         const int64_t t0 = clock.nowUs();
         cd.CdPlayFrom(MakePosition(1, second / 60, second % 60, 0));
         while (sink.firstWriteUs_ == 0) std::this_thread::yield();

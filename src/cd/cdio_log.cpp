@@ -13,7 +13,7 @@ void keepMessage(cdio_log_level_t level, const char message[]) {
     if (level >= CDIO_LOG_WARN && message) lastMessage = message;
 }
 
-} // namespace
+}  // namespace
 
 void InstallCdioLogHandler() {
     static std::once_flag once;
@@ -26,4 +26,4 @@ std::string TakeCdioMessage() {
     return message;
 }
 
-} // namespace karvo
+}  // namespace karvo

@@ -14,4 +14,4 @@ void InstallCdioLogHandler();
 // call; empty when none.
 std::string TakeCdioMessage();
 
-} // namespace karvo
+}  // namespace karvo

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "cd/drive.h"
 #include "cd/disc_position.h"
+#include "cd/drive.h"
 
 namespace karvo {
 namespace {
@@ -22,7 +22,7 @@ bool fail(std::string* error, std::string text) {
     return false;
 }
 
-} // namespace
+}  // namespace
 
 std::string CueDataPath(const std::string& cuePath) {
     return std::filesystem::path(cuePath).replace_extension(".bin").string();
@@ -64,4 +64,4 @@ bool WriteCueImage(const std::string& cuePath, std::span<const TrackSamples> tra
     return true;
 }
 
-} // namespace karvo
+}  // namespace karvo

@@ -20,4 +20,4 @@ bool WriteCueImage(const std::string& cuePath, std::span<const TrackSamples> tra
 // The data file that belongs to a cue sheet: the same path ending in ".bin".
 std::string CueDataPath(const std::string& cuePath);
 
-} // namespace karvo
+}  // namespace karvo

@@ -69,4 +69,4 @@ std::optional<std::string> takeDriveOption(int& argc, char** argv, bool* missing
     return value;
 }
 
-} // namespace karvo
+}  // namespace karvo

@@ -30,4 +30,4 @@ std::unique_ptr<Drive> OpenNamedDrive(const std::string& path, Clock& clock, std
 // the option has no value.
 std::optional<std::string> takeDriveOption(int& argc, char** argv, bool* missingValue = nullptr);
 
-} // namespace karvo
+}  // namespace karvo

@@ -143,9 +143,10 @@ std::optional<PlaybackEngine::ReadPlan> PlaybackEngine::planReadLocked() {
             continue;
         }
         const int64_t endSector = (endFrame_ + kFramesPerSector - 1) / kFramesPerSector;
-        const int64_t count = std::min({int64_t{kReadChunkSectors}, int64_t{ring_.room()},
-                                        int64_t{track->firstSector} + track->sectors - lsn, endSector - lsn,
-                                        int64_t{scratches_.nextStart(lsn)} - lsn});
+        const int64_t chunk = lastReadEnd_ == lsn ? kReadChunkSectors : kStartReadSectors;
+        const int64_t count =
+            std::min({chunk, int64_t{ring_.room()}, int64_t{track->firstSector} + track->sectors - lsn, endSector - lsn,
+                      int64_t{scratches_.nextStart(lsn)} - lsn});
         if (count <= 0) return std::nullopt;
         const int64_t last = lsn + count - 1;
         return ReadPlan{lsn, static_cast<int>(count), static_cast<int>(readFrame_ - int64_t{lsn} * kFramesPerSector),

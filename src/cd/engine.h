@@ -51,6 +51,9 @@ public:
     static constexpr int kRingSectors = 150;
     // Sectors per drive read: a third of a second.
     static constexpr int kReadChunkSectors = 25;
+    // The first read after a seek or a jump is short, so that sound starts
+    // sooner; 4 sectors are more than the sink needs to begin.
+    static constexpr int kStartReadSectors = 4;
     // Frames kept queued in the sink: 200 ms, well above scheduling jitter.
     static constexpr int64_t kLookAheadFrames = 8820;
     // The playback thread wakes once this much has played: 50 ms, so about

@@ -55,7 +55,7 @@ std::string checkCueSheet(const std::string& cuePath) {
     return {};
 }
 
-} // namespace
+}  // namespace
 
 struct ImageDrive::Disc {
     CdIo_t* cdio = nullptr;
@@ -263,4 +263,4 @@ void ImageDrive::setScratches(std::vector<Scratch> scratches) {
     scratches_ = std::move(scratches);
 }
 
-} // namespace karvo
+}  // namespace karvo

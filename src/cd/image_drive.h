@@ -57,11 +57,11 @@ private:
     Clock& clock_;
     mutable std::mutex mutex_;
     bool trayOpen_ = false;
-    std::string imagePath_;           // empty: no image in the tray
-    std::unique_ptr<Disc> disc_;      // the opened image; null unless Loaded
-    std::string problem_;             // why the image in the closed tray is not usable
-    int64_t changedUntilUs_ = 0;      // NotReady until then after a change in a closed tray
+    std::string imagePath_;       // empty: no image in the tray
+    std::unique_ptr<Disc> disc_;  // the opened image; null unless Loaded
+    std::string problem_;         // why the image in the closed tray is not usable
+    int64_t changedUntilUs_ = 0;  // NotReady until then after a change in a closed tray
     std::vector<Scratch> scratches_;
 };
 
-} // namespace karvo
+}  // namespace karvo

@@ -6,7 +6,11 @@
 #include <cdio/mmc_ll_cmds.h>
 #include <cdio/paranoia/cdda.h>
 #include <cdio/paranoia/paranoia.h>
+#include <fcntl.h>
+#include <linux/cdrom.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -37,7 +41,7 @@ void onParanoiaEvent(long, paranoia_cb_mode_t mode) {
     if (mode == PARANOIA_CB_SKIP) sectorLost = true;
 }
 
-} // namespace
+}  // namespace
 
 struct PhysicalDrive::Status {
     CdIo_t* cdio = nullptr;
@@ -73,6 +77,12 @@ std::unique_ptr<PhysicalDrive> PhysicalDrive::openDevice(const std::string& devi
     struct stat info {};
     if (::stat(device.c_str(), &info) != 0) return fail(std::strerror(errno));
     if (!S_ISBLK(info.st_mode) && !S_ISCHR(info.st_mode)) return fail("not a CD drive");
+    // libcdio opens any device; only a CD drive answers the kernel's CD capability query.
+    const int fd = ::open(device.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return fail(std::strerror(errno));
+    const bool cdDrive = ::ioctl(fd, CDROM_GET_CAPABILITY, 0) >= 0;
+    ::close(fd);
+    if (!cdDrive) return fail("not a CD drive");
     TakeCdioMessage();
     CdIo_t* cdio = cdio_open(device.c_str(), DRIVER_DEVICE);
     if (!cdio) {
@@ -264,4 +274,4 @@ bool PhysicalDrive::closeTray() {
     return ok;
 }
 
-} // namespace karvo
+}  // namespace karvo

@@ -62,4 +62,4 @@ private:
     std::unique_ptr<Reader> reader_;
 };
 
-} // namespace karvo
+}  // namespace karvo

@@ -67,14 +67,21 @@ std::string streamFailure(const ObjectStream& stream) {
     return streamStatusName(stream.status());
 }
 
-} // namespace
+}  // namespace
 
-bool replaceFileWhole(FileSystem& fs, const std::string& path, size_t bufferSize,
+bool replaceFileWhole(FileSystem& fs, const std::string& givenPath, size_t bufferSize,
                       const std::function<void(ObjectStream&)>& content, std::string* error) {
     auto fail = [&](std::string why) {
-        if (error) *error = path + ": " + why;
+        if (error) *error = givenPath + ": " + why;
         return false;
     };
+    // A file the user linked elsewhere is replaced where it lives; the link stays.
+    std::string path = givenPath;
+    std::error_code ec;
+    if (std::filesystem::is_symlink(path, ec)) {
+        auto target = std::filesystem::weakly_canonical(path, ec);
+        if (!ec) path = target.string();
+    }
     const std::string temp = path + ".tmp";
     {
         BufferedFileStream stream(temp, OpenMode::Create, bufferSize, fs);
@@ -98,4 +105,4 @@ bool replaceFileWhole(FileSystem& fs, const std::string& path, size_t bufferSize
     return true;
 }
 
-} // namespace karvo
+}  // namespace karvo

@@ -34,8 +34,8 @@ std::string damageReason(const ObjectStream& stream) {
 
 // Opens `path` and reads one collection with `read`; shared by both files.
 template <class Collection, class Read>
-FileReading readCollectionFile(FileSystem& fs, const std::string& path, OpenMode mode,
-                               std::unique_ptr<Collection>& out, Read read) {
+FileReading readCollectionFile(FileSystem& fs, const std::string& path, OpenMode mode, std::unique_ptr<Collection>& out,
+                               Read read) {
     FileReading file{FileState::Missing, path, {}};
     int64_t size = 0;
     if (int e = fs.fileSize(path, size); e != 0) {
@@ -63,19 +63,19 @@ FileReading readCollectionFile(FileSystem& fs, const std::string& path, OpenMode
     return file;
 }
 
-} // namespace
+}  // namespace
 
 DiscFileContent readDiscFile(FileSystem& fs, const std::string& path, OpenMode mode) {
     DiscFileContent content;
-    content.file = readCollectionFile(fs, path, mode, content.discs,
-                                      [](ObjectStream& s) { return readDiscCollection(s); });
+    content.file =
+        readCollectionFile(fs, path, mode, content.discs, [](ObjectStream& s) { return readDiscCollection(s); });
     return content;
 }
 
 TrackFileContent readTrackFile(FileSystem& fs, const std::string& path, OpenMode mode) {
     TrackFileContent content;
-    content.file = readCollectionFile(fs, path, mode, content.tracks,
-                                      [](ObjectStream& s) { return readTrackCollection(s); });
+    content.file =
+        readCollectionFile(fs, path, mode, content.tracks, [](ObjectStream& s) { return readTrackCollection(s); });
     return content;
 }
 
@@ -168,7 +168,7 @@ void takeOver(FileSystem& fs, Content& content, const char* list, DatabaseLoad& 
     report.damaged.push_back(std::move(f));
 }
 
-} // namespace
+}  // namespace
 
 DatabaseLoad DatabaseFiles::load(Database& db) {
     DatabaseLoad report;
@@ -238,4 +238,4 @@ EndOfRunSave SaveAtEndOfRun(DatabaseFiles& files, Database& db, CurrentDisc& dis
     return result;
 }
 
-} // namespace karvo
+}  // namespace karvo

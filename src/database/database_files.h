@@ -122,7 +122,7 @@ public:
 private:
     std::string dataDir_;
     FileSystem& fs_;
-    bool keepDiscFile_ = false;   // damaged and still in place
+    bool keepDiscFile_ = false;  // damaged and still in place
     bool keepTrackFile_ = false;
 };
 
@@ -141,4 +141,4 @@ struct EndOfRunSave {
 EndOfRunSave SaveAtEndOfRun(DatabaseFiles& files, Database& db, CurrentDisc& disc, bool discLoaded,
                             const SettingsRecord& settings);
 
-} // namespace karvo
+}  // namespace karvo

@@ -9,7 +9,7 @@ constexpr int kBias = 129;
 constexpr int kFractionBits = 39;
 constexpr uint64_t kHidden = uint64_t{1} << kFractionBits;
 constexpr uint64_t kSignBit = uint64_t{1} << 39;
-} // namespace
+}  // namespace
 
 double decodeReal48(std::span<const uint8_t, 6> bytes) {
     if (bytes[0] == 0) return 0.0;
@@ -44,4 +44,4 @@ std::optional<Real48> encodeReal48(double value) {
     return out;
 }
 
-} // namespace karvo
+}  // namespace karvo

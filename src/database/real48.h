@@ -20,4 +20,4 @@ double decodeReal48(std::span<const uint8_t, 6> bytes);
 // magnitudes that round above the largest one (about 1.7e38).
 std::optional<Real48> encodeReal48(double value);
 
-} // namespace karvo
+}  // namespace karvo

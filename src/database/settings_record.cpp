@@ -72,7 +72,7 @@ private:
     size_t pos_ = 0;
 };
 
-} // namespace
+}  // namespace
 
 SettingsBytes encodeSettingsRecord(const SettingsRecord& r) {
     const SettingsRecord defaults;
@@ -126,4 +126,4 @@ SettingsRecord decodeSettingsRecord(std::span<const uint8_t, kSettingsRecordSize
     return r;
 }
 
-} // namespace karvo
+}  // namespace karvo

@@ -53,4 +53,4 @@ SettingsBytes encodeSettingsRecord(const SettingsRecord& record);
 // default 3, since the lyric layout divides by it.
 SettingsRecord decodeSettingsRecord(std::span<const uint8_t, kSettingsRecordSize> bytes);
 
-} // namespace karvo
+}  // namespace karvo

@@ -78,6 +78,8 @@ void SingAlong::Reset(const Song& song, TrackEntry* track) {
     }
 }
 
+int SingAlong::lyricLines(const TrackEntry* track) const { return songTimed_ && track ? track->partCount : 0; }
+
 void SingAlong::ReloadSong(Song& song, SongFiles& files, CurrentDisc& disc, int track) {
     songTimed_ = false;
     ClearSong(song);

@@ -98,6 +98,10 @@ public:
     // track is current. An untimed song sets the track's PartCount to 0.
     void Reset(const Song& song, TrackEntry* track);
 
+    // Lyric lines the main window makes room for: the track's PartCount while
+    // the song is timed, otherwise none.
+    int lyricLines(const TrackEntry* track) const;
+
     // Discards the song and loads the current track's again (track 0: none).
     void ReloadSong(Song& song, SongFiles& files, CurrentDisc& disc, int track);
 

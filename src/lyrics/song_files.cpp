@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "database/buffered_file_stream.h"
 #include "database/current_disc.h"
 #include "device/disc_time.h"
 #include "lyrics/song.h"
@@ -12,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/file_names.h"
 #include "platform/prompts.h"
+#include "platform/random.h"
 #include "platform/text.h"
 
 namespace karvo {
@@ -40,6 +42,7 @@ std::string_view extensionOf(std::string_view name) {
 
 enum class ReadStatus { Ok, Unreadable, TooLarge };
 
+// The whole of an old .SNG file.
 ReadStatus readAll(const fs::path& path, std::vector<uint8_t>& out) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return ReadStatus::Unreadable;
@@ -52,12 +55,6 @@ ReadStatus readAll(const fs::path& path, std::vector<uint8_t>& out) {
     in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
     if (in.gcount() != static_cast<std::streamsize>(out.size())) return ReadStatus::Unreadable;
     return ReadStatus::Ok;
-}
-
-// A file of the earlier layout starts with a list whose first item is an old syllable.
-bool looksEarlier(const std::vector<uint8_t>& b) {
-    auto word = [&](size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); };
-    return b.size() >= 10 && word(0) == kTagCollection && word(8) == kTagLegacySyllable;
 }
 
 std::string damaged(std::string_view name, std::string_view problem) {
@@ -99,7 +96,7 @@ std::string WithExtension(std::string_view name, std::string_view ext) {
 }
 
 SongFiles::SongFiles(fs::path songsDir, SongHost& host, Prompts& prompts, CalibrationDrive& drive, Clock& clock,
-                     RandomSource& random)
+                     Random& random)
     : songsDir_(std::move(songsDir)), host_(host), prompts_(prompts), drive_(drive), clock_(clock), random_(random) {}
 
 void SongFiles::error(std::string_view text, std::string_view caption) {
@@ -139,25 +136,31 @@ SongFiles::Load SongFiles::loadStream(Song& song, CurrentDisc& disc, int track) 
     TrackEntry& entry = disc.track(track);
     std::string file = entry.file;
     std::optional<fs::path> path = existingFile(songsDir_, file);
-    std::vector<uint8_t> bytes;
-    ReadStatus status = path ? readAll(*path, bytes) : ReadStatus::Unreadable;
-    if (status == ReadStatus::TooLarge) {
-        reportOnce(file, damaged(file, "larger than any song"));
-        return Load::Declined;
-    }
-    if (status != ReadStatus::Ok) {
+    // Read only: a song file without write permission still loads.
+    auto open = [&] {
+        return std::make_unique<BufferedFileStream>(path->string(), OpenMode::ReadOnly, kSongBufferSize);
+    };
+    std::unique_ptr<BufferedFileStream> in;
+    if (path) in = open();
+    if (!in || !in->ok()) {
         error("Error reading from stream!", "Error");
         return Load::Failed;
     }
-    SongDecode current = DecodeSong(bytes);
+    SongDecode current = ReadSong(*in);
+    in->close();
     if (current.song) {
         song = std::move(*current.song);
         entry.partCount = static_cast<uint8_t>(current.partCount);
         return Load::Loaded;
     }
-    SongDecode earlier = DecodeEarlierSong(bytes);
+    in = open();
+    SongDecode earlier = in->ok() ? ReadEarlierSong(*in) : SongDecode{};
+    in->close();
     if (!earlier.song) {
-        reportOnce(file, damaged(file, looksEarlier(bytes) ? earlier.problem : current.problem));
+        // The layout that read further, or whose items had the right types, tells best what is wrong.
+        auto progress = [](const SongDecode& d) { return d.failedObject * 2 + (d.wrongItems ? 0 : 1); };
+        const SongDecode& told = progress(earlier) > progress(current) ? earlier : current;
+        reportOnce(file, damaged(file, told.problem.empty() ? "unreadable" : told.problem));
         return Load::Declined;
     }
     song = std::move(*earlier.song);
@@ -223,23 +226,19 @@ SongFiles::Load SongFiles::convertLegacy(Song& song, CurrentDisc& disc, int trac
 }
 
 bool SongFiles::writeSong(const Song& song, const fs::path& path) {
-    std::vector<uint8_t> bytes = EncodeSong(song);
     // Written beside and renamed over, so a full disk never leaves half a song.
-    fs::path temp = path.parent_path() / ("." + path.filename().string() + ".new");
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
+    const fs::path temp = path.parent_path() / ("." + path.filename().string() + ".new");
+    BufferedFileStream out(temp.string(), OpenMode::Create, kSongBufferSize);
+    WriteSong(out, song);
+    out.sync();
+    out.close();
     std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) fs::remove(temp, ec);
-    return !ec;
+    if (out.ok()) fs::rename(temp, path, ec);
+    if (!out.ok() || ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
 }
 
 std::optional<std::string> SongFiles::newFileName() {

@@ -12,6 +12,7 @@ namespace karvo {
 
 class Clock;
 class Prompts;
+class Random;
 struct CurrentDisc;
 struct Song;
 
@@ -37,13 +38,6 @@ public:
     virtual int32_t milliseconds() = 0;   // ms since disc sector 0
 };
 
-// Picks the numbers of new song file names.
-class RandomSource {
-public:
-    virtual ~RandomSource() = default;
-    virtual int32_t below(int32_t bound) = 0;  // uniform in 0..bound-1
-};
-
 // A name that can only mean a file inside SONGS: 1 to 12 bytes, no path
 // separator, no "..". Song file names are 8.3 names.
 bool IsPlainSongFileName(std::string_view name);
@@ -58,7 +52,7 @@ std::string WithExtension(std::string_view name, std::string_view ext);
 class SongFiles {
 public:
     SongFiles(std::filesystem::path songsDir, SongHost& host, Prompts& prompts, CalibrationDrive& drive, Clock& clock,
-              RandomSource& random);
+              Random& random);
 
     // Replaces `song` by the song of the track's file and sets its PartCount.
     // False when the track is left without a song because of a problem.
@@ -93,7 +87,7 @@ private:
     Prompts& prompts_;
     CalibrationDrive& drive_;
     Clock& clock_;
-    RandomSource& random_;
+    Random& random_;
     std::set<std::string> reported_;  // file names already reported as unusable
 };
 

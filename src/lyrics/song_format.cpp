@@ -1,166 +1,114 @@
 #include "lyrics/song_format.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "database/buffered_file_stream.h"
+#include "database/records.h"
 
 namespace karvo {
 namespace {
 
-// Little-endian reads that remember the first failure.
-class Reader {
-public:
-    explicit Reader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-
-    bool ok() const { return problem_.empty(); }
-    const std::string& problem() const { return problem_; }
-    void fail(std::string why) {
-        if (ok()) problem_ = std::move(why);
-    }
-
-    bool take(void* dst, size_t n) {
-        if (!ok()) return false;
-        if (bytes_.size() - pos_ < n) {
-            fail("the file ends early, at byte " + std::to_string(bytes_.size()));
-            return false;
-        }
-        std::memcpy(dst, bytes_.data() + pos_, n);
-        pos_ += n;
-        return true;
-    }
-    uint16_t word() {
-        uint8_t b[2] = {};
-        take(b, 2);
-        return static_cast<uint16_t>(b[0] | b[1] << 8);
-    }
-    int16_t integer() { return static_cast<int16_t>(word()); }
-    uint8_t byte() {
-        uint8_t b = 0;
-        take(&b, 1);
-        return b;
-    }
-    int32_t longint() {
-        uint8_t b[4] = {};
-        take(b, 4);
-        return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                                    static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
-    }
-    std::string text() {
-        uint16_t n = word();
-        std::string s(n, '\0');
-        if (n > 0 && !take(s.data(), n)) return {};
-        return s;
-    }
-
-private:
-    std::span<const uint8_t> bytes_;
-    size_t pos_ = 0;
-    std::string problem_;
-};
-
-class Writer {
-public:
-    void word(uint16_t v) {
-        out.push_back(static_cast<uint8_t>(v));
-        out.push_back(static_cast<uint8_t>(v >> 8));
-    }
-    void integer(int16_t v) { word(static_cast<uint16_t>(v)); }
-    void byte(uint8_t v) { out.push_back(v); }
-    void longint(int32_t v) {
-        auto u = static_cast<uint32_t>(v);
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(u >> (8 * i)));
-    }
-    void text(const std::string& s) {
-        word(static_cast<uint16_t>(s.size()));
-        out.insert(out.end(), s.begin(), s.end());
-    }
-    std::vector<uint8_t> out;
-};
-
-template <class T>
-void putHeader(Writer& w, const SongList<T>& list) {
-    w.word(kTagCollection);
-    w.integer(static_cast<int16_t>(list.items.size()));
-    w.integer(std::max<int16_t>(list.limit, static_cast<int16_t>(list.items.size())));
-    w.integer(list.delta);
+// The types a song file may hold, whatever the program registered at start-up.
+const StreamRegistry& songRegistry() {
+    static const StreamRegistry registry = [] {
+        StreamRegistry r;
+        registerDatabaseTypes(r);
+        registerSongTypes(r);
+        return r;
+    }();
+    return registry;
 }
 
-const char* tagName(uint16_t tag) {
+std::string typeName(uint16_t tag) {
     switch (tag) {
-        case kTagCollection:
+        case kObjectCollectionTag:
             return "list";
-        case kTagLegacySyllable:
+        case kLegacySyllableTag:
             return "old syllable";
-        case kTagSyllable:
+        case kSyllableTag:
             return "syllable";
-        case kTagSyllableText:
+        case kSyllableTextTag:
             return "syllable text";
-        case 1003:
+        case kTrackRecordTag:
             return "track record";
-        case 1004:
+        case kDiscRecordTag:
             return "disc record";
-        case 1005:
+        case kDiscCollectionTag:
             return "disc collection";
-        case 1006:
+        case kTrackCollectionTag:
             return "track collection";
         default:
-            return nullptr;
+            return "object of unknown type " + std::to_string(tag);
     }
 }
 
-void failOnTag(Reader& r, uint16_t tag, const char* wanted) {
-    if (const char* name = tagName(tag))
-        r.fail(std::string("a ") + name + " where a " + wanted + " belongs");
-    else
-        r.fail("unknown object type " + std::to_string(tag));
+// "a list", "an old syllable".
+std::string a(const std::string& noun) {
+    const bool vowel = !noun.empty() && std::strchr("aeiou", noun[0]) != nullptr;
+    return (vowel ? "an " : "a ") + noun;
 }
 
-// Reads a list object (or an absent one) whose items all have `itemTag`;
-// `item` reads one item's fields.
-template <class T, class ReadItem>
-std::optional<SongList<T>> readList(Reader& r, uint16_t itemTag, const char* itemName, ReadItem item) {
-    uint16_t tag = r.word();
-    if (!r.ok() || tag == kTagAbsent) return std::nullopt;
-    if (tag != kTagCollection) {
-        failOnTag(r, tag, "list");
-        return std::nullopt;
+std::string describeError(const ObjectStream& stream) {
+    switch (stream.status()) {
+        case StreamStatus::ReadError:
+            return "the file ends early";
+        case StreamStatus::AccessError:
+            return "the system refused to read it: " + std::string(std::strerror(stream.statusDetail()));
+        case StreamStatus::GetError:
+            if (stream.statusDetail() == kObjectCollectionTag) return "a list count outside 0..16380";
+            if (stream.statusDetail() == 0) return "an empty slot in a list";
+            return a(typeName(stream.statusDetail())) + " where a list belongs";
+        default:
+            return streamStatusName(stream.status());
     }
-    int16_t count = r.integer();
-    int16_t limit = r.integer();
-    int16_t delta = r.integer();
-    if (!r.ok()) return std::nullopt;
-    if (count < 0 || count > kMaxListItems) {
-        r.fail("a list of " + std::to_string(count) + " items");
-        return std::nullopt;
+}
+
+SongDecode failed(std::string problem, int object = 0, bool wrongItems = false) {
+    SongDecode d;
+    d.wrongItems = wrongItems;
+    d.problem = std::move(problem);
+    d.failedObject = object;
+    return d;
+}
+
+// Reads one list (or an absent one) whose items must all be `Item`; sets
+// `problem` when the stream fails or an item has another type.
+template <class Item>
+std::unique_ptr<ObjectCollection> readList(ObjectStream& stream, std::string& problem, bool& wrongItems) {
+    std::unique_ptr<ObjectCollection> list = stream.readObjectAs<ObjectCollection>();
+    if (!stream.ok()) {
+        problem = describeError(stream);
+        return nullptr;
     }
-    SongList<T> list;
-    list.limit = static_cast<int16_t>(std::min<int>(kMaxListItems, std::max<int>(limit, count)));
-    list.delta = delta;
-    list.items.reserve(count);
-    for (int i = 0; i < count && r.ok(); ++i) {
-        uint16_t t = r.word();
-        if (!r.ok()) break;
-        if (t != itemTag) {
-            failOnTag(r, t, itemName);
-            break;
-        }
-        list.items.push_back(item(r));
+    if (list && !list->allAre<Item>()) {
+        wrongItems = true;
+        const uint16_t want = songRegistry().find(std::type_index(typeid(Item)))->tag;
+        for (int i = 0; i < list->count(); ++i)
+            if (!list->itemAs<Item>(i)) {
+                problem = a(typeName(stream.tagOf(list->at(i)))) + " where " + a(typeName(want)) + " belongs";
+                break;
+            }
+        return nullptr;
     }
-    if (!r.ok()) return std::nullopt;
     return list;
 }
 
-Syllable readSyllable(Reader& r) {
-    Syllable s;
-    s.wordIndex = r.integer();
-    s.kind = static_cast<SyllableKind>(r.byte());
-    s.time = r.longint();
-    return s;
+template <class T>
+SongList<T> emptyListLike(const ObjectCollection& list) {
+    SongList<T> out;
+    out.limit = static_cast<int16_t>(list.capacity().limit());
+    out.delta = static_cast<int16_t>(list.capacity().delta());
+    out.items.reserve(list.count());
+    return out;
 }
 
-struct LegacySyllable {
-    std::string text;
-    SyllableKind kind = SyllableKind::Syllable;
-    int32_t time = 0;
-};
+template <class Item>
+void writeHeader(ObjectStream& stream, const SongList<Item>& list) {
+    const auto count = static_cast<int16_t>(list.items.size());
+    stream.writeWord(kObjectCollectionTag);
+    stream.writeCollectionHeader({count, std::max(list.limit, count), list.delta});
+}
 
 // The fixed 21-byte text: up to the first zero, at most 20 bytes.
 std::string fixedText(const uint8_t* field) {
@@ -169,74 +117,121 @@ std::string fixedText(const uint8_t* field) {
     return std::string(reinterpret_cast<const char*>(field), n);
 }
 
-LegacySyllable readLegacySyllable(Reader& r) {
-    uint8_t field[kLegacyTextBytes] = {};
-    r.take(field, sizeof field);
-    LegacySyllable s;
-    s.text = fixedText(field);
-    s.kind = static_cast<SyllableKind>(r.byte());
-    s.time = r.longint();
-    return s;
-}
-
-SongDecode failed(std::string problem) {
-    SongDecode d;
-    d.problem = std::move(problem);
-    return d;
-}
-
 int32_t readLe32(const uint8_t* p) {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
                                 static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
 }
 
+template <class Read>
+SongDecode decodeBytes(std::span<const uint8_t> bytes, Read read) {
+    std::vector<uint8_t> copy(bytes.begin(), bytes.end());
+    BufferedFileStream stream(std::make_unique<MemoryFile>(copy), kSongBufferSize);
+    return read(stream);
+}
+
 }  // namespace
 
-std::vector<uint8_t> EncodeSong(const Song& song) {
-    Writer w;
+void SyllableObject::store(ObjectStream& stream) const {
+    stream.writeInteger(value.wordIndex);
+    stream.writeByte(static_cast<uint8_t>(value.kind));
+    stream.writeLongint(value.time);
+}
+
+std::unique_ptr<SyllableObject> SyllableObject::load(ObjectStream& stream) {
+    auto s = std::make_unique<SyllableObject>();
+    s->value.wordIndex = stream.readInteger();
+    s->value.kind = static_cast<SyllableKind>(stream.readByte());
+    s->value.time = stream.readLongint();
+    return s;
+}
+
+void SyllableTextObject::store(ObjectStream& stream) const { stream.writeText(text); }
+
+std::unique_ptr<SyllableTextObject> SyllableTextObject::load(ObjectStream& stream) {
+    auto t = std::make_unique<SyllableTextObject>();
+    t->text = stream.readText();
+    return t;
+}
+
+std::unique_ptr<LegacySyllableObject> LegacySyllableObject::load(ObjectStream& stream) {
+    auto s = std::make_unique<LegacySyllableObject>();
+    s->text = stream.readShortText();
+    s->kind = static_cast<SyllableKind>(stream.readByte());
+    s->time = stream.readLongint();
+    return s;
+}
+
+void registerSongTypes(StreamRegistry& registry) {
+    if (!registry.find(kObjectCollectionTag)) registry.add<ObjectCollection>(kObjectCollectionTag);
+    if (!registry.find(kLegacySyllableTag)) registry.add<LegacySyllableObject>(kLegacySyllableTag, false);
+    if (!registry.find(kSyllableTag)) registry.add<SyllableObject>(kSyllableTag);
+    if (!registry.find(kSyllableTextTag)) registry.add<SyllableTextObject>(kSyllableTextTag);
+}
+
+void WriteSong(ObjectStream& stream, const Song& song) {
+    // Written from the lists directly: the same bytes as the objects would give.
     if (song.wordTable) {
-        putHeader(w, *song.wordTable);
+        writeHeader(stream, *song.wordTable);
         for (const auto& entry : song.wordTable->items) {
-            w.word(kTagSyllableText);
-            w.text(entry.text);
+            stream.writeWord(kSyllableTextTag);
+            stream.writeText(entry.text);
         }
     } else {
-        w.word(kTagAbsent);
+        stream.writeWord(0);
     }
     for (const auto& part : song.parts) {
         if (!part) {
-            w.word(kTagAbsent);
+            stream.writeWord(0);
             continue;
         }
-        putHeader(w, *part);
+        writeHeader(stream, *part);
+        SyllableObject item;
         for (const auto& s : part->items) {
-            w.word(kTagSyllable);
-            w.integer(s.wordIndex);
-            w.byte(static_cast<uint8_t>(s.kind));
-            w.longint(s.time);
+            stream.writeWord(kSyllableTag);
+            item.value = s;
+            item.store(stream);
         }
     }
-    return std::move(w.out);
 }
 
-SongDecode DecodeSong(std::span<const uint8_t> bytes) {
-    Reader r(bytes);
+std::vector<uint8_t> EncodeSong(const Song& song) {
+    std::vector<uint8_t> bytes;
+    BufferedFileStream stream(std::make_unique<MemoryFile>(bytes), kSongBufferSize);
+    WriteSong(stream, song);
+    stream.close();
+    return bytes;
+}
+
+SongDecode ReadSong(ObjectStream& stream) {
+    stream.setRegistry(&songRegistry());
+    std::string problem;
+    bool wrongItems = false;
     Song song;
-    song.wordTable = readList<SyllableText>(r, kTagSyllableText, "syllable text",
-                                            [](Reader& in) { return SyllableText{in.text()}; });
-    int partCount = 0;
-    for (int p = 1; p <= kSongParts && r.ok(); ++p) {
-        song.part(p) = readList<Syllable>(r, kTagSyllable, "syllable", readSyllable);
-        if (song.part(p)) partCount = p;
+    if (auto table = readList<SyllableTextObject>(stream, problem, wrongItems)) {
+        song.wordTable = emptyListLike<SyllableText>(*table);
+        for (int i = 0; i < table->count(); ++i)
+            song.wordTable->items.push_back({std::move(table->itemAs<SyllableTextObject>(i)->text)});
     }
-    if (!r.ok()) return failed(r.problem());
-    size_t words = song.wordTable ? song.wordTable->items.size() : 0;
+    int partCount = 0;
+    int object = 1;
+    for (int p = 1; p <= kSongParts && problem.empty(); ++p) {
+        ++object;
+        auto list = readList<SyllableObject>(stream, problem, wrongItems);
+        if (!list) continue;
+        auto& part = song.part(p).emplace(emptyListLike<Syllable>(*list));
+        for (int i = 0; i < list->count(); ++i) part.items.push_back(list->itemAs<SyllableObject>(i)->value);
+        partCount = p;
+    }
+    if (!problem.empty()) return failed(problem, object, wrongItems);
+    // A text index outside the table would leave the syllable without a text.
+    const size_t words = song.wordTable ? song.wordTable->items.size() : 0;
     for (int p = 1; p <= kSongParts; ++p) {
         if (!song.part(p)) continue;
         for (const auto& s : song.part(p)->items)
             if (s.wordIndex < 0 || static_cast<size_t>(s.wordIndex) >= words)
                 return failed("part " + std::to_string(p) + " names text " + std::to_string(s.wordIndex) +
-                              " of a table of " + std::to_string(words));
+                                  " of a table of " + std::to_string(words),
+                              kSongParts + 1);
     }
     SongDecode d;
     d.song = std::move(song);
@@ -244,25 +239,35 @@ SongDecode DecodeSong(std::span<const uint8_t> bytes) {
     return d;
 }
 
-SongDecode DecodeEarlierSong(std::span<const uint8_t> bytes) {
-    Reader r(bytes);
-    std::array<std::optional<SongList<LegacySyllable>>, kSongParts> parts;
+SongDecode DecodeSong(std::span<const uint8_t> bytes) { return decodeBytes(bytes, ReadSong); }
+
+SongDecode ReadEarlierSong(ObjectStream& stream) {
+    stream.setRegistry(&songRegistry());
+    std::string problem;
+    bool wrongItems = false;
+    std::array<std::unique_ptr<ObjectCollection>, kSongParts> parts;
+    int object = 0;
     for (auto& part : parts) {
-        if (!r.ok()) break;
-        part = readList<LegacySyllable>(r, kTagLegacySyllable, "old syllable", readLegacySyllable);
+        if (!problem.empty()) break;
+        ++object;
+        part = readList<LegacySyllableObject>(stream, problem, wrongItems);
     }
-    if (!r.ok()) return failed(r.problem());
+    if (!problem.empty()) return failed(problem, object, wrongItems);
     SongDecode d;
     d.song.emplace();
     for (int p = 1; p <= kSongParts; ++p) {
         if (!parts[p - 1]) continue;
         d.partCount = p;
-        for (const auto& s : parts[p - 1]->items)
+        for (int i = 0; i < parts[p - 1]->count(); ++i) {
+            const auto& s = *parts[p - 1]->itemAs<LegacySyllableObject>(i);
             if (!s.text.empty() && !AppendSyllable(*d.song, p, s.text, s.kind, s.time))
                 return failed("too many texts in part " + std::to_string(p));
+        }
     }
     return d;
 }
+
+SongDecode DecodeEarlierSong(std::span<const uint8_t> bytes) { return decodeBytes(bytes, ReadEarlierSong); }
 
 SongDecode DecodeLegacySong(std::span<const uint8_t> bytes, int32_t offsetMs) {
     if (bytes.size() % kLegacyRecordBytes != 0)
@@ -272,13 +277,10 @@ SongDecode DecodeLegacySong(std::span<const uint8_t> bytes, int32_t offsetMs) {
     int part = 1;
     for (size_t at = 0; at < bytes.size(); at += kLegacyRecordBytes) {
         const uint8_t* rec = bytes.data() + at;
-        int32_t time = readLe32(rec + 22);
+        const int32_t time = readLe32(rec + 22);
         if (time == kLegacySeparator) {
-            // Separators after the last part start no further part.
-            if (part < kSongParts)
-                ++part;
-            else if (part == kSongParts)
-                part = kSongParts + 1;
+            // Separators after the tenth part open no further part.
+            if (part <= kSongParts) ++part;
             continue;
         }
         std::string text = fixedText(rec);

@@ -63,4 +63,4 @@ bool ensureDataDir(const std::string& path, std::string* error) {
     return false;
 }
 
-} // namespace karvo
+}  // namespace karvo

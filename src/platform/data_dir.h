@@ -26,4 +26,4 @@ std::optional<std::string> takeDataDirOption(int& argc, char** argv, bool* missi
 // `error`, when it cannot or when the path is not a folder.
 bool ensureDataDir(const std::string& path, std::string* error = nullptr);
 
-} // namespace karvo
+}  // namespace karvo

@@ -8,7 +8,7 @@ namespace karvo {
 
 namespace {
 char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-} // namespace
+}  // namespace
 
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -30,4 +30,4 @@ std::string findFileIgnoringCase(const std::string& folder, std::string_view nam
     return (fs::path(folder) / (best ? *best : std::string(name))).string();
 }
 
-} // namespace karvo
+}  // namespace karvo

@@ -15,4 +15,4 @@ bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
 // folder cannot be read, the path that a new file of that name would get.
 std::string findFileIgnoringCase(const std::string& folder, std::string_view name);
 
-} // namespace karvo
+}  // namespace karvo

@@ -101,8 +101,8 @@ int PlayOrder::find(int track) const {
 void PlayOrder::append(CurrentDisc& disc, int track, bool pauseMark) {
     nodes_.push_back(OrderNode{static_cast<int16_t>(track), pauseMark});
     tracks_.push_back(track);
-    // A programmed item may name a track outside the table; it adds nothing.
-    if (track >= 1 && track <= kMaxTracks) disc.playLength += disc.track(track).length;
+    // A programmed item may name a track the disc lacks; it adds nothing.
+    if (track >= 1 && track <= std::min<int>(disc.trackCount, kMaxTracks)) disc.playLength += disc.track(track).length;
 }
 
 void PlayOrder::clear() {

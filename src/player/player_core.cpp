@@ -18,8 +18,13 @@ namespace {
 constexpr std::string_view kErrorTitle = "Error";
 constexpr std::string_view kNoFile = "No File";
 // A drive reports the next track a few frames before the old one has ended,
-// so a change of track counts only from frame 6 on.
+// so a change of track counts only from frame 6 of the new track on (a late
+// tick may first see it whole seconds in).
 constexpr int kTrackChangeFrames = 5;
+// After a play request, position reports of another track are ignored for
+// this many playing ticks at most: a tick that comes late may find the drive
+// already past the requested track, and the order must still advance.
+constexpr int kPlayRequestTicks = 1;
 // PREV within this many seconds of a track's start goes to the previous node.
 constexpr int kPrevRestartSeconds = 2;
 // The status word enters at this x and slides left by kStatusStep per tick;
@@ -266,10 +271,12 @@ void PlayerCore::supervisePlay() {
     positionMs_ = cd_.CdGetMilliseconds();
     position_ = cd_.CdGetPosition();
     setLastPosition(PositionToText(position_));
+    if (playRequested_ && ++playRequestTicks_ > kPlayRequestTicks) playRequested_ = false;
 
     const int currentTrack = order_.currentTrack();
-    if (order_.hasCurrent() && !playRequested_ && position_.track() != currentTrack &&
-        position_.frames() > kTrackChangeFrames) {
+    const bool pastTrackStart =
+        position_.minutes() != 0 || position_.seconds() != 0 || position_.frames() > kTrackChangeFrames;
+    if (order_.hasCurrent() && !playRequested_ && position_.track() != currentTrack && pastTrackStart) {
         if (const int next = order_.next(order_.current()); next != PlayOrder::kNone) {
             // Whether the drive ran on into the next node's track or elsewhere,
             // that node starts from its beginning.
@@ -389,6 +396,7 @@ void PlayerCore::PlayNode(int node) {
     if (!paused_ && !n.pauseMark) {
         cd_.CdPlayTrack(n.track);
         playRequested_ = true;
+        playRequestTicks_ = 0;
         playStarted_ = true;
         setButton(ButtonId::Play, "PLAYING");
         setButton(ButtonId::Stop, "STOP");
@@ -420,6 +428,7 @@ void PlayerCore::ResumeAt(std::string_view positionText) {
     if (!secondaryWindowOpen_) ReloadLyrics();
     playStarted_ = true;
     playRequested_ = true;
+    playRequestTicks_ = 0;
 }
 
 void PlayerCore::Seek(int direction) {

@@ -159,6 +159,7 @@ private:
     bool playStarted_ = false;          // play started, not yet ended by the order's end or STOP
     bool paused_ = false;               // the drive is held paused (PAUSE or a PauseMark)
     bool playRequested_ = false;        // a track was just started; wait until the drive reports it
+    int playRequestTicks_ = 0;          // playing ticks since the request
     bool songTimed_ = false;            // the current track's song has timed syllables
     bool layoutPending_ = false;        // set the window height at the next tick
     bool iconic_ = false;               // the main window is minimised

@@ -52,7 +52,8 @@ TEST(DriveChoice, OptionThenWinIniThenEmptyTray) {
         const auto drive = ChooseDrive({c.drivePath, winIni, false}, systemClock(), &error);
         if (c.name.empty()) {
             EXPECT_EQ(drive, nullptr) << c.what;
-            EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": wanted \"" << c.error << "\" in \"" << error << "\"";
+            EXPECT_NE(error.find(c.error), std::string::npos)
+                << c.what << ": wanted \"" << c.error << "\" in \"" << error << "\"";
         } else {
             ASSERT_NE(drive, nullptr) << c.what << ": " << error;
             EXPECT_EQ(drive->name(), c.name) << c.what;
@@ -85,6 +86,7 @@ TEST(PhysicalDrive, PathsThatAreNoDriveFailWithAReason) {
         {"/dev/no-such-cd", "No such file or directory"},
         {(dir / "file").string(), "not a CD drive"},
         {dir.string(), "not a CD drive"},
+        {"/dev/null", "not a CD drive"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
+#include "cd/cd_driver.h"
 #include "cd/image_fixture.h"
+#include "cd/recording_sink.h"
 #include "support/temp_dir.h"
 
 namespace karvo {
@@ -79,9 +82,9 @@ TEST(ImageDrive, ReadsOutsideTheDiscAreSilentAndUnreadable) {
         int goodSectors;  // leading sectors that hold audio
     };
     const Case cases[] = {
-        {kEnd - 1, 1, ReadStatus::Ok, 1},   {kEnd - 1, 3, ReadStatus::Unreadable, 1},
+        {kEnd - 1, 1, ReadStatus::Ok, 1},     {kEnd - 1, 3, ReadStatus::Unreadable, 1},
         {kEnd, 1, ReadStatus::Unreadable, 0}, {kEnd + 1000, 2, ReadStatus::Unreadable, 0},
-        {-1, 1, ReadStatus::Unreadable, 0}, {0, 0, ReadStatus::Ok, 0},
+        {-1, 1, ReadStatus::Unreadable, 0},   {0, 0, ReadStatus::Ok, 0},
     };
     for (const Case& c : cases) {
         ReadStatus status;
@@ -163,13 +166,14 @@ TEST(ImageDrive, DamagedImagesAreNotReadyWithAReason) {
     const std::string audioTrack = "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n";
     std::string hundredTracks = "FILE \"x.bin\" BINARY\n";
     for (int t = 1; t <= 100; ++t)
-        hundredTracks += "  TRACK " + std::to_string(t) + " AUDIO\n    INDEX 01 00:0" + std::to_string(t % 10) + ":00\n";
+        hundredTracks +=
+            "  TRACK " + std::to_string(t) + " AUDIO\n    INDEX 01 00:0" + std::to_string(t % 10) + ":00\n";
 
     struct Case {
-        const char* file;       // image to load, in the test folder
-        std::string content;    // written unless "-" (absent)
-        int binSectors;         // <name>.bin written with this many sectors; -1: none
-        const char* reason;     // part of notReadyReason()
+        const char* file;     // image to load, in the test folder
+        std::string content;  // written unless "-" (absent)
+        int binSectors;       // <name>.bin written with this many sectors; -1: none
+        const char* reason;   // part of notReadyReason()
     };
     const Case cases[] = {
         {"absent.cue", "-", -1, "no such file"},
@@ -179,10 +183,8 @@ TEST(ImageDrive, DamagedImagesAreNotReadyWithAReason) {
         {"track100.cue", "FILE \"track100.bin\" BINARY\n  TRACK 100 AUDIO\n    INDEX 01 00:00:00\n", 10,
          "track \"100\""},
         {"hundred.cue", hundredTracks, 1000, "track \"100\""},
-        {"data.cue", "FILE \"data.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n", 10,
-         "no audio tracks"},
-        {"short.cue",
-         "FILE \"short.bin\" BINARY\n" + audioTrack + "  TRACK 02 AUDIO\n    INDEX 01 00:10:00\n", 10,
+        {"data.cue", "FILE \"data.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n", 10, "no audio tracks"},
+        {"short.cue", "FILE \"short.bin\" BINARY\n" + audioTrack + "  TRACK 02 AUDIO\n    INDEX 01 00:10:00\n", 10,
          "track 2 lies beyond the end"},
         {"empty.cue", "FILE \"empty.bin\" BINARY\n" + audioTrack, 0, "track 1 lies beyond the end"},
         {"unknown.img", std::string(5000, '\x5a'), -1, "not a readable disc image"},
@@ -203,7 +205,8 @@ TEST(ImageDrive, DamagedImagesAreNotReadyWithAReason) {
         std::string error;
         EXPECT_FALSE(drive.load(path.string(), &error)) << c.file;
         EXPECT_EQ(drive.trayState(), TrayState::NotReady) << c.file;
-        EXPECT_NE(error.find(c.reason), std::string::npos) << c.file << ": wanted \"" << c.reason << "\", got \"" << error << "\"";
+        EXPECT_NE(error.find(c.reason), std::string::npos)
+            << c.file << ": wanted \"" << c.reason << "\", got \"" << error << "\"";
         EXPECT_EQ(drive.notReadyReason(), error) << c.file;
         std::string openError;
         EXPECT_FALSE(drive.open(&openError)) << c.file;
@@ -211,12 +214,6 @@ TEST(ImageDrive, DamagedImagesAreNotReadyWithAReason) {
         EXPECT_TRUE(drive.tracks().empty()) << c.file;
     }
 }
-
-}  // namespace
-}  // namespace karvo
-
-namespace karvo {
-namespace {
 
 // libcdio's own log handler ends the process when a read fails this way.
 TEST(ImageDrive, ReadErrorInsideLibcdioIsUnreadableNotAnExit) {
@@ -229,6 +226,71 @@ TEST(ImageDrive, ReadErrorInsideLibcdioIsUnreadableNotAnExit) {
     std::vector<int16_t> buffer(kSamplesPerSector, 1);
     EXPECT_EQ(drive.readSectors(drive.tracks().at(0).firstSector, 1, buffer), ReadStatus::Unreadable);
     EXPECT_EQ(buffer[0], 0);
+}
+
+// The tray as the player's tick sees it through the driver's status calls.
+TEST(ImageDrive, DriverStatusCallsFollowTheTray) {
+    const auto dir = test::freshTestDir();
+    const std::string good = writeDisc(dir, "good");
+    const std::string other = writeDisc(dir, "other");
+    const std::string damaged = (dir / "damaged.cue").string();
+    writeText(damaged, "FILE \"damaged.bin\" BINARY\n  TRACK 00 AUDIO\n");
+
+    ManualClock clock;
+    auto owned = std::make_unique<ImageDrive>(clock);
+    ImageDrive& tray = *owned;
+    auto sink = std::make_unique<RecordingSink>(clock);
+    CdDriver cd(std::move(owned), std::move(sink), clock);
+    ASSERT_TRUE(cd.CdOpen()) << "an empty tray is usable";
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool doorOpen, notReady, discPresent;
+        int trackCount;
+    };
+    const Step steps[] = {
+        {"empty tray", [] {}, false, true, false, 0},
+        {"tray opened", [&] { tray.openTray(); }, true, true, false, 0},
+        {"disc loaded", [&] { tray.load(good, nullptr); }, false, false, true, 3},
+        {"disc changed in the closed tray", [&] { tray.load(other, nullptr); }, false, true, false, 0},
+        {"change settled", [&] { clock.advanceUs(ImageDrive::kMediaChangeUs); }, false, false, true, 3},
+        {"tray opened with the disc", [&] { tray.openTray(); }, true, true, false, 0},
+        {"damaged image loaded", [&] { tray.load(damaged, nullptr); }, false, true, false, 0},
+        {"image taken out", [&] { tray.removeImage(); }, false, true, false, 0},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(cd.CdDoorOpen(), s.doorOpen) << s.what;
+        EXPECT_EQ(cd.CdNotReady(), s.notReady) << s.what;
+        EXPECT_EQ(cd.CdDiscPresent(), s.discPresent) << s.what;
+        EXPECT_EQ(cd.CdTrackCount(), s.trackCount) << s.what;
+    }
+
+    // Opening the tray ends play.
+    tray.load(good, nullptr);
+    cd.CdPlayTrack(2);
+    cd.settle();
+    ASSERT_TRUE(cd.CdIsPlaying());
+    EXPECT_EQ(cd.CdTrackLength(2), 1) << "113 sectors";
+    tray.openTray();
+    EXPECT_TRUE(cd.CdDoorOpen());
+    EXPECT_FALSE(cd.CdIsPlaying());
+    cd.CdClose();
+}
+
+TEST(ImageDrive, DriverRefusesAnImageThatCannotBeRead) {
+    const auto dir = test::freshTestDir();
+    const std::string damaged = (dir / "damaged.cue").string();
+    writeText(damaged, "FILE \"damaged.bin\" BINARY\n  TRACK 100 AUDIO\n");
+    ManualClock clock;
+    auto drive = std::make_unique<ImageDrive>(clock);
+    drive->load(damaged, nullptr);
+    CdDriver cd(std::move(drive), std::make_unique<RecordingSink>(clock), clock);
+    EXPECT_FALSE(cd.CdOpen());
+    EXPECT_NE(cd.lastError().find(damaged), std::string::npos) << cd.lastError();
+    EXPECT_NE(cd.lastError().find("track \"100\""), std::string::npos) << cd.lastError();
+    cd.CdClose();
 }
 
 }  // namespace

@@ -136,6 +136,18 @@ TEST(DatabaseFiles, FindsAndKeepsFileNamesOfAnyCase) {
     EXPECT_TRUE(fs::is_directory(dir / "songs" / "TRADE"));
 }
 
+TEST(DatabaseFiles, SaveThroughALinkReplacesItsTarget) {
+    fs::path dir = freshDir("linked");
+    fs::create_directories(dir / "elsewhere");
+    writeAll(dir / "elsewhere" / "discs", bytesOf({0, 0}));
+    fs::create_symlink(dir / "elsewhere" / "discs", dir / "KARVO.CDI");
+    DatabaseFiles files(dir.string());
+    ASSERT_TRUE(files.save(sampleDatabase(2)).ok());
+    EXPECT_TRUE(fs::is_symlink(dir / "KARVO.CDI"));
+    EXPECT_GT(readAll(dir / "elsewhere" / "discs").size(), 2u);
+    EXPECT_EQ(namesIn(dir / "elsewhere"), std::vector<std::string>{"discs"});
+}
+
 TEST(DatabaseFiles, SaveAndLoadKeepEveryRecord) {
     fs::path dir = freshDir("round_trip");
     Database db = sampleDatabase();
@@ -307,8 +319,10 @@ struct SettingsFileCase {
 
 TEST(DatabaseFiles, SettingsFileOfTheWrongSizeIsDeleted) {
     const SettingsFileCase cases[] = {
-        {"84 bytes", 84, FileState::Damaged, true}, {"86 bytes", 86, FileState::Damaged, true},
-        {"empty", 0, FileState::Damaged, true},     {"85 bytes", 85, FileState::Read, false},
+        {"84 bytes", 84, FileState::Damaged, true},
+        {"86 bytes", 86, FileState::Damaged, true},
+        {"empty", 0, FileState::Damaged, true},
+        {"85 bytes", 85, FileState::Read, false},
     };
     for (const auto& c : cases) {
         fs::path dir = freshDir("settings_size");
@@ -382,5 +396,5 @@ TEST(DatabaseFiles, InterruptedSettingsSaveKeepsTheOldRecord) {
     }
 }
 
-} // namespace
-} // namespace karvo
+}  // namespace
+}  // namespace karvo

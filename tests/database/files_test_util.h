@@ -103,4 +103,4 @@ private:
     };
 };
 
-} // namespace karvo::test
+}  // namespace karvo::test

@@ -23,7 +23,10 @@ std::string hex(const Real48& r) {
 const double kLargest = std::ldexp(2.0 - std::ldexp(1.0, -39), 126);
 
 TEST(Real48, EncodeTable) {
-    struct Case { double value; Real48 bytes; };
+    struct Case {
+        double value;
+        Real48 bytes;
+    };
     const Case cases[] = {
         {0.75, {0x80, 0, 0, 0, 0, 0x40}},
         {0.5, {0x80, 0, 0, 0, 0, 0}},
@@ -32,12 +35,12 @@ TEST(Real48, EncodeTable) {
         {-0.75, {0x80, 0, 0, 0, 0, 0xC0}},
         {0.0, {0, 0, 0, 0, 0, 0}},
         {-0.0, {0, 0, 0, 0, 0, 0}},
-        {0.1, {0x7D, 0xCD, 0xCC, 0xCC, 0xCC, 0x4C}},           // rounded up in the last bit
-        {1.0 + std::ldexp(1.0, -40), {0x81, 0, 0, 0, 0, 0}},    // a tie rounds to even
+        {0.1, {0x7D, 0xCD, 0xCC, 0xCC, 0xCC, 0x4C}},              // rounded up in the last bit
+        {1.0 + std::ldexp(1.0, -40), {0x81, 0, 0, 0, 0, 0}},      // a tie rounds to even
         {1.0 + 3 * std::ldexp(1.0, -40), {0x81, 2, 0, 0, 0, 0}},  // a tie rounds to even, upwards
-        {2.0 - std::ldexp(1.0, -41), {0x82, 0, 0, 0, 0, 0}},    // rounding carries into the exponent
-        {std::ldexp(1.0, -128), {1, 0, 0, 0, 0, 0}},            // the smallest
-        {std::ldexp(1.0, -129), {0, 0, 0, 0, 0, 0}},            // below it: 0
+        {2.0 - std::ldexp(1.0, -41), {0x82, 0, 0, 0, 0, 0}},      // rounding carries into the exponent
+        {std::ldexp(1.0, -128), {1, 0, 0, 0, 0, 0}},              // the smallest
+        {std::ldexp(1.0, -129), {0, 0, 0, 0, 0, 0}},              // below it: 0
         {kLargest, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}},
     };
     for (const auto& c : cases) {
@@ -48,14 +51,20 @@ TEST(Real48, EncodeTable) {
 }
 
 TEST(Real48, EncodeRefusesWhatItCannotHold) {
-    const double cases[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                            -std::numeric_limits<double>::infinity(), std::ldexp(1.0, 127), -1e39,
+    const double cases[] = {std::numeric_limits<double>::quiet_NaN(),
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(),
+                            std::ldexp(1.0, 127),
+                            -1e39,
                             kLargest + std::ldexp(1.0, 126 - 40)};  // rounds up past the largest
     for (double v : cases) EXPECT_FALSE(encodeReal48(v)) << v;
 }
 
 TEST(Real48, DecodeTable) {
-    struct Case { Real48 bytes; double value; };
+    struct Case {
+        Real48 bytes;
+        double value;
+    };
     const Case cases[] = {
         {{0x80, 0, 0, 0, 0, 0x40}, 0.75},
         {{0x80, 0, 0, 0, 0, 0}, 0.5},
@@ -84,5 +93,5 @@ TEST(Real48, EveryDecodedValueEncodesToTheSameBytes) {
     }
 }
 
-} // namespace
-} // namespace karvo
+}  // namespace
+}  // namespace karvo

@@ -13,6 +13,7 @@ namespace karvo {
 namespace {
 
 // The settings of a first start, written out by hand from the record layout.
+// clang-format off
 const SettingsBytes kDefaultBytes = {
     0x0A, 0x00, 0x17, 0x00, 0x30, 0x02, 0xD4, 0x00,                    // rectangle 10, 23, 560, 212
     0xC8, 0x00, 0xC8, 0x00, 0xC8, 0x00, 0xC8, 0x00, 0xC8, 0x00, 0xC8, 0x00,  // heights 200 ...
@@ -26,6 +27,7 @@ const SettingsBytes kDefaultBytes = {
     0x00, 0x00, 0x00,                                                  // skip off, actions
     0x0F, 0x00, 0x05, 0x00,                                            // skip counts
 };
+// clang-format on
 
 std::string dump(std::span<const uint8_t> b) {
     std::string s;
@@ -53,6 +55,7 @@ struct FieldCase {
     std::function<bool(const SettingsRecord&)> holds;
 };
 
+// clang-format off
 std::vector<FieldCase> fieldCases() {
     return {
         {"windowLeft", 0, {0xFE, 0xFF}, [](auto& r) { r.windowLeft = -2; }, [](auto& r) { return r.windowLeft == -2; }},
@@ -96,6 +99,8 @@ std::vector<FieldCase> fieldCases() {
     };
 }
 
+// clang-format on
+
 TEST(SettingsRecord, EachFieldAtItsOffset) {
     for (const auto& c : fieldCases()) {
         SettingsRecord r;
@@ -119,11 +124,18 @@ TEST(SettingsRecord, OddStoredValues) {
         {"line spacing 0 reads as 3", 75, {0x00}, [](auto& r) { return r.lineSpacing == 3; }},
         {"line spacing 5 reads as 3", 75, {0x05}, [](auto& r) { return r.lineSpacing == 3; }},
         {"line spacing 4 is kept", 75, {0x04}, [](auto& r) { return r.lineSpacing == 4; }},
-        {"a face of 21 letters is cut at 20", 54,
-         std::vector<uint8_t>(21, 'x'), [](auto& r) { return std::string(r.lyricFontFace) == std::string(20, 'x'); }},
-        {"bytes after the face's zero are ignored", 54, {'a', 0, 'z', 'z'},
+        {"a face of 21 letters is cut at 20", 54, std::vector<uint8_t>(21, 'x'),
+         [](auto& r) { return std::string(r.lyricFontFace) == std::string(20, 'x'); }},
+        {"bytes after the face's zero are ignored",
+         54,
+         {'a', 0, 'z', 'z'},
          [](auto& r) { return std::string(r.lyricFontFace) == "a"; }},
-        {"a colour's fourth byte is ignored", 45, {0x02}, [](auto& r) { return r.oddDuetColor == Color{150, 0, 200}; }},
+        {"a colour's fourth byte is ignored",
+         45,
+         {0x02},
+         [](auto& r) {
+             return r.oddDuetColor == Color{150, 0, 200};
+         }},
     };
     for (const auto& c : cases) {
         SettingsBytes bytes = kDefaultBytes;
@@ -147,5 +159,5 @@ TEST(SettingsRecord, UnwritableValuesGetTheirDefaults) {
     EXPECT_EQ(bytes[74], 0) << "the face keeps its terminator";
 }
 
-} // namespace
-} // namespace karvo
+}  // namespace
+}  // namespace karvo

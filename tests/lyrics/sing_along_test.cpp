@@ -280,7 +280,7 @@ TEST(SingAlong, ResetAndReload) {
     fs::path songs = fs::path(tmp ? tmp : "/tmp") / "sing-along-reload" / "SONGS";
     fs::remove_all(songs.parent_path());
     fs::create_directories(songs);
-    test::RecordingPrompts prompts;
+    test::ScriptedPrompts prompts;
     test::RecordingHost host;
     ManualClock clock;
     test::FakeDrive drive{clock};
@@ -304,6 +304,7 @@ TEST(SingAlong, ResetAndReload) {
     view.ReloadSong(song, files, disc, 1);
     EXPECT_TRUE(view.songTimed());
     EXPECT_EQ(disc.track(1).partCount, 1);
+    EXPECT_EQ(view.lyricLines(&disc.track(1)), 1);
     EXPECT_EQ(view.line(1).firstShown, 0);
     EXPECT_EQ(view.line(1).speed, 4321) << "speeds carry over to the next track";
 
@@ -311,6 +312,8 @@ TEST(SingAlong, ResetAndReload) {
     EXPECT_FALSE(view.songTimed());
     EXPECT_EQ(disc.track(2).partCount, 0) << "an untimed song shows no lyric band";
     EXPECT_TRUE(song.part(2));
+    disc.track(2).partCount = 2;
+    EXPECT_EQ(view.lyricLines(&disc.track(2)), 0);
 
     view.ReloadSong(song, files, disc, 0);
     EXPECT_FALSE(view.songTimed());
@@ -318,7 +321,7 @@ TEST(SingAlong, ResetAndReload) {
 
     view.Reset(timed, nullptr);
     EXPECT_FALSE(view.songTimed());
-    EXPECT_TRUE(prompts.boxes.empty());
+    EXPECT_TRUE(prompts.asked.empty());
     fs::remove_all(songs.parent_path());
 }
 

@@ -7,26 +7,10 @@
 #include "lyrics/song_files.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
+#include "platform/random.h"
+#include "support/scripted_prompts.h"
 
 namespace karvo::test {
-
-struct Box {
-    std::string text, caption;
-    MessageIcon icon;
-};
-
-struct RecordingPrompts : Prompts {
-    std::vector<Box> boxes;
-    int beeps = 0;
-    void beep() override { ++beeps; }
-    MessageResult messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
-                             MessageButtons) override {
-        boxes.push_back({std::string(text), std::string(caption), icon});
-        return MessageResult::Ok;
-    }
-    std::optional<std::string> inputText(std::string_view, std::string_view, std::string_view) override { return {}; }
-    std::optional<std::string> openFile(std::string_view, std::string_view) override { return {}; }
-};
 
 struct RecordingHost : SongHost {
     bool timerRunning = true;
@@ -76,7 +60,7 @@ struct FakeDrive : CalibrationDrive {
     int32_t milliseconds() override { return trackStartMs + static_cast<int32_t>(elapsedMs()); }
 };
 
-struct ScriptedRandom : RandomSource {
+struct ScriptedRandom : Random {
     std::vector<int32_t> numbers;
     size_t next = 0;
     int32_t below(int32_t) override { return numbers[next++ % numbers.size()]; }

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using test::Bytes;
 using test::FakeDrive;
 using test::RecordingHost;
-using test::RecordingPrompts;
+using test::ScriptedPrompts;
 using test::ScriptedRandom;
 
 std::vector<uint8_t> readFile(const fs::path& p) {
@@ -63,7 +63,7 @@ protected:
     std::string fileOf(int track) { return disc.track(track).file; }
 
     fs::path root, songs;
-    RecordingPrompts prompts;
+    ScriptedPrompts prompts;
     RecordingHost host;
     ManualClock clock{1'000'000};
     FakeDrive drive{clock};
@@ -97,7 +97,7 @@ TEST_F(SongFilesTest, NewSongGetsEightRandomDigitsAndLoadsBack) {
     ASSERT_TRUE(sf.LoadSong(song, disc, 2));
     EXPECT_EQ(disc.track(2).partCount, 2);
     EXPECT_EQ(EncodeSong(song), EncodeSong(saved));
-    EXPECT_TRUE(prompts.boxes.empty());
+    EXPECT_TRUE(prompts.asked.empty());
     EXPECT_EQ(host.timerStops, 2);
 }
 
@@ -134,7 +134,7 @@ TEST_F(SongFilesTest, NoFileLoadsEmptyWithoutMessage) {
     EXPECT_EQ(HighestPart(song), 0);
     EXPECT_FALSE(song.wordTable);
     EXPECT_EQ(disc.track(1).partCount, 0);
-    EXPECT_TRUE(prompts.boxes.empty());
+    EXPECT_TRUE(prompts.asked.empty());
     EXPECT_EQ(host.stores, 0);
 }
 
@@ -142,10 +142,10 @@ TEST_F(SongFilesTest, MissingFileLeavesTrackWithoutSong) {
     setFile(1, "99999999.KCD");
     auto sf = make();
     EXPECT_FALSE(sf.LoadSong(song, disc, 1));
-    ASSERT_EQ(prompts.boxes.size(), 1u);
-    EXPECT_EQ(prompts.boxes[0].text, "Error reading from stream!");
-    EXPECT_EQ(prompts.boxes[0].caption, "Error");
-    EXPECT_EQ(prompts.boxes[0].icon, MessageIcon::Exclamation);
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].text, "Error reading from stream!");
+    EXPECT_EQ(prompts.asked[0].caption, "Error");
+    EXPECT_EQ(prompts.asked[0].icon, MessageIcon::Exclamation);
     EXPECT_EQ(prompts.beeps, 1);
     EXPECT_EQ(fileOf(1), "No File");
     EXPECT_EQ(host.stores, 1);
@@ -165,7 +165,7 @@ TEST_F(SongFilesTest, EarlierLayoutIsRewrittenSilently) {
     setFile(1, "55556666.KCD");
     auto sf = make();
     ASSERT_TRUE(sf.LoadSong(song, disc, 1));
-    EXPECT_TRUE(prompts.boxes.empty());
+    EXPECT_TRUE(prompts.asked.empty());
     EXPECT_EQ(disc.track(1).partCount, 3);
     std::vector<uint8_t> want = Bytes{}
                                     .list(2)
@@ -192,7 +192,7 @@ TEST_F(SongFilesTest, LegacyFileConvertedWithCalibration) {
     auto sf = make();
     ASSERT_TRUE(sf.LoadSong(song, disc, 2));
     EXPECT_EQ(drive.played, 2);
-    EXPECT_TRUE(prompts.boxes.empty());
+    EXPECT_TRUE(prompts.asked.empty());
     ASSERT_TRUE(song.part(1));
     EXPECT_EQ(song.part(1)->items[0].time, 750);
     EXPECT_EQ(song.part(1)->items[1].time, 1300);
@@ -226,9 +226,9 @@ TEST_F(SongFilesTest, TrackThatNeverStartsLeavesLegacyFile) {
     EXPECT_FALSE(sf.LoadSong(song, disc, 1));
     EXPECT_GE(clock.nowMs() - before, SongFiles::kCalibrationTimeoutMs);
     EXPECT_LE(clock.nowMs() - before, SongFiles::kCalibrationTimeoutMs + 100);
-    ASSERT_EQ(prompts.boxes.size(), 1u);
-    EXPECT_EQ(prompts.boxes[0].caption, "Uh Oh");
-    EXPECT_EQ(prompts.boxes[0].icon, MessageIcon::Exclamation);
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].caption, "Uh Oh");
+    EXPECT_EQ(prompts.asked[0].icon, MessageIcon::Exclamation);
     EXPECT_EQ(fileOf(1), "A.SNG");
     EXPECT_EQ(readFile(songs / "A.SNG"), legacy);
     EXPECT_EQ(host.captionNow, "Karvo CD: Playing");
@@ -239,9 +239,9 @@ TEST_F(SongFilesTest, MissingLegacyFile) {
     setFile(1, "GONE.SNG");
     auto sf = make();
     EXPECT_FALSE(sf.LoadSong(song, disc, 1));
-    ASSERT_EQ(prompts.boxes.size(), 1u);
-    EXPECT_EQ(prompts.boxes[0].text, "Could not find song file!");
-    EXPECT_EQ(prompts.boxes[0].caption, "Uh Oh");
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].text, "Could not find song file!");
+    EXPECT_EQ(prompts.asked[0].caption, "Uh Oh");
     EXPECT_EQ(fileOf(1), "No File");
     EXPECT_EQ(host.stores, 1);
 }
@@ -251,28 +251,34 @@ TEST_F(SongFilesTest, DamagedFilesStayOnDiskAndAreReportedOnce) {
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
+        const char* why;
     };
     const Case cases[] = {
-        {"CUT.KCD", std::vector<uint8_t>(good.begin(), good.begin() + 15)},
-        {"TYPE.KCD", Bytes{}.u16(1003).absent(10).b},
-        {"COUNT.KCD", Bytes{}.list(-3).absent(10).b},
-        {"OLDCUT.KCD", Bytes{}.list(2).legacySyllable("a", 1, 5).b},
-        {"PIECE.SNG", std::vector<uint8_t>(45, 'x')},
+        {"CUT.KCD", std::vector<uint8_t>(good.begin(), good.begin() + 15), "ends early"},
+        {"TYPE.KCD", Bytes{}.u16(1003).absent(10).b, "a track record where a list belongs"},
+        {"COUNT.KCD", Bytes{}.list(-3).absent(10).b, "count outside"},
+        {"ITEMS.KCD", Bytes{}.list(1).text("a").list(1).text("b").absent(9).b,
+         "a syllable text where a syllable belongs"},
+        {"OLDCUT.KCD", Bytes{}.list(2).legacySyllable("a", 1, 5).b, "ends early"},
+        {"OLDTYPE.KCD", Bytes{}.list(1).legacySyllable("a", 1, 5).list(1).syllable(0, 1, 5).absent(8).b,
+         "a syllable where an old syllable belongs"},
+        {"PIECE.SNG", std::vector<uint8_t>(45, 'x'), "inside a record"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(songs / c.name, c.bytes);
         setFile(1, c.name);
-        prompts.boxes.clear();
+        prompts.asked.clear();
         host.stores = 0;
         auto sf = make();
         EXPECT_FALSE(sf.LoadSong(song, disc, 1));
         EXPECT_FALSE(sf.LoadSong(song, disc, 1));
-        ASSERT_EQ(prompts.boxes.size(), 1u);
-        EXPECT_NE(prompts.boxes[0].text.find(c.name), std::string::npos) << prompts.boxes[0].text;
-        EXPECT_NE(prompts.boxes[0].text.find("damaged"), std::string::npos) << prompts.boxes[0].text;
-        EXPECT_EQ(prompts.boxes[0].caption, "Error");
-        EXPECT_EQ(prompts.boxes[0].icon, MessageIcon::Exclamation);
+        ASSERT_EQ(prompts.asked.size(), 1u);
+        EXPECT_NE(prompts.asked[0].text.find(c.name), std::string::npos) << prompts.asked[0].text;
+        EXPECT_NE(prompts.asked[0].text.find("damaged"), std::string::npos) << prompts.asked[0].text;
+        EXPECT_NE(prompts.asked[0].text.find(c.why), std::string::npos) << prompts.asked[0].text;
+        EXPECT_EQ(prompts.asked[0].caption, "Error");
+        EXPECT_EQ(prompts.asked[0].icon, MessageIcon::Exclamation);
         EXPECT_EQ(readFile(songs / c.name), c.bytes);
         EXPECT_EQ(fileOf(1), c.name);
         EXPECT_EQ(disc.track(1).partCount, 0);
@@ -302,12 +308,12 @@ TEST_F(SongFilesTest, FileNamesThatLeaveSongsAreRefused) {
     for (const auto& c : cases) {
         if (c.plain) continue;
         SCOPED_TRACE(c.name);
-        prompts.boxes.clear();
+        prompts.asked.clear();
         auto sf = make();
         setFile(1, c.name);
         EXPECT_FALSE(sf.LoadSong(song, disc, 1));
         EXPECT_FALSE(sf.LoadSong(song, disc, 1));
-        EXPECT_EQ(prompts.boxes.size(), 1u) << "reported once";
+        EXPECT_EQ(prompts.asked.size(), 1u) << "reported once";
         EXPECT_EQ(HighestPart(song), 0);
         EXPECT_EQ(drive.played, 0) << "nothing played for a refused name";
         EXPECT_EQ(fileOf(1), c.name);
@@ -344,8 +350,8 @@ TEST_F(SongFilesTest, WriteFailureIsReportedAndKeepsTheTrackUnnamed) {
     auto sf = make();
     EXPECT_FALSE(sf.SaveSong(duet(), disc, 1));
     EXPECT_EQ(fileOf(1), "No File");
-    ASSERT_EQ(prompts.boxes.size(), 1u);
-    EXPECT_EQ(prompts.boxes[0].caption, "Error");
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].caption, "Error");
     EXPECT_EQ(host.stores, 1);
 }
 

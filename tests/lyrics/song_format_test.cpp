@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "database/buffered_file_stream.h"
 #include "lyrics/song_bytes.h"
 
 namespace karvo {
@@ -169,6 +170,41 @@ TEST(SongFormat, DamagedFiles) {
         EXPECT_FALSE(current.problem.empty()) << c.what;
     }
     EXPECT_FALSE(DecodeLegacySong(std::vector<uint8_t>(31, 1), 0).song) << "partial record";
+}
+
+}  // namespace
+}  // namespace karvo
+
+namespace karvo {
+namespace {
+
+TEST(SongFormat, SongTypesInTheRegistry) {
+    StreamRegistry registry;
+    registerSongTypes(registry);
+    registerSongTypes(registry);  // a second call changes nothing
+    ASSERT_NE(registry.find(kObjectCollectionTag), nullptr);
+    ASSERT_NE(registry.find(kSyllableTag), nullptr);
+    ASSERT_NE(registry.find(kSyllableTextTag), nullptr);
+    const StreamRegistry::Entry* legacy = registry.find(kLegacySyllableTag);
+    ASSERT_NE(legacy, nullptr);
+    EXPECT_FALSE(legacy->writable) << "the old syllable is only read";
+
+    std::vector<uint8_t> bytes = test::Bytes{}.legacySyllable("Sun", 2, 1234).b;
+    BufferedFileStream in(std::make_unique<MemoryFile>(bytes), kSongBufferSize);
+    in.setRegistry(&registry);
+    auto old = in.readObjectAs<LegacySyllableObject>();
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->text, "Sun");
+    EXPECT_EQ(old->kind, SyllableKind::EndLine);
+    EXPECT_EQ(old->time, 1234);
+
+    std::vector<uint8_t> out;
+    BufferedFileStream put(std::make_unique<MemoryFile>(out), kSongBufferSize);
+    put.setRegistry(&registry);
+    put.writeObject(old.get());
+    EXPECT_EQ(put.status(), StreamStatus::PutError);
+    put.close();
+    EXPECT_TRUE(out.empty());
 }
 
 }  // namespace

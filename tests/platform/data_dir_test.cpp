@@ -36,8 +36,8 @@ TEST(ResolveDataDir, Table) {
             return it == c.env.end() ? nullptr : it->second.c_str();
         };
         auto option = c.option ? std::optional<std::string_view>(c.option) : std::nullopt;
-        EXPECT_EQ(resolveDataDir(option, env), c.want) << "option " << (c.option ? c.option : "(none)") << ", "
-                                                       << c.env.size() << " variables";
+        EXPECT_EQ(resolveDataDir(option, env), c.want)
+            << "option " << (c.option ? c.option : "(none)") << ", " << c.env.size() << " variables";
     }
 }
 
@@ -84,5 +84,5 @@ TEST(EnsureDataDir, CreatesNestedFolderAndRefusesAFile) {
     EXPECT_FALSE(ensureDataDir("", &error));
 }
 
-} // namespace
-} // namespace karvo
+}  // namespace
+}  // namespace karvo

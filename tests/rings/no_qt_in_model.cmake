@@ -1,7 +1,7 @@
 file(GLOB_RECURSE files ${SRC}/*.h ${SRC}/*.cpp)
 set(bad "")
 foreach(f ${files})
-  if(f MATCHES "/ui/" OR f MATCHES "/src/app/")
+  if(f MATCHES "/ui/" OR f MATCHES "/src/app/" OR f MATCHES "/src/resources/")
     continue()
   endif()
   file(STRINGS ${f} lines REGEX "#include[ \t]*<Q")

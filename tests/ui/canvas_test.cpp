@@ -229,7 +229,7 @@ TEST(CanvasText, MeasuresLegacyTextAsShown) {
 
 TEST(CanvasCopy, BetweenMemoryBitmaps) {
     MemoryBitmap source(8, 4, kPaper);
-    source.canvas().fillRect(Rect{0, 0, 4, 4}, kInk);           // left half black
+    source.canvas().fillRect(Rect{0, 0, 4, 4}, kInk);              // left half black
     source.canvas().fillRect(Rect{4, 0, 8, 4}, Color{0, 255, 0});  // right half green
 
     struct Case {
@@ -271,10 +271,13 @@ TEST(CanvasCopy, NamedBitmapsHonourTheirPixelRatio) {
     hiDpi.setDevicePixelRatio(2);
     BitmapStore store;
     store.add("STRIPE", hiDpi);
-    QImage image = render(10, 4, [](Canvas& c) {
-        c.drawBitmap("STRIPE", 5, 1, 2, 2, 1, 0);  // from the black column on
-        c.drawBitmap("MISSING", 0, 0, 4, 4);
-    }, &store);
+    QImage image = render(
+        10, 4,
+        [](Canvas& c) {
+            c.drawBitmap("STRIPE", 5, 1, 2, 2, 1, 0);  // from the black column on
+            c.drawBitmap("MISSING", 0, 0, 4, 4);
+        },
+        &store);
     EXPECT_EQ(inked(image), (Pixels{{5, 1}, {5, 2}}));
 }
 

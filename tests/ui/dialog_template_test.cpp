@@ -9,8 +9,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include "platform/ui/modal_guard.h"
+#include "resources/dialogs.h"
 
 namespace karvo {
 namespace {
@@ -68,8 +69,8 @@ TEST(DialogUnits, ConvertWithRounding) {
     };
     for (const auto& c : cases) {
         DialogUnits u{c.baseX, c.baseY};
-        EXPECT_EQ(u.toPixels(c.x, c.y, c.w, c.h), c.want) << "base " << c.baseX << "x" << c.baseY << " rect " << c.x
-                                                          << "," << c.y << "," << c.w << "," << c.h;
+        EXPECT_EQ(u.toPixels(c.x, c.y, c.w, c.h), c.want)
+            << "base " << c.baseX << "x" << c.baseY << " rect " << c.x << "," << c.y << "," << c.w << "," << c.h;
     }
 }
 
@@ -84,20 +85,32 @@ TEST(DialogUnits, ComeFromTheFontsAverageLetter) {
 }
 
 TEST(TemplateDialog, BuildsEachControlAtItsPixelRect) {
-    const DialogTemplate tmpl = setupTemplate();
-    TemplateDialog d(tmpl);
-    const DialogUnits& u = d.units();
-    EXPECT_EQ(u.baseX, DialogUnits::of(QFont(QStringLiteral("DejaVu Sans"), 8)).baseX);
-    EXPECT_EQ(d.size(), QSize(u.toPixelsX(187), u.toPixelsY(72)));
-    EXPECT_EQ(d.windowTitle(), QStringLiteral("Test Setup"));
-
-    for (const auto& c : tmpl.controls) {
-        if (c.id == -1) continue;
-        QWidget* w = d.control(c.id);
-        ASSERT_NE(w, nullptr) << "id " << c.id;
-        EXPECT_EQ(w->geometry(), u.toPixels(c.x, c.y, c.w, c.h)) << "id " << c.id;
-        EXPECT_EQ(d.idOf(w), c.id);
+    for (const DialogTemplate& tmpl : {setupTemplate(), skipSetupTemplate(), fitProgressTemplate()}) {
+        const std::string name(tmpl.name);
+        TemplateDialog d(tmpl);
+        const DialogUnits& u = d.units();
+        EXPECT_EQ(u.baseX, DialogUnits::of(d.font()).baseX) << name;
+        EXPECT_EQ(d.size(), QSize(u.toPixelsX(tmpl.w), u.toPixelsY(tmpl.h))) << name;
+        EXPECT_EQ(d.windowTitle().toStdString(), std::string(tmpl.caption)) << name;
+        // Every control is built, at its rectangle.
+        const auto built = d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(built.size(), static_cast<qsizetype>(tmpl.controls.size())) << name;
+        for (const auto& c : tmpl.controls) {
+            QWidget* w = d.control(c.id);
+            if (c.id == -1) {  // unaddressed labels: found by their text
+                w = nullptr;
+                for (auto* label : d.findChildren<QLabel*>())
+                    if (label->text().toStdString() == c.text) w = label;
+            }
+            ASSERT_NE(w, nullptr) << name << " id " << c.id << " " << c.text;
+            EXPECT_EQ(w->geometry(), u.toPixels(c.x, c.y, c.w, c.h)) << name << " id " << c.id << " " << c.text;
+            if (c.id == -1) continue;
+            EXPECT_EQ(d.idOf(w), c.id) << name;
+            EXPECT_EQ(d.itemText(c.id), std::string(c.text)) << name << " id " << c.id;
+        }
     }
+
+    TemplateDialog d(setupTemplate());
     EXPECT_NE(d.control<QCheckBox>(101), nullptr);
     EXPECT_TRUE(d.control<QPushButton>(1)->isDefault());
     EXPECT_NE(d.control<QGroupBox>(108), nullptr);
@@ -136,13 +149,19 @@ TEST(TemplateDialog, PlainButtonsReportButOnlyTheProgramChecksThem) {
 }
 
 TEST(TemplateDialog, AutoRadioButtonsAreExclusiveWithinTheirGroup) {
-    DialogTemplate tmpl{"RADIOS", "Radios", 100, 60, dlg::kCaption, {}, {
-        {135, ControlKind::AutoRadioButton, "Syllable", 5, 5, 60, 10, ctl::kGroup},
-        {136, ControlKind::AutoRadioButton, "Endword", 5, 15, 60, 10},
-        {137, ControlKind::AutoRadioButton, "Endline", 5, 25, 60, 10},
-        {140, ControlKind::AutoRadioButton, "Other group", 5, 35, 60, 10, ctl::kGroup},
-        {141, ControlKind::AutoCheckBox, "Play", 5, 45, 60, 10},
-    }};
+    DialogTemplate tmpl{"RADIOS",
+                        "Radios",
+                        100,
+                        60,
+                        dlg::kCaption,
+                        {},
+                        {
+                            {135, ControlKind::AutoRadioButton, "Syllable", 5, 5, 60, 10, ctl::kGroup},
+                            {136, ControlKind::AutoRadioButton, "Endword", 5, 15, 60, 10},
+                            {137, ControlKind::AutoRadioButton, "Endline", 5, 25, 60, 10},
+                            {140, ControlKind::AutoRadioButton, "Other group", 5, 35, 60, 10, ctl::kGroup},
+                            {141, ControlKind::AutoCheckBox, "Play", 5, 45, 60, 10},
+                        }};
     TemplateDialog d(tmpl);
     d.show();
     click(d.control(140));

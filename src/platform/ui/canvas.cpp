@@ -11,11 +11,16 @@ namespace {
 
 QPainter::CompositionMode compositionOf(RasterOp op) {
     switch (op) {
-        case RasterOp::SrcAnd: return QPainter::RasterOp_SourceAndDestination;
-        case RasterOp::SrcPaint: return QPainter::RasterOp_SourceOrDestination;
-        case RasterOp::SrcInvert: return QPainter::RasterOp_SourceXorDestination;
-        case RasterOp::NotSrcCopy: return QPainter::RasterOp_NotSource;
-        case RasterOp::SrcCopy: break;
+        case RasterOp::SrcAnd:
+            return QPainter::RasterOp_SourceAndDestination;
+        case RasterOp::SrcPaint:
+            return QPainter::RasterOp_SourceOrDestination;
+        case RasterOp::SrcInvert:
+            return QPainter::RasterOp_SourceXorDestination;
+        case RasterOp::NotSrcCopy:
+            return QPainter::RasterOp_NotSource;
+        case RasterOp::SrcCopy:
+            break;
     }
     return QPainter::CompositionMode_Source;
 }

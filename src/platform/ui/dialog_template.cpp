@@ -150,8 +150,10 @@ QWidget* TemplateDialog::make(const ControlTemplate& c, QButtonGroup*& group) {
             b->setText(text);
             return button(b);
         }
-        case ControlKind::CheckBox: return button(new ManualCheckBox(text, this));
-        case ControlKind::AutoCheckBox: return button(new QCheckBox(text, this));
+        case ControlKind::CheckBox:
+            return button(new ManualCheckBox(text, this));
+        case ControlKind::AutoCheckBox:
+            return button(new QCheckBox(text, this));
         case ControlKind::RadioButton: {
             auto* b = new ManualRadioButton(text, this);
             b->setAutoExclusive(false);
@@ -191,9 +193,9 @@ QWidget* TemplateDialog::make(const ControlTemplate& c, QButtonGroup*& group) {
         case ControlKind::ListBox: {
             auto* list = new QListWidget(this);
             list->setHorizontalScrollBarPolicy((c.style & ctl::kHScroll) ? Qt::ScrollBarAsNeeded
-                                                                          : Qt::ScrollBarAlwaysOff);
+                                                                         : Qt::ScrollBarAlwaysOff);
             list->setVerticalScrollBarPolicy((c.style & ctl::kVScroll) ? Qt::ScrollBarAsNeeded
-                                                                        : Qt::ScrollBarAlwaysOff);
+                                                                       : Qt::ScrollBarAlwaysOff);
             list->setProperty("karvoSorted", bool(c.style & ctl::kSorted));
             connect(list, &QListWidget::currentRowChanged, this, [report] { report(Notification::SelChange); });
             connect(list, &QListWidget::itemDoubleClicked, this, [report] { report(Notification::DoubleClicked); });

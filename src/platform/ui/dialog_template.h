@@ -28,20 +28,20 @@ enum class ControlKind {
     RText,            // right aligned
     Edit,             // one line
     ListBox,
-    DropDownList,     // a combo box without an edit field
+    DropDownList,  // a combo box without an edit field
     HScrollBar,
 };
 
 // Control style flags.
 namespace ctl {
-constexpr uint32_t kGroup = 1u << 0;        // starts a new group of auto radio buttons
-constexpr uint32_t kSorted = 1u << 1;       // lists: strings kept in case-insensitive order
-constexpr uint32_t kHScroll = 1u << 2;      // lists: a horizontal scroll bar when needed
-constexpr uint32_t kVScroll = 1u << 3;      // lists: a vertical scroll bar when needed
+constexpr uint32_t kGroup = 1u << 0;    // starts a new group of auto radio buttons
+constexpr uint32_t kSorted = 1u << 1;   // lists: strings kept in case-insensitive order
+constexpr uint32_t kHScroll = 1u << 2;  // lists: a horizontal scroll bar when needed
+constexpr uint32_t kVScroll = 1u << 3;  // lists: a vertical scroll bar when needed
 constexpr uint32_t kDisabled = 1u << 4;
 constexpr uint32_t kHidden = 1u << 5;
-constexpr uint32_t kNoTabStop = 1u << 6;    // skipped by Tab
-constexpr uint32_t kReadOnly = 1u << 7;     // edits
+constexpr uint32_t kNoTabStop = 1u << 6;  // skipped by Tab
+constexpr uint32_t kReadOnly = 1u << 7;   // edits
 }  // namespace ctl
 
 // Dialog style flags.

@@ -1,11 +1,11 @@
 #include "platform/ui/help_viewer.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QHBoxLayout>
 
 // Resources of a static library need an explicit start-up call; it lives
 // outside the namespace because the macro declares a global function.
@@ -19,7 +19,7 @@ QPointer<HelpViewer>& instance() {
     return viewer;
 }
 
-constexpr int kWidth = 560;   // about 80 characters of body text
+constexpr int kWidth = 560;  // about 80 characters of body text
 constexpr int kHeight = 480;
 
 }  // namespace
@@ -28,10 +28,14 @@ QString helpIndexUrl() { return QStringLiteral("qrc:/help/index.html"); }
 
 QString helpPageUrl(int context) {
     switch (context) {
-        case kHelpTabStrip: return QStringLiteral("qrc:/help/tabstrip.html");
-        case kHelpLyricsWindow: return QStringLiteral("qrc:/help/lyrics.html");
-        case kHelpProgramWindow: return QStringLiteral("qrc:/help/program.html");
-        default: return helpIndexUrl();
+        case kHelpTabStrip:
+            return QStringLiteral("qrc:/help/tabstrip.html");
+        case kHelpLyricsWindow:
+            return QStringLiteral("qrc:/help/lyrics.html");
+        case kHelpProgramWindow:
+            return QStringLiteral("qrc:/help/program.html");
+        default:
+            return helpIndexUrl();
     }
 }
 
@@ -65,7 +69,7 @@ HelpViewer& HelpViewer::open(const QString& url) {
         viewer = new HelpViewer;
         viewer->browser_->setSource(QUrl(helpIndexUrl()));
     }
-    if (url != helpIndexUrl() || viewer->page() != url) viewer->browser_->setSource(QUrl(url));
+    if (viewer->page() != url) viewer->browser_->setSource(QUrl(url));
     viewer->show();
     viewer->raise();
     viewer->activateWindow();
@@ -84,7 +88,9 @@ void HelpViewer::quit() {
     }
 }
 
-void HelpViewer::closeWith(QWidget& window) { QObject::connect(&window, &QObject::destroyed, [] { quit(); }); }
+void HelpViewer::closeWith(QWidget& window) {
+    QObject::connect(&window, &QObject::destroyed, [] { quit(); });
+}
 
 QString HelpViewer::page() const { return browser_->source().toString(); }
 

@@ -13,32 +13,57 @@ namespace {
 
 QMessageBox::Icon iconOf(MessageIcon icon) {
     switch (icon) {
-        case MessageIcon::Exclamation: return QMessageBox::Warning;
-        case MessageIcon::Information: return QMessageBox::Information;
-        case MessageIcon::Question: return QMessageBox::Question;
-        case MessageIcon::Stop: return QMessageBox::Critical;
-        case MessageIcon::None: break;
+        case MessageIcon::Exclamation:
+            return QMessageBox::Warning;
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+        case MessageIcon::Stop:
+            return QMessageBox::Critical;
+        case MessageIcon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
 
 QMessageBox::StandardButtons buttonsOf(MessageButtons buttons) {
     switch (buttons) {
-        case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-        case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-        case MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-        case MessageButtons::Ok: break;
+        case MessageButtons::OkCancel:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case MessageButtons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case MessageButtons::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case MessageButtons::Ok:
+            break;
     }
     return QMessageBox::Ok;
 }
 
-// Closing the box without a button counts as the set's way out: Cancel where
-// there is one, No for Yes/No, Ok for a lone Ok.
-MessageResult escapeResult(MessageButtons buttons) {
+// Escape and the close box press the set's way out: Cancel where there is
+// one, No for Yes/No, Ok for a lone Ok.
+QMessageBox::StandardButton escapeButton(MessageButtons buttons) {
     switch (buttons) {
-        case MessageButtons::YesNo: return MessageResult::No;
-        case MessageButtons::Ok: return MessageResult::Ok;
-        default: return MessageResult::Cancel;
+        case MessageButtons::YesNo:
+            return QMessageBox::No;
+        case MessageButtons::Ok:
+            return QMessageBox::Ok;
+        default:
+            return QMessageBox::Cancel;
+    }
+}
+
+MessageResult resultOf(QMessageBox::StandardButton button) {
+    switch (button) {
+        case QMessageBox::Cancel:
+            return MessageResult::Cancel;
+        case QMessageBox::Yes:
+            return MessageResult::Yes;
+        case QMessageBox::No:
+            return MessageResult::No;
+        default:
+            return MessageResult::Ok;
     }
 }
 
@@ -49,19 +74,10 @@ void QtPrompts::beep() { QApplication::beep(); }
 MessageResult QtPrompts::messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
                                     MessageButtons buttons) {
     QMessageBox box(iconOf(icon), toQString(caption), toQString(text), buttonsOf(buttons), parent_.data());
-    box.setEscapeButton(nullptr);
-    if (buttons == MessageButtons::YesNo) box.setEscapeButton(QMessageBox::No);
-    if (buttons == MessageButtons::Ok) box.setEscapeButton(QMessageBox::Ok);
-    if (buttons == MessageButtons::OkCancel || buttons == MessageButtons::YesNoCancel)
-        box.setEscapeButton(QMessageBox::Cancel);
+    box.setEscapeButton(escapeButton(buttons));
     execModal(box);
-    switch (box.standardButton(box.clickedButton())) {
-        case QMessageBox::Ok: return MessageResult::Ok;
-        case QMessageBox::Cancel: return MessageResult::Cancel;
-        case QMessageBox::Yes: return MessageResult::Yes;
-        case QMessageBox::No: return MessageResult::No;
-        default: return escapeResult(buttons);
-    }
+    QAbstractButton* pressed = box.clickedButton();
+    return resultOf(pressed ? box.standardButton(pressed) : escapeButton(buttons));
 }
 
 std::optional<std::string> QtPrompts::inputText(std::string_view caption, std::string_view prompt,

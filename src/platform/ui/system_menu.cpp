@@ -2,8 +2,8 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QShortcut>
 #include <QMenu>
+#include <QShortcut>
 #include <QWidget>
 
 #include "platform/ui/qt_text.h"

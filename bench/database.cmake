@@ -1,0 +1,1 @@
+karvo_bench(database_files_bench SOURCES database_files_bench.cpp LIBS karvo_core)

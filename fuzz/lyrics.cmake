@@ -1,0 +1,2 @@
+# Fuzz target for the song file readers; seeds in lyrics/corpus/song_file.
+karvo_fuzzer(fuzz_song_file SOURCES lyrics/song_file_fuzzer.cpp lyrics/entry_points.cpp LIBS karvo_core)

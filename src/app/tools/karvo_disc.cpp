@@ -1,0 +1,238 @@
+// karvo-disc: what is in the drive, and playing a track of it, from a shell.
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "cd/alsa_sink.h"
+#include "cd/cd_driver.h"
+#include "cd/drive.h"
+#include "cd/drive_choice.h"
+#include "cd/null_sink.h"
+#include "cd/recording_sink.h"
+#include "database/current_disc.h"
+#include "platform/clock.h"
+#include "platform/data_dir.h"
+
+namespace karvo {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: karvo-disc info [--drive D] [--json] [--data-dir DIR]\n"
+    "       karvo-disc play [--drive D] --track N [--seconds S] [--wav FILE] [--data-dir DIR]\n"
+    "\n"
+    "info   prints the audio tracks (first sector, length in seconds) and the disc key\n"
+    "play   plays from track N on to the end of the disc, or for S seconds, to the\n"
+    "       sound device or, with --wav, into a WAV file\n"
+    "\n"
+    "--drive D     a disc image (.cue, .toc, .nrg) or a device such as /dev/sr0;\n"
+    "              else WIN.INI [CD Audio] Drive=, else the first CD drive found\n"
+    "--data-dir D  where WIN.INI is; else $KARVO_HOME, $XDG_DATA_HOME/karvo, ~/.local/share/karvo\n";
+
+// A drive just closed may take a few seconds to spin up and read its TOC.
+constexpr int kSpinUpWaitMs = 10000;
+constexpr int kPollMs = 50;
+// After the engine stops, the sound device still holds up to its buffer.
+constexpr int kDrainWaitMs = 3000;
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void onInterrupt(int) { interrupted = 1; }
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "karvo-disc: %s\n", message.c_str());
+    return 1;
+}
+
+std::optional<int> parseNumber(std::string_view text, int low, int high) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < low || value > high) return std::nullopt;
+    return value;
+}
+
+struct Options {
+    std::string command;
+    bool json = false;
+    std::optional<int> track;
+    std::optional<int> seconds;
+    std::string wavPath;
+};
+
+// Fills `options` from the arguments left after --drive and --data-dir;
+// an error text when they do not make a command.
+std::string parse(int argc, char** argv, Options& options) {
+    if (argc < 2) return "no command given (try --help)";
+    options.command = argv[1];
+    if (options.command != "info" && options.command != "play")
+        return "unknown command \"" + options.command + "\" (try --help)";
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&]() -> std::optional<std::string_view> {
+            if (i + 1 >= argc) return std::nullopt;
+            return std::string_view(argv[++i]);
+        };
+        if (arg == "--json" && options.command == "info") {
+            options.json = true;
+        } else if ((arg == "--track" || arg == "--seconds") && options.command == "play") {
+            const auto text = value();
+            if (!text) return std::string(arg) + " needs a number";
+            const auto number = arg == "--track" ? parseNumber(*text, 1, 99) : parseNumber(*text, 1, 24 * 3600);
+            if (!number)
+                return std::string(arg) + " takes " + (arg == "--track" ? "a track number 1 to 99" : "whole seconds") +
+                       ", not \"" + std::string(*text) + "\"";
+            (arg == "--track" ? options.track : options.seconds) = number;
+        } else if (arg == "--wav" && options.command == "play") {
+            const auto text = value();
+            if (!text || text->empty()) return "--wav needs a file name";
+            options.wavPath = std::string(*text);
+        } else {
+            return "unknown option \"" + std::string(arg) + "\" for " + options.command + " (try --help)";
+        }
+    }
+    if (options.command == "play" && !options.track) return "play needs --track N";
+    return {};
+}
+
+// Waits out a drive that is spinning up; the error text when no usable disc is in it.
+std::string waitForDisc(Drive& drive) {
+    for (int waited = 0;; waited += kPollMs) {
+        const TrayState state = drive.trayState();
+        switch (state) {
+            case TrayState::Loaded:
+                return {};
+            case TrayState::Open:
+                return "drive \"" + drive.name() + "\": the tray is open";
+            case TrayState::Empty:
+                return "drive \"" + drive.name() + "\": no disc";
+            case TrayState::NotReady: {
+                const std::string reason = drive.notReadyReason();
+                if (!reason.empty() || waited >= kSpinUpWaitMs)
+                    return "drive \"" + drive.name() + "\": " + (reason.empty() ? "not ready" : reason);
+                break;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+    }
+}
+
+int info(CdDriver& cd, bool json) {
+    const std::vector<TrackInfo> tracks = cd.drive().tracks();
+    std::vector<int32_t> lengths;
+    for (const TrackInfo& t : tracks) lengths.push_back(cd.CdTrackLength(static_cast<int16_t>(t.number)));
+    const std::string key = MakeDiscKey(lengths);
+    if (json) {
+        std::string out = "{\"tracks\":[";
+        for (size_t i = 0; i < tracks.size(); ++i) {
+            if (i) out += ",";
+            out += "{\"number\":" + std::to_string(tracks[i].number) +
+                   ",\"lsn\":" + std::to_string(tracks[i].firstSector) + ",\"seconds\":" + std::to_string(lengths[i]) +
+                   "}";
+        }
+        out += "],\"key\":\"" + key + "\"}\n";
+        std::fputs(out.c_str(), stdout);
+        return 0;
+    }
+    std::printf("drive   %s\ntracks  %d\n", cd.drive().name().c_str(), cd.CdTrackCount());
+    for (size_t i = 0; i < tracks.size(); ++i)
+        std::printf("track %2d  first sector %6d  %4d s\n", tracks[i].number, tracks[i].firstSector, lengths[i]);
+    std::printf("key     %s\n", key.c_str());
+    return 0;
+}
+
+int play(CdDriver& cd, AudioSink& sink, RecordingSink* recording, const Options& options, const TrackInfo& track) {
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+
+    if (options.seconds) {
+        // The first whole millisecond of the track: a sector is 13 1/3 ms.
+        const int64_t fromMs = (int64_t{track.firstSector} * 1000 + kFramesPerSecond - 1) / kFramesPerSecond;
+        cd.CdPlayRange(static_cast<int32_t>(fromMs), static_cast<int32_t>(fromMs + int64_t{*options.seconds} * 1000));
+    } else {
+        cd.CdPlayTrack(static_cast<int16_t>(track.number));
+    }
+    std::fprintf(stderr, "karvo-disc: playing track %d of \"%s\" to %s\n", track.number, cd.drive().name().c_str(),
+                 options.wavPath.empty() ? sink.name().c_str() : options.wavPath.c_str());
+    while (!interrupted && cd.CdIsPlaying()) std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+    if (interrupted) cd.CdStop();
+    for (int waited = 0; !interrupted && !recording && sink.pendingFrames() > 0 && waited < kDrainWaitMs;
+         waited += kPollMs)
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+    cd.CdClose();
+
+    if (recording) {
+        std::string error;
+        if (!recording->writeWav(options.wavPath, &error)) return fail(error);
+    }
+    return interrupted ? 130 : 0;
+}
+
+int run(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h" || arg == "help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
+    bool missing = false;
+    const std::optional<std::string> drivePath = takeDriveOption(argc, argv, &missing);
+    if (missing) return fail("--drive needs an image file or a device");
+    const std::optional<std::string> dataDir = takeDataDirOption(argc, argv, &missing);
+    if (missing) return fail("--data-dir needs a folder");
+    Options options;
+    if (const std::string error = parse(argc, argv, options); !error.empty()) return fail(error);
+
+    Clock& clock = systemClock();
+    const std::string home = resolveDataDir(dataDir, processEnvironment());
+    DriveRequest request{drivePath, home.empty() ? std::string() : home + "/WIN.INI"};
+    std::string error;
+    std::unique_ptr<Drive> drive = ChooseDrive(request, clock, &error);
+    if (!drive) return fail(error);
+
+    if (const std::string problem = waitForDisc(*drive); !problem.empty()) return fail(problem);
+    TrackInfo track;
+    if (options.command == "play") {
+        const std::vector<TrackInfo> tracks = drive->tracks();
+        const auto found =
+            std::find_if(tracks.begin(), tracks.end(), [&](const TrackInfo& t) { return t.number == *options.track; });
+        if (found == tracks.end())
+            return fail("drive \"" + drive->name() + "\" has no audio track " + std::to_string(*options.track));
+        track = *found;
+    }
+
+    std::unique_ptr<AudioSink> sink;
+    RecordingSink* recording = nullptr;
+    if (options.command == "info") {
+        sink = std::make_unique<NullSink>(clock);
+    } else if (!options.wavPath.empty()) {
+        auto recorder = std::make_unique<RecordingSink>(clock);
+        recording = recorder.get();
+        sink = std::move(recorder);
+    } else {
+        silenceAlsaErrors();
+        sink = openSoundSink(clock);
+    }
+    AudioSink& sinkRef = *sink;
+    CdDriver cd(std::move(drive), std::move(sink), clock);
+    if (!cd.CdOpen()) return fail("cannot use drive " + cd.lastError());
+    return options.command == "info" ? info(cd, options.json) : play(cd, sinkRef, recording, options, track);
+}
+
+}  // namespace
+}  // namespace karvo
+
+int main(int argc, char** argv) { return karvo::run(argc, argv); }

@@ -1,0 +1,143 @@
+// The command-line tools, run as built.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cd/image_drive.h"
+#include "cd/image_fixture.h"
+#include "support/temp_dir.h"
+
+namespace karvo {
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ToolRun run(const std::filesystem::path& dir, const std::string& tool, const std::string& args) {
+    const auto out = dir / "stdout", err = dir / "stderr";
+    const std::string command = "'" + tool + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+}
+
+std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+// Tracks of 2 s, 3.5 s (263 sectors, 3 whole seconds) and 1 s.
+std::filesystem::path writeDisc(const std::filesystem::path& dir) {
+    const std::vector<TrackSamples> tracks{test::markedTrack(1, 150 * kSamplesPerSector),
+                                           test::markedTrack(2, 262 * kSamplesPerSector + kSamplesPerSector / 2),
+                                           test::markedTrack(3, 75 * kSamplesPerSector)};
+    const auto cue = dir / "disc.cue";
+    EXPECT_TRUE(WriteCueImage(cue.string(), tracks));
+    return cue;
+}
+
+TEST(KarvoDisc, InfoJsonListsTracksAndKey) {
+    const auto dir = test::freshTestDir();
+    const auto cue = writeDisc(dir);
+    const ToolRun r = run(dir, KARVO_DISC_TOOL, "info --json --drive " + quoted(cue));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "{\"tracks\":[{\"number\":1,\"lsn\":0,\"seconds\":2},{\"number\":2,\"lsn\":150,\"seconds\":3},"
+              "{\"number\":3,\"lsn\":413,\"seconds\":1}],\"key\":\"231\"}\n");
+    EXPECT_EQ(r.err, "");
+
+    const ToolRun text = run(dir, KARVO_DISC_TOOL, "info --drive=" + quoted(cue));
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("tracks  3\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("track  2  first sector    150     3 s\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("key     231\n"), std::string::npos) << text.out;
+}
+
+TEST(KarvoDisc, ErrorsGoToStderrWithStatusOne) {
+    const auto dir = test::freshTestDir();
+    const auto cue = writeDisc(dir);
+    test::writeText(dir / "corrupt.cue", "FILE \"corrupt.bin\" BINARY\n  TRACK 00 AUDIO\n");
+    struct Case {
+        std::string args;
+        std::string message;  // part of the one line on stderr
+    };
+    const Case cases[] = {
+        {"", "no command given"},
+        {"eject", "unknown command \"eject\""},
+        {"info --drive " + quoted(dir / "missing.cue"),
+         "cannot use drive \"" + (dir / "missing.cue").string() + "\": no such file"},
+        {"info --drive " + quoted(dir / "corrupt.cue"), "track \"00\""},
+        {"info --drive", "--drive needs"},
+        {"info --track 1", "unknown option \"--track\""},
+        {"play --drive " + quoted(cue), "play needs --track N"},
+        {"play --track 100 --drive " + quoted(cue), "--track takes a track number 1 to 99, not \"100\""},
+        {"play --track 4 --drive " + quoted(cue), "has no audio track 4"},
+        {"play --track 1 --seconds -3 --drive " + quoted(cue), "--seconds takes whole seconds"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = run(dir, KARVO_DISC_TOOL, c.args);
+        EXPECT_EQ(r.status, 1) << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+        EXPECT_NE(r.err.find(c.message), std::string::npos)
+            << c.args << ": wanted \"" << c.message << "\" in \"" << r.err << "\"";
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+    }
+    const ToolRun help = run(dir, KARVO_DISC_TOOL, "--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: karvo-disc info", 0), 0u) << help.out;
+}
+
+TEST(KarvoDisc, PlayIntoWavHoldsTheTrackSampleForSample) {
+    const auto dir = test::freshTestDir();
+    const auto cue = writeDisc(dir);
+    const auto wav = dir / "out.wav";
+    const ToolRun r =
+        run(dir, KARVO_DISC_TOOL, "play --track 2 --seconds 1 --wav " + quoted(wav) + " --drive " + quoted(cue));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string bytes = slurp(wav);
+    constexpr size_t kHeader = 44;
+    ASSERT_EQ(bytes.size(), kHeader + size_t{kSampleRate} * 4);
+    for (size_t i = 0; i < size_t{kSampleRate} * 2; ++i) {
+        const auto lo = static_cast<unsigned char>(bytes[kHeader + 2 * i]);
+        const auto hi = static_cast<unsigned char>(bytes[kHeader + 2 * i + 1]);
+        ASSERT_EQ(static_cast<int16_t>(lo | hi << 8), test::markSample(2, i)) << "sample " << i;
+    }
+}
+
+TEST(KarvoDemoImage, FourDistinctTunesOfTwentyFiveToSixtySeconds) {
+    const auto dir = test::freshTestDir() / "demo";
+    const ToolRun r = run(dir.parent_path(), KARVO_DEMO_IMAGE_TOOL, quoted(dir));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ImageDrive drive;
+    std::string error;
+    ASSERT_TRUE(drive.load((dir / "demo.cue").string(), &error)) << error;
+    const auto tracks = drive.tracks();
+    ASSERT_EQ(tracks.size(), 4u);
+    std::vector<std::vector<int16_t>> openings;
+    for (const TrackInfo& t : tracks) {
+        EXPECT_GE(t.sectors, 25 * 75) << "track " << t.number;
+        EXPECT_LE(t.sectors, 60 * 75) << "track " << t.number;
+        // Five seconds in, every tune is sounding.
+        std::vector<int16_t> samples(75 * kSamplesPerSector);
+        ASSERT_EQ(drive.readSectors(t.firstSector + 5 * 75, 75, samples), ReadStatus::Ok);
+        const int peak = std::abs(*std::max_element(samples.begin(), samples.end(),
+                                                    [](int16_t a, int16_t b) { return std::abs(a) < std::abs(b); }));
+        EXPECT_GT(peak, 3000) << "track " << t.number;
+        for (const auto& other : openings) EXPECT_NE(other, samples) << "track " << t.number;
+        openings.push_back(std::move(samples));
+    }
+}
+
+}  // namespace
+}  // namespace karvo

@@ -1,0 +1,33 @@
+// Feeds every seed of the song file fuzzer to its entry point, so the corpus
+// guards the normal build too.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "entry_points.h"
+
+namespace karvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SongFuzzCorpus, EverySeedPassesItsChecks) {
+    const fs::path corpus = fs::path(std::getenv("KARVO_SOURCE_DIR")) / "fuzz/lyrics/corpus/song_file";
+    int seeds = 0;
+    for (const auto& entry : fs::directory_iterator(corpus)) {
+        // A failed check aborts: the last name printed is the culprit.
+        std::fprintf(stderr, "%s\n", entry.path().c_str());
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        fuzz::songFileInput(bytes.data(), bytes.size());
+        ++seeds;
+    }
+    EXPECT_GT(seeds, 0);
+}
+
+}  // namespace
+}  // namespace karvo
