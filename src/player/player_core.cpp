@@ -96,7 +96,8 @@ SetUpResult PlayerCore::setUp() {
     cd_.CdInitVolume();
     registerDatabaseTypes();
     files_.makeSongDirectories();
-    files_.loadDatabase(db_);
+    if (const std::string notice = files_.loadDatabase(db_); !notice.empty())
+        prompts_.messageBox(notice, kErrorTitle, MessageIcon::Exclamation);
     view_.enableImportDatabase(files_.oldDatabaseExists());
     screenSaver_->inhibit();
     layoutPending_ = false;
@@ -284,7 +285,7 @@ void PlayerCore::supervisePlay() {
         } else if (disc_.repeat) {
             repeatFromStart(true);
         } else {
-            stop();
+            performStop();
         }
         return;
     }
@@ -299,7 +300,7 @@ void PlayerCore::supervisePlay() {
 
 void PlayerCore::repeatFromStart(bool showRepeating) {
     if (disc_.shuffle && settings_.reshuffleAtEnd) {
-        stop();
+        performStop();
         BuildPlayOrder(DiscPosition{}, true, false);
         RefreshDiscView();
     }
@@ -387,7 +388,7 @@ void PlayerCore::PlayNode(int node) {
             ShowStatus("REPEATING");
             PlayNode(order_.first());
         } else {
-            stop();
+            performStop();
         }
         return;
     }
@@ -440,7 +441,7 @@ void PlayerCore::Seek(int direction) {
 
 void PlayerCore::ReloadLyrics() {
     if (!order_.hasCurrent()) {
-        stop();
+        performStop();
         return;
     }
     const int track = order_.currentTrack();
@@ -503,6 +504,11 @@ void PlayerCore::playPause() {
 }
 
 void PlayerCore::stop() {
+    if (!discLoaded_) return noDisc();
+    performStop();
+}
+
+void PlayerCore::performStop() {
     if (playStarted_) cd_.CdStop();
     if (!playStarted_ && !paused_) return;
     ShowStatus("STOPPED");

@@ -120,6 +120,7 @@ public:
     bool statusActive() const { return statusActive_; }
 
 private:
+    void performStop();  // STOP as the player itself uses it
     void checkDrive();
     void forgetDisc();
     void readDisc();
