@@ -86,6 +86,7 @@ public:
         for (const QString& line : lines()) n += line.startsWith(prefix);
         return n;
     }
+    void terminate() { process_.terminate(); }
     QString errors() { return err_ += QString::fromUtf8(process_.readAllStandardError()); }
     // Exit status once it ends by itself within `timeoutMs`; -1 otherwise.
     int waitForEnd(int timeoutMs = 8000) {
@@ -111,6 +112,10 @@ bool eventually(F check, int timeoutMs = 8000) {
     return true;
 }
 
+QStringList playerArgs(const std::filesystem::path& dir) {
+    return {QStringLiteral("--data-dir"), QString::fromStdString((dir / "data").string())};
+}
+
 // Three tracks of 5, 3 and 4 seconds: the disc key is "534".
 std::string writeDisc(const std::filesystem::path& dir) {
     std::vector<karvo::TrackSamples> tracks;
@@ -125,7 +130,7 @@ class Desktop : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = freshTestDir();
-        player_ = std::make_unique<Running>(env("KARVO_E2E_PLAYER"), QStringList{});
+        player_ = std::make_unique<Running>(env("KARVO_E2E_PLAYER"), playerArgs(dir_));
         ASSERT_FALSE(player_->waitFor("ready").isEmpty()) << player_->errors().toStdString();
     }
 
@@ -267,7 +272,7 @@ TEST_F(Desktop, VirtualTrayOpensAndCloses) {
 }
 
 TEST_F(Desktop, SecondStartRaisesTheFirstAndEnds) {
-    Running second(env("KARVO_E2E_PLAYER"), {});
+    Running second(env("KARVO_E2E_PLAYER"), playerArgs(dir_));
     EXPECT_EQ(second.waitForEnd(), 0) << second.errors().toStdString();
     EXPECT_EQ(second.countOf("handed over"), 1);
     EXPECT_EQ(second.countOf("ready"), 0);
@@ -321,7 +326,7 @@ TEST_F(Desktop, PlayerctlDrivesThePlayer) {
 TEST(DesktopServices, ScreenSaverHeldWhileThePlayerRuns) {
     Running saver(env("KARVO_E2E_SCREENSAVER"), {});
     ASSERT_FALSE(saver.waitFor("ready").isEmpty());
-    Running player(env("KARVO_E2E_PLAYER"), {});
+    Running player(env("KARVO_E2E_PLAYER"), playerArgs(freshTestDir()));
     ASSERT_FALSE(player.waitFor("ready").isEmpty());
     const QString inhibit = saver.waitFor("inhibit");
     ASSERT_FALSE(inhibit.isEmpty());
@@ -335,23 +340,49 @@ TEST(DesktopServices, ScreenSaverHeldWhileThePlayerRuns) {
 }
 
 TEST(DesktopServices, WithoutScreenSaverOrBusThePlayerRuns) {
+    const QStringList args = playerArgs(freshTestDir());
     // No screen-saver service: no complaint.
     {
-        Running player(env("KARVO_E2E_PLAYER"), {});
+        Running player(env("KARVO_E2E_PLAYER"), args);
         ASSERT_FALSE(player.waitFor("ready").isEmpty());
         EXPECT_TRUE(player.errors().isEmpty()) << player.errors().toStdString();
     }
     // No session bus: one warning, and the player runs.
     QProcessEnvironment noBus = QProcessEnvironment::systemEnvironment();
     noBus.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
-    Running player(env("KARVO_E2E_PLAYER"), {}, noBus);
+    Running player(env("KARVO_E2E_PLAYER"), args, noBus);
     ASSERT_FALSE(player.waitFor("ready").isEmpty());
     const QStringList warnings = player.errors().split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(warnings.size(), 1) << player.errors().toStdString();
     EXPECT_TRUE(warnings[0].startsWith(u"karvo: no session bus")) << warnings[0].toStdString();
     // A second start without a bus cannot find the first and runs too.
-    Running second(env("KARVO_E2E_PLAYER"), {}, noBus);
+    Running second(env("KARVO_E2E_PLAYER"), args, noBus);
     EXPECT_FALSE(second.waitFor("ready").isEmpty());
+}
+
+TEST_F(Desktop, TerminationSavesTheDatabase) {
+    loadDisc();
+    const auto cdi = dir_ / "data" / "KARVO.CDI";
+    ASSERT_FALSE(std::filesystem::exists(cdi));
+    player_->terminate();
+    EXPECT_EQ(player_->waitForEnd(), 0);
+    EXPECT_EQ(player_->countOf("session end saved"), 1);
+    ASSERT_TRUE(std::filesystem::exists(cdi));
+    EXPECT_GT(std::filesystem::file_size(cdi), 0u);
+}
+
+TEST(KarvoCtl, HelpListsEveryCommandAndAMissingPlayerIsAnError) {
+    const Result help = ctl({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* name : {"track-count", "program", "track-name", "track-length", "set-program", "use-program",
+                             "reset-mode", "disc-loaded", "disc-index", "disc-record", "repaint", "reload-lyrics-font",
+                             "open-database", "open-lyrics", "open-timing", "open-syllables", "raise", "command",
+                             "open-drawer", "close-drawer", "load"})
+        EXPECT_TRUE(help.out.contains(QStringLiteral("\n  %1 ").arg(QLatin1String(name)))) << name;
+    const Result none = ctl({"track-count"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, u"karvo-ctl: Karvo CD is not running");
+    EXPECT_EQ(ctl({}).status, 1);
 }
 
 }  // namespace

@@ -11,14 +11,18 @@
 #include "cd/image_drive.h"
 #include "cd/null_sink.h"
 #include "database/database.h"
+#include "database/database_files.h"
 #include "platform/clock.h"
+#include "platform/data_dir.h"
 #include "platform/prompts.h"
+#include "player/data_dir_files.h"
 #include "player/player_core.h"
 #include "player/player_services.h"
 #include "player/player_view.h"
 #include "player/random_source.h"
 #include "player/ui/core_remote.h"
 #include "player/ui/desktop_session.h"
+#include "player/ui/session_end.h"
 
 namespace {
 
@@ -71,21 +75,15 @@ public:
     std::optional<std::string> openFile(std::string_view, std::string_view) override { return std::nullopt; }
 };
 
-// Nothing on disk: every start begins with an empty database.
-class MemoryFiles final : public PlayerFiles {
-public:
-    bool makeSongDirectories() override { return true; }
-    void loadDatabase(Database&) override {}
-    bool saveDatabase(const Database&) override { return true; }
-    SettingsRecord loadSettings() override { return {}; }
-    bool saveSettings(const SettingsRecord&) override { return true; }
-    bool oldDatabaseExists() override { return false; }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::optional<std::string> dataDir = takeDataDirOption(argc, argv);
     QApplication app(argc, argv);
+    if (!dataDir || !ensureDataDir(*dataDir)) {
+        say("usage: karvo-e2e-player --data-dir DIR");
+        return 2;
+    }
     DesktopSession desktop;
     if (desktop.begin() == DesktopSession::Start::HandedOver) {
         say("handed over");
@@ -100,7 +98,8 @@ int main(int argc, char** argv) {
     auto drive = std::make_unique<ImageDrive>(systemClock());
     CdDriver cd(std::move(drive), std::make_unique<NullSink>(systemClock()), systemClock());
     Database db;
-    MemoryFiles files;
+    DatabaseFiles databaseFiles(*dataDir);
+    DataDirFiles files(databaseFiles);
     LoggingView view;
     LoggingPrompts prompts;
     FixedRandom random;
@@ -111,10 +110,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        core.tick();
-        desktop.playerChanged();
-    });
+    QObject::connect(&tick, &QTimer::timeout, [&] { core.tick(); });
     tick.start(333);
 
     CoreRemote remote(core, cd);
@@ -130,6 +126,11 @@ int main(int argc, char** argv) {
     hooks.runCommand = [](int id) { say("command " + std::to_string(id)); };
     hooks.quit = [&] { app.quit(); };
     desktop.publish(remote, hooks);
+    SessionEndWatch sessionEnd;
+    QObject::connect(&sessionEnd, &SessionEndWatch::sessionEnding, [&](bool quitting) {
+        say(core.sessionEnd() ? "session end saved" : "session end not saved");
+        if (quitting) app.quit();
+    });
     say("ready");
 
     const int status = app.exec();
