@@ -45,14 +45,16 @@ Result run(const QString& program, const QStringList& args, int timeoutMs = 1000
 }
 
 Result ctl(const QStringList& args) { return run(env("KARVO_CTL"), args); }
-Result playerctl(const QStringList& args) { return run(QStringLiteral("playerctl"), QStringList{"-p", "karvo"} + args); }
+Result playerctl(const QStringList& args) {
+    return run(QStringLiteral("playerctl"), QStringList{"-p", "karvo"} + args);
+}
 
 // A program that keeps running while the test talks to it; its stdout is
 // collected line by line.
 class Running {
 public:
-    Running(const QString& program, const QStringList& args, const QProcessEnvironment& environment =
-                                                                 QProcessEnvironment::systemEnvironment()) {
+    Running(const QString& program, const QStringList& args,
+            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
         process_.setProcessEnvironment(environment);
         process_.start(program, args);
     }
@@ -116,10 +118,11 @@ QStringList playerArgs(const std::filesystem::path& dir) {
     return {QStringLiteral("--data-dir"), QString::fromStdString((dir / "data").string())};
 }
 
-// Three tracks of 5, 3 and 4 seconds: the disc key is "534".
+// Three tracks of 20, 15 and 4 seconds: the disc key is "20154". Long
+// enough that no track ends while a test looks at it.
 std::string writeDisc(const std::filesystem::path& dir) {
     std::vector<karvo::TrackSamples> tracks;
-    for (int seconds : {5, 3, 4}) tracks.emplace_back(size_t(seconds) * 44100 * 2, int16_t(0));
+    for (int seconds : {20, 15, 4}) tracks.emplace_back(size_t(seconds) * 44100 * 2, int16_t(0));
     const std::string cue = (dir / "disc.cue").string();
     std::string error;
     EXPECT_TRUE(karvo::WriteCueImage(cue, tracks, &error)) << error;
@@ -154,7 +157,8 @@ void expectAll(const std::vector<Expect>& cases) {
     for (const Expect& c : cases) {
         const Result r = ctl(c.args);
         const std::string what = "karvo-ctl " + c.args.join(u' ').left(60).toStdString();
-        EXPECT_EQ(r.status, c.status) << what << "\nstdout: " << r.out.toStdString() << "\nstderr: " << r.err.toStdString();
+        EXPECT_EQ(r.status, c.status) << what << "\nstdout: " << r.out.toStdString()
+                                      << "\nstderr: " << r.err.toStdString();
         if (c.status == 0) {
             EXPECT_EQ(r.out.toStdString(), c.out) << what;
         } else {
@@ -184,7 +188,7 @@ TEST_F(Desktop, DiscMessagesAndTheirErrors) {
     expectAll({
         {{"track-count"}, 0, "3"},
         {{"track-name", "2"}, 0, "No Name"},
-        {{"track-length", "2"}, 0, "3"},
+        {{"track-length", "2"}, 0, "15"},
         {{"track-length", "3"}, 0, "4"},
         {{"disc-index"}, 0, "0"},
         {{"track-name", "0"}, 1, "track 0 is not in 1..3"},
@@ -202,7 +206,7 @@ TEST_F(Desktop, DiscMessagesAndTheirErrors) {
     });
     const Result record = ctl({"disc-record", "0"});
     ASSERT_EQ(record.status, 0) << record.err.toStdString();
-    EXPECT_TRUE(record.out.startsWith(u"discKey: 534\n")) << record.out.toStdString();
+    EXPECT_TRUE(record.out.startsWith(u"discKey: 20154\n")) << record.out.toStdString();
     EXPECT_TRUE(record.out.contains(u"\ntitle: No Title\n")) << record.out.toStdString();
 }
 
@@ -289,7 +293,7 @@ TEST_F(Desktop, PlayerctlDrivesThePlayer) {
     const Result meta = playerctl(
         {"metadata", "--format",
          "{{xesam:trackNumber}}|{{xesam:title}}|{{xesam:album}}|{{xesam:artist}}|{{mpris:length}}|{{xesam:asText}}"});
-    EXPECT_EQ(meta.out, u"1|No Name|No Title|No Artist|5000000|la la la") << meta.err.toStdString();
+    EXPECT_EQ(meta.out, u"1|No Name|No Title|No Artist|20000000|la la la") << meta.err.toStdString();
 
     Running follow(QStringLiteral("playerctl"), {"-p", "karvo", "--follow", "status"});
     ASSERT_FALSE(follow.waitFor("Playing").isEmpty());
@@ -305,7 +309,7 @@ TEST_F(Desktop, PlayerctlDrivesThePlayer) {
 
     bool ok = false;
     const double at = playerctl({"position"}).out.toDouble(&ok);
-    EXPECT_TRUE(ok && at >= 0.0 && at <= 3.0) << at;
+    EXPECT_TRUE(ok && at >= 0.0 && at <= 15.0) << at;
     Running seeked(QStringLiteral("dbus-monitor"),
                    {"--session", "type='signal',interface='org.mpris.MediaPlayer2.Player',member='Seeked'"});
     ASSERT_FALSE(seeked.waitFor("signal").isEmpty());  // its own NameAcquired line comes first
@@ -332,8 +336,9 @@ TEST(DesktopServices, ScreenSaverHeldWhileThePlayerRuns) {
     ASSERT_FALSE(inhibit.isEmpty());
     const QString cookie = inhibit.section(u' ', 1, 1);
 
-    const Result quit = run(QStringLiteral("dbus-send"), {"--session", "--print-reply", "--dest=org.mpris.MediaPlayer2.karvo",
-                                                       "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Quit"});
+    const Result quit =
+        run(QStringLiteral("dbus-send"), {"--session", "--print-reply", "--dest=org.mpris.MediaPlayer2.karvo",
+                                          "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Quit"});
     ASSERT_EQ(quit.status, 0) << quit.err.toStdString();
     EXPECT_EQ(player.waitForEnd(), 0);
     EXPECT_EQ(saver.waitFor("uninhibit"), QStringLiteral("uninhibit ") + cookie);
@@ -374,14 +379,15 @@ TEST_F(Desktop, TerminationSavesTheDatabase) {
 TEST(KarvoCtl, HelpListsEveryCommandAndAMissingPlayerIsAnError) {
     const Result help = ctl({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* name : {"track-count", "program", "track-name", "track-length", "set-program", "use-program",
-                             "reset-mode", "disc-loaded", "disc-index", "disc-record", "repaint", "reload-lyrics-font",
-                             "open-database", "open-lyrics", "open-timing", "open-syllables", "raise", "command",
-                             "open-drawer", "close-drawer", "load"})
+    for (const char* name :
+         {"track-count",   "program",      "track-name",  "track-length",   "set-program", "use-program",
+          "reset-mode",    "disc-loaded",  "disc-index",  "disc-record",    "repaint",     "reload-lyrics-font",
+          "open-database", "open-lyrics",  "open-timing", "open-syllables", "raise",       "command",
+          "open-drawer",   "close-drawer", "load"})
         EXPECT_TRUE(help.out.contains(QStringLiteral("\n  %1 ").arg(QLatin1String(name)))) << name;
     const Result none = ctl({"track-count"});
     EXPECT_EQ(none.status, 1);
-    EXPECT_EQ(none.err, u"karvo-ctl: Karvo CD is not running");
+    EXPECT_EQ(none.err.toStdString(), "karvo-ctl: Karvo CD is not running");
     EXPECT_EQ(ctl({}).status, 1);
 }
 

@@ -62,16 +62,34 @@ QPainterPath path(const Shape& s) {
 QString svgElement(const Shape& s) {
     const auto& v = s.v;
     QString style = QStringLiteral("fill=\"%1\"").arg(QLatin1String(s.fill));
-    if (s.stroke) style += QStringLiteral(" stroke=\"%1\" stroke-width=\"%2\"").arg(QLatin1String(s.stroke)).arg(s.strokeWidth);
+    if (s.stroke)
+        style += QStringLiteral(" stroke=\"%1\" stroke-width=\"%2\"").arg(QLatin1String(s.stroke)).arg(s.strokeWidth);
     switch (s.kind) {
         case Shape::Ring:
             // Two circles, the inner one cut out.
-            return QStringLiteral("<path fill-rule=\"evenodd\" %5 d=\"M %1 %2 a %3 %3 0 1 0 0.001 0 Z M %1 %4 a %6 %6 0 1 0 0.001 0 Z\"/>")
-                .arg(v[0]).arg(v[1] - v[2]).arg(v[2]).arg(v[1] - v[3]).arg(style).arg(v[3]);
+            return QStringLiteral(
+                       "<path fill-rule=\"evenodd\" %5 d=\"M %1 %2 a %3 %3 0 1 0 0.001 0 Z M %1 %4 a %6 %6 0 1 0 0.001 "
+                       "0 Z\"/>")
+                .arg(v[0])
+                .arg(v[1] - v[2])
+                .arg(v[2])
+                .arg(v[1] - v[3])
+                .arg(style)
+                .arg(v[3]);
         case Shape::Ellipse:
-            return QStringLiteral("<ellipse cx=\"%1\" cy=\"%2\" rx=\"%3\" ry=\"%4\" %5/>").arg(v[0]).arg(v[1]).arg(v[2]).arg(v[3]).arg(style);
+            return QStringLiteral("<ellipse cx=\"%1\" cy=\"%2\" rx=\"%3\" ry=\"%4\" %5/>")
+                .arg(v[0])
+                .arg(v[1])
+                .arg(v[2])
+                .arg(v[3])
+                .arg(style);
         case Shape::Rect:
-            return QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" %5/>").arg(v[0]).arg(v[1]).arg(v[2]).arg(v[3]).arg(style);
+            return QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" %5/>")
+                .arg(v[0])
+                .arg(v[1])
+                .arg(v[2])
+                .arg(v[3])
+                .arg(style);
         case Shape::Polygon: {
             QStringList points;
             for (size_t i = 0; i + 1 < v.size(); i += 2) points << QStringLiteral("%1,%2").arg(v[i]).arg(v[i + 1]);

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "player/ui/bus_names.h"
@@ -50,7 +51,7 @@ constexpr Command kCommands[] = {
 };
 
 // Fields of a disc record in the order they are stored.
-constexpr const char* kRecordFields[] = {"discKey", "lastPosition", "artist", "title", "playList",
+constexpr const char* kRecordFields[] = {"discKey", "lastPosition", "artist",  "title", "playList",
                                          "prgList", "shuffle",      "program", "repeat"};
 
 const char* argName(const Command& c) {
@@ -90,10 +91,23 @@ QString showValue(const QVariant& v) {
     return v.toString();
 }
 
-}  // namespace
+// Sends the call on a connection of our own and closes it before the
+// program ends, so that no bus traffic meets the library's exit.
+QDBusMessage ask(const QDBusMessage& call, QString* noBus) {
+    const QString name = QStringLiteral("karvo-ctl");
+    QDBusMessage answer;
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+        if (bus.isConnected())
+            answer = bus.call(call);
+        else
+            *noBus = bus.lastError().message();
+    }
+    QDBusConnection::disconnectFromBus(name);
+    return answer;
+}
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+int run(const QCoreApplication& app) {
     QStringList args = app.arguments();
     args.removeFirst();
     if (!args.isEmpty() && (args[0] == u"--help" || args[0] == u"-h" || args[0] == u"help")) {
@@ -110,8 +124,8 @@ int main(int argc, char** argv) {
     if (!command) return fail(QStringLiteral("unknown command \"%1\"; see karvo-ctl --help").arg(args[0]));
     const int wanted = command->arg == Arg::None ? 1 : 2;
     if (args.size() != wanted)
-        return fail(QStringLiteral("%1 takes %2").arg(args[0], wanted == 1 ? QStringLiteral("no argument")
-                                                                          : QStringLiteral("one argument")));
+        return fail(QStringLiteral("%1 takes %2")
+                        .arg(args[0], wanted == 1 ? QStringLiteral("no argument") : QStringLiteral("one argument")));
 
     QDBusMessage call = QDBusMessage::createMethodCall(
         QString::fromLatin1(karvo::bus::kService), QString::fromLatin1(karvo::bus::kPlayerPath),
@@ -135,9 +149,9 @@ int main(int argc, char** argv) {
             break;
     }
 
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) return fail(QStringLiteral("no session bus: ") + bus.lastError().message());
-    const QDBusMessage answer = bus.call(call);
+    QString noBus;
+    const QDBusMessage answer = ask(call, &noBus);
+    if (!noBus.isEmpty()) return fail(QStringLiteral("no session bus: ") + noBus);
     if (answer.type() == QDBusMessage::ErrorMessage) {
         if (answer.errorName() == u"org.freedesktop.DBus.Error.ServiceUnknown" ||
             answer.errorName() == u"org.freedesktop.DBus.Error.NameHasNoOwner")
@@ -161,4 +175,16 @@ int main(int argc, char** argv) {
         }
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int status = run(app);
+    // Nothing here needs tidying at exit, and the bus library's exit-time
+    // clean-up may race its own thread and print stray warnings.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 }

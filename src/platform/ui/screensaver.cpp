@@ -27,8 +27,8 @@ bool ScreenSaverInhibit::inhibit(const QString& application, const QString& reas
     // Asking first avoids starting the service through bus activation.
     if (!bus_.interface()->isServiceRegistered(kService).value()) return false;
     for (const char* path : kPaths) {
-        QDBusMessage call = QDBusMessage::createMethodCall(kService, QString::fromLatin1(path), kInterface,
-                                                           QStringLiteral("Inhibit"));
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(kService, QString::fromLatin1(path), kInterface, QStringLiteral("Inhibit"));
         call << application << reason;
         QDBusReply<uint> reply = bus_.call(call, QDBus::Block, kCallTimeoutMs);
         if (reply.isValid()) {

@@ -22,8 +22,8 @@ public:
 
 private:
     QDBusConnection bus_;
-    QString path_;        // the object path that took the inhibit
-    uint cookie_ = 0;     // the service's handle for UnInhibit
+    QString path_;     // the object path that took the inhibit
+    uint cookie_ = 0;  // the service's handle for UnInhibit
     bool active_ = false;
 };
 

@@ -12,7 +12,7 @@ inline constexpr char kPlayerInterface[] = "io.github.karvocd.Karvo.Player";
 inline constexpr char kErrorOutOfRange[] = "io.github.karvocd.Karvo.Error.OutOfRange";  // track or index
 inline constexpr char kErrorTooLong[] = "io.github.karvocd.Karvo.Error.TooLong";        // text over its field
 inline constexpr char kErrorUnknownCommand[] = "io.github.karvocd.Karvo.Error.UnknownCommand";
-inline constexpr char kErrorFailed[] = "io.github.karvocd.Karvo.Error.Failed";          // drawer, image
+inline constexpr char kErrorFailed[] = "io.github.karvocd.Karvo.Error.Failed";            // drawer, image
 inline constexpr char kErrorUnavailable[] = "io.github.karvocd.Karvo.Error.Unavailable";  // not wired yet
 inline constexpr char kErrorAccessDenied[] = "org.freedesktop.DBus.Error.AccessDenied";
 

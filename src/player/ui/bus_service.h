@@ -34,22 +34,22 @@ public:
     std::function<void()> afterChange;
 
 public Q_SLOTS:
-    int TrackCount();                            // 5000
-    QString Program();                           // 5001
-    QString TrackName(int track);                // 5002
-    int TrackLength(int track);                  // 5003: seconds
-    void SetProgram(const QString& text);        // 5004
-    void UseProgram();                           // 5005
-    void ResetMode();                            // 5006
-    int DiscLoaded();                            // 5007: 1 or 0
-    int DiscIndex();                             // 5008: -1 when none
-    QVariantMap DiscRecord(int index);           // 5009
-    void Repaint();                              // 5010
-    void ReloadLyricsFont();                     // 5011
-    void OpenDatabase();                         // 5012
-    void OpenLyrics();                           // 5013
-    void OpenTiming();                           // 5014
-    void OpenSyllables();                        // 5015
+    int TrackCount();                      // 5000
+    QString Program();                     // 5001
+    QString TrackName(int track);          // 5002
+    int TrackLength(int track);            // 5003: seconds
+    void SetProgram(const QString& text);  // 5004
+    void UseProgram();                     // 5005
+    void ResetMode();                      // 5006
+    int DiscLoaded();                      // 5007: 1 or 0
+    int DiscIndex();                       // 5008: -1 when none
+    QVariantMap DiscRecord(int index);     // 5009
+    void Repaint();                        // 5010
+    void ReloadLyricsFont();               // 5011
+    void OpenDatabase();                   // 5012
+    void OpenLyrics();                     // 5013
+    void OpenTiming();                     // 5014
+    void OpenSyllables();                  // 5015
 
     void Raise();
     void RunCommand(int id);
@@ -58,7 +58,7 @@ public Q_SLOTS:
     void Load(const QString& imagePath);
 
 private:
-    bool admit();                                // clears the last error; false when the caller is refused
+    bool admit();  // clears the last error; false when the caller is refused
     void fail(const char* errorName, const QString& text);
     bool checkTrack(int track);
     void later(std::function<void()> action);
@@ -67,7 +67,7 @@ private:
     PlayerRemote& remote_;
     WindowHooks hooks_;
     QString lastError_;
-    QHash<QString, bool> callerAllowed_;         // by unique bus name
+    QHash<QString, bool> callerAllowed_;  // by unique bus name
 };
 
 }  // namespace karvo

@@ -75,7 +75,8 @@ NowPlaying CoreRemote::nowPlaying() {
         if (now.state != PlaybackState::Stopped) {
             const DiscPosition p = cd_.CdGetPosition();
             if (p.track() == track)
-                now.positionMs = (int64_t(p.minutes()) * 60 + p.seconds()) * 1000 + p.frames() * 1000 / kFramesPerSecond;
+                now.positionMs =
+                    (int64_t(p.minutes()) * 60 + p.seconds()) * 1000 + p.frames() * 1000 / kFramesPerSecond;
         }
         if (lyricsText) now.lyrics = lyricsText();
     }

@@ -47,8 +47,7 @@ DesktopSession::Start DesktopSession::begin() {
         case InstanceClaim::Failed:
             break;
     }
-    warnOnce(QStringLiteral("cannot take the bus name %1 (%2); running without desktop integration")
-                 .arg(service, why));
+    warnOnce(QStringLiteral("cannot take the bus name %1 (%2); running without desktop integration").arg(service, why));
     bus_.reset();
     return Start::Run;
 }
@@ -58,8 +57,7 @@ void DesktopSession::publish(PlayerRemote& remote, WindowHooks hooks) {
     service_ = std::make_unique<PlayerBusService>(remote, hooks);
     mpris_ = std::make_unique<MprisObject>(remote, hooks);
     service_->afterChange = [this] { playerChanged(); };
-    if (!bus_->registerObject(QString::fromLatin1(bus::kPlayerPath), service_.get(),
-                              QDBusConnection::ExportAllSlots))
+    if (!bus_->registerObject(QString::fromLatin1(bus::kPlayerPath), service_.get(), QDBusConnection::ExportAllSlots))
         warnOnce(QStringLiteral("cannot publish the player interface: ") + bus_->lastError().message());
     if (!mpris_->publish(*bus_)) warnOnce(QStringLiteral("cannot publish the media player interface"));
 }

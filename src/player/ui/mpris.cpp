@@ -20,15 +20,13 @@ const QString kNoTrack = QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTra
 constexpr int64_t kSeekJumpMs = 1500;
 
 // The drive is moved only while it plays: a held track stays where it is held.
-bool seekable(const NowPlaying& now) {
-    return now.discLoaded && now.track > 0 && now.state == PlaybackState::Playing;
-}
+bool seekable(const NowPlaying& now) { return now.discLoaded && now.track > 0 && now.state == PlaybackState::Playing; }
 
 QVariantMap canFlags(const NowPlaying& now) {
     const bool disc = now.discLoaded;
     return {
-        {QStringLiteral("CanGoNext"), disc},   {QStringLiteral("CanGoPrevious"), disc},
-        {QStringLiteral("CanPlay"), disc},     {QStringLiteral("CanPause"), disc},
+        {QStringLiteral("CanGoNext"), disc},        {QStringLiteral("CanGoPrevious"), disc},
+        {QStringLiteral("CanPlay"), disc},          {QStringLiteral("CanPause"), disc},
         {QStringLiteral("CanSeek"), seekable(now)},
     };
 }
@@ -127,9 +125,9 @@ void MprisObject::announceSeek(int64_t positionMs) {
 
 void MprisObject::emitChanged(const QVariantMap& changed) {
     if (!bus_.isConnected()) return;
-    QDBusMessage signal = QDBusMessage::createSignal(
-        QString::fromLatin1(bus::kMprisPath), QStringLiteral("org.freedesktop.DBus.Properties"),
-        QStringLiteral("PropertiesChanged"));
+    QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(bus::kMprisPath),
+                                                     QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                     QStringLiteral("PropertiesChanged"));
     signal << kPlayerInterface << changed << QStringList();
     bus_.send(signal);
 }
@@ -146,7 +144,9 @@ void MprisRootAdaptor::Raise() {
 }
 
 void MprisRootAdaptor::Quit() {
-    if (mpris_->hooks().quit) QMetaObject::invokeMethod(mpris_, [h = mpris_->hooks().quit] { h(); }, Qt::QueuedConnection);
+    if (mpris_->hooks().quit)
+        QMetaObject::invokeMethod(
+            mpris_, [h = mpris_->hooks().quit] { h(); }, Qt::QueuedConnection);
 }
 
 MprisPlayerAdaptor::MprisPlayerAdaptor(MprisObject* parent) : QDBusAbstractAdaptor(parent), mpris_(parent) {}

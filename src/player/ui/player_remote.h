@@ -30,16 +30,16 @@ enum class PlaybackState {
 struct NowPlaying {
     bool discLoaded = false;
     PlaybackState state = PlaybackState::Stopped;
-    int track = 0;            // current track number, 0 when none
-    int64_t positionMs = 0;   // milliseconds into the current track
-    int64_t lengthMs = 0;     // length of the current track
-    std::string title;        // the track's name
-    std::string artist;       // the disc's artist
-    std::string album;        // the disc's title
-    std::string lyrics;       // the current song's text, empty without one
+    int track = 0;           // current track number, 0 when none
+    int64_t positionMs = 0;  // milliseconds into the current track
+    int64_t lengthMs = 0;    // length of the current track
+    std::string title;       // the track's name
+    std::string artist;      // the disc's artist
+    std::string album;       // the disc's title
+    std::string lyrics;      // the current song's text, empty without one
     bool repeat = false;
     bool shuffle = false;
-    double volume = 1.0;      // 0..1
+    double volume = 1.0;  // 0..1
 };
 
 // The player as other programs reach it over the session bus: the messages
@@ -63,22 +63,22 @@ public:
     virtual int discIndex() = 0;                         // 5008: -1 when not stored or no disc
     // 5009: nullopt when `index` is not 0..count-1 of the disc collection.
     virtual std::optional<DiscSummary> discRecord(int index) = 0;
-    virtual void repaint() = 0;                          // 5010
-    virtual void reloadLyricsFont() = 0;                 // 5011
-    virtual void openDatabase() = 0;                     // 5012
-    virtual void openLyrics() = 0;                       // 5013: may show an error box
-    virtual void openTiming() = 0;                       // 5014: may show an error box
-    virtual void openSyllables() = 0;                    // 5015: may show an error box
+    virtual void repaint() = 0;           // 5010
+    virtual void reloadLyricsFont() = 0;  // 5011
+    virtual void openDatabase() = 0;      // 5012
+    virtual void openLyrics() = 0;        // 5013: may show an error box
+    virtual void openTiming() = 0;        // 5014: may show an error box
+    virtual void openSyllables() = 0;     // 5015: may show an error box
 
     virtual NowPlaying nowPlaying() = 0;
     // Transport buttons; only called while a disc is loaded, where none of
     // them shows a message box.
-    virtual void playPause() = 0;  // 101
-    virtual void stop() = 0;       // 102
-    virtual void next() = 0;       // 103
-    virtual void previous() = 0;   // 126
-    virtual void setRepeat(bool on) = 0;     // button 141 when it differs
-    virtual void setShuffle(bool on) = 0;    // mode button: right third on, middle third off
+    virtual void playPause() = 0;              // 101
+    virtual void stop() = 0;                   // 102
+    virtual void next() = 0;                   // 103
+    virtual void previous() = 0;               // 126
+    virtual void setRepeat(bool on) = 0;       // button 141 when it differs
+    virtual void setShuffle(bool on) = 0;      // mode button: right third on, middle third off
     virtual void setVolume(double level) = 0;  // 0..1, both channels
     // Plays the current track from `positionMs` (0..its length).
     virtual void seekTo(int64_t positionMs) = 0;

@@ -36,7 +36,8 @@ SessionEndWatch::SessionEndWatch(QObject* parent) : QObject(parent) {
         for (int s : kSignals) ::sigaction(s, &action, nullptr);
     }
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { emit sessionEnding(false); });
+        connect(app, &QGuiApplication::commitDataRequest, this,
+                [this](QSessionManager&) { emit sessionEnding(false); });
     }
 }
 
