@@ -9,9 +9,9 @@
 #include "database/database.h"
 #include "platform/clock.h"
 #include "player/player_core.h"
-#include "player/player_view.h"
-#include "player/random_source.h"
 #include "player/player_fixture.h"  // the in-memory files and prompts
+#include "player/player_view.h"
+#include "platform/random.h"
 
 namespace karvo {
 namespace {
@@ -93,8 +93,8 @@ void BM_TickAfterOnePeriod(benchmark::State& state) {
         state.ResumeTiming();
         p.core.tick();
     }
-    state.counters["view calls per tick"] = benchmark::Counter(static_cast<double>(p.view.calls - before),
-                                                               benchmark::Counter::kAvgIterations);
+    state.counters["view calls per tick"] =
+        benchmark::Counter(static_cast<double>(p.view.calls - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TickAfterOnePeriod);
 

@@ -38,4 +38,4 @@ bool DataDirFiles::oldDatabaseExists() {
     return std::filesystem::is_regular_file(files_.pathOf(kOldDatabaseName), ec);
 }
 
-} // namespace karvo
+}  // namespace karvo

@@ -29,4 +29,4 @@ private:
     std::string lastError_;
 };
 
-} // namespace karvo
+}  // namespace karvo

@@ -69,4 +69,4 @@ public:
     void release() override {}
 };
 
-} // namespace karvo
+}  // namespace karvo

@@ -16,7 +16,7 @@
 #include "player/player_core.h"
 #include "player/player_services.h"
 #include "player/player_view.h"
-#include "player/random_source.h"
+#include "platform/random.h"
 
 namespace karvo::test {
 

@@ -62,7 +62,11 @@ TEST(Messages, QueriesAndTheirLimits) {
         {PlayerMessage::SetProgram, 0, longest + "0", -1, MessageError::TextTooLong, ""},
         {PlayerMessage::SetProgram, 0, longest, 0, MessageError::None, ""},
         {PlayerMessage::GetProgram, 0, "", 0, MessageError::None, longest},
-        {PlayerMessage::SetProgram, 0, std::string("0102\0" "03", 7), 0, MessageError::None, ""},
+        {PlayerMessage::SetProgram, 0,
+         std::string("0102\0"
+                     "03",
+                     7),
+         0, MessageError::None, ""},
         {PlayerMessage::GetProgram, 0, "", 0, MessageError::None, "0102"},
         {static_cast<PlayerMessage>(4999), 0, "", -1, MessageError::UnknownMessage, ""},
         {static_cast<PlayerMessage>(5016), 0, "", -1, MessageError::UnknownMessage, ""},
@@ -136,7 +140,8 @@ TEST(Messages, EditorsCheckTheirPreconditions) {
         {"timing without song file", PlayerMessage::OpenTiming, true, "No File", false,
          "Error: Please Define Lyrics First"},
         {"timing", PlayerMessage::OpenTiming, true, "SONG1.KCD", false, nullptr},
-        {"syllables untimed", PlayerMessage::OpenSyllables, true, "SONG1.KCD", false, "Error: Please Time Lyrics First"},
+        {"syllables untimed", PlayerMessage::OpenSyllables, true, "SONG1.KCD", false,
+         "Error: Please Time Lyrics First"},
         {"syllables", PlayerMessage::OpenSyllables, true, "SONG1.KCD", true, nullptr},
     };
     for (const Case& c : cases) {

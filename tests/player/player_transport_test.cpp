@@ -14,7 +14,9 @@ int clearedStatus(const RecordingPlayerView& view) {
     return static_cast<int>(std::count(view.log.begin(), view.log.end(), "clear status"));
 }
 
-std::vector<int> orderOf(const PlayerCore& core) { return {core.order().tracks().begin(), core.order().tracks().end()}; }
+std::vector<int> orderOf(const PlayerCore& core) {
+    return {core.order().tracks().begin(), core.order().tracks().end()};
+}
 
 TEST(Transport, WithoutADisc) {
     struct Case {
@@ -42,8 +44,8 @@ TEST(Transport, WithoutADisc) {
         c.command(*f.core);
         f.settle();
         EXPECT_EQ(f.prompts.beeps, c.complains ? 1 : 0) << c.name;
-        EXPECT_EQ(f.prompts.boxes, c.complains ? std::vector<std::string>{"Error: Please Insert A CD"}
-                                               : std::vector<std::string>{})
+        EXPECT_EQ(f.prompts.boxes,
+                  c.complains ? std::vector<std::string>{"Error: Please Insert A CD"} : std::vector<std::string>{})
             << c.name;
         EXPECT_EQ(f.view.log.size(), logged) << c.name;
         EXPECT_FALSE(f.core->disc().repeat) << c.name;
@@ -151,10 +153,10 @@ TEST(Transport, NextAtTheEndWithReshuffleBuildsANewOrder) {
 TEST(Transport, Prev) {
     struct Case {
         const char* name;
-        int track;      // the node playing
-        int64_t intoMs; // how far into it
+        int track;       // the node playing
+        int64_t intoMs;  // how far into it
         bool paused;
-        int expected;   // the node played or cued after PREV
+        int expected;  // the node played or cued after PREV
     };
     const Case cases[] = {
         {"three seconds into the second restarts it", 2, 3000, false, 2},
@@ -236,10 +238,8 @@ TEST(Transport, Seek) {
         DiscPosition expected;
     };
     const Case cases[] = {
-        {1000, -1, MakePosition(1, 0, 0, 0)},
-        {1500, -1, MakePosition(1, 0, 0, 0)},
-        {1000, +1, MakePosition(1, 0, 3, 0)},
-        {61500, -1, MakePosition(1, 0, 59, 0)},
+        {1000, -1, MakePosition(1, 0, 0, 0)},  {1500, -1, MakePosition(1, 0, 0, 0)},
+        {1000, +1, MakePosition(1, 0, 3, 0)},  {61500, -1, MakePosition(1, 0, 59, 0)},
         {59500, +1, MakePosition(1, 1, 1, 0)},
     };
     for (const Case& c : cases) {
