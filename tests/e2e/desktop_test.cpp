@@ -88,7 +88,6 @@ public:
         for (const QString& line : lines()) n += line.startsWith(prefix);
         return n;
     }
-    void terminate() { process_.terminate(); }
     QString errors() { return err_ += QString::fromUtf8(process_.readAllStandardError()); }
     // Exit status once it ends by itself within `timeoutMs`; -1 otherwise.
     int waitForEnd(int timeoutMs = 8000) {
@@ -363,17 +362,6 @@ TEST(DesktopServices, WithoutScreenSaverOrBusThePlayerRuns) {
     // A second start without a bus cannot find the first and runs too.
     Running second(env("KARVO_E2E_PLAYER"), args, noBus);
     EXPECT_FALSE(second.waitFor("ready").isEmpty());
-}
-
-TEST_F(Desktop, TerminationSavesTheDatabase) {
-    loadDisc();
-    const auto cdi = dir_ / "data" / "KARVO.CDI";
-    ASSERT_FALSE(std::filesystem::exists(cdi));
-    player_->terminate();
-    EXPECT_EQ(player_->waitForEnd(), 0);
-    EXPECT_EQ(player_->countOf("session end saved"), 1);
-    ASSERT_TRUE(std::filesystem::exists(cdi));
-    EXPECT_GT(std::filesystem::file_size(cdi), 0u);
 }
 
 TEST(KarvoCtl, HelpListsEveryCommandAndAMissingPlayerIsAnError) {

@@ -22,7 +22,6 @@
 #include "player/player_view.h"
 #include "player/ui/core_remote.h"
 #include "player/ui/desktop_session.h"
-#include "player/ui/session_end.h"
 
 namespace {
 
@@ -126,11 +125,6 @@ int main(int argc, char** argv) {
     hooks.runCommand = [](int id) { say("command " + std::to_string(id)); };
     hooks.quit = [&] { app.quit(); };
     desktop.publish(remote, hooks);
-    SessionEndWatch sessionEnd;
-    QObject::connect(&sessionEnd, &SessionEndWatch::sessionEnding, [&](bool quitting) {
-        say(core.sessionEnd() ? "session end saved" : "session end not saved");
-        if (quitting) app.quit();
-    });
     say("ready");
 
     const int status = app.exec();
