@@ -28,8 +28,9 @@ struct Result {
 };
 
 // Runs a program to its end (at most `timeoutMs`).
-Result run(const QString& program, const QStringList& args, int timeoutMs = 10000) {
+Result run(const QString& program, const QStringList& args, int timeoutMs = 10000, const QString& cwd = {}) {
     QProcess p;
+    if (!cwd.isEmpty()) p.setWorkingDirectory(cwd);
     p.start(program, args);
     Result r;
     if (!p.waitForStarted(timeoutMs) || !p.waitForFinished(timeoutMs)) {
@@ -268,6 +269,13 @@ TEST_F(Desktop, VirtualTrayOpensAndCloses) {
     EXPECT_TRUE(eventually([] { return ctl({"disc-loaded"}).out == u"1"; }));
     // Still the same stored disc.
     EXPECT_EQ(ctl({"disc-index"}).out, u"0");
+
+    // A path from where karvo-ctl runs, not where the player runs.
+    ASSERT_EQ(ctl({"open-drawer"}).status, 0);
+    ASSERT_TRUE(eventually([] { return ctl({"disc-loaded"}).out == u"0"; }));
+    const Result relative = run(env("KARVO_CTL"), {"load", "disc.cue"}, 10000, QString::fromStdString(dir_.string()));
+    ASSERT_EQ(relative.status, 0) << relative.err.toStdString();
+    EXPECT_TRUE(eventually([] { return ctl({"disc-loaded"}).out == u"1"; }));
 
     const Result missing = ctl({"load", QString::fromStdString((dir_ / "absent.cue").string())});
     EXPECT_EQ(missing.status, 1);
