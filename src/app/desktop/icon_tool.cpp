@@ -23,14 +23,17 @@ struct Shape {
     double strokeWidth = 0;
 };
 
-// A silver disc with its hub hole, and a green note in front of it.
+// The window's icon as the desktop shows it: a silver disc with its hub and
+// hole, and two beamed notes in the display's cyan. Same places and colours
+// as the icon the program draws for its window, in flat fills.
 const std::vector<Shape> kShapes = {
-    {Shape::Ring, {128, 128, 118, 15}, "#d3d8df", "#4b5360", 6},
-    {Shape::Ring, {128, 128, 86, 42}, "#b3bcc8"},
-    {Shape::Ring, {128, 128, 38, 15}, "#8a94a3"},
-    {Shape::Ellipse, {178, 204, 30, 22}, "#1d8a4b", "#0f4f2a", 4},
-    {Shape::Rect, {196, 92, 11, 112}, "#1d8a4b"},
-    {Shape::Polygon, {196, 92, 242, 116, 242, 142, 207, 122}, "#1d8a4b"},
+    {Shape::Ring, {128, 128, 117.76, 14.13}, "#dcdce2", "#6e6e78", 5.33},
+    {Shape::Ring, {128, 128, 35.33, 14.13}, "#c8c8cd", "#9696a0", 4},
+    {Shape::Ellipse, {153.6, 189.44, 28.16, 21.96}, "#0096aa"},
+    {Shape::Ellipse, {215.04, 168.96, 28.16, 21.96}, "#0096aa"},
+    {Shape::Rect, {170.24, 76.8, 11.52, 112.64}, "#0096aa"},
+    {Shape::Rect, {231.68, 56.32, 11.52, 112.64}, "#0096aa"},
+    {Shape::Polygon, {170.24, 76.8, 243.2, 56.32, 243.2, 76.8, 170.24, 97.28}, "#0096aa"},
 };
 
 QPainterPath path(const Shape& s) {
