@@ -9,6 +9,7 @@ namespace karvo {
 
 class CdDriver;
 class PlayerCore;
+class ScreenSaverInhibit;
 
 // The player core and its drive as other programs reach them. GUI thread only.
 class CoreRemote final : public PlayerRemote {
@@ -58,7 +59,6 @@ private:
 
 // The desktop's screen saver held off through the session bus; nothing
 // without a bus or a screen-saver service.
-class ScreenSaverInhibit;
 class BusScreenSaver final : public ScreenSaver {
 public:
     explicit BusScreenSaver(ScreenSaverInhibit* inhibit) : inhibit_(inhibit) {}
