@@ -225,6 +225,15 @@ TEST_F(Desktop, SetProgramThenUseProgramSwitchesTheOrder) {
     EXPECT_TRUE(record.contains(u"\nprogram: true\n")) << record.toStdString();
     EXPECT_TRUE(record.contains(u"\nshuffle: false\n")) << record.toStdString();
 
+    // The order follows the program at once: NEXT plays 3, then 2.
+    for (const char* track : {"3", "2"}) {
+        ASSERT_EQ(playerctl({"next"}).status, 0);
+        EXPECT_TRUE(eventually([&] {
+            return playerctl({"metadata", "xesam:trackNumber"}).out == QLatin1String(track);
+        })) << "track "
+            << track << ", playing " << playerctl({"metadata", "xesam:trackNumber"}).out.toStdString();
+    }
+
     // With Program set, resetting the mode leaves the button on PROGRAM.
     const int modeLines = player_->lines().filter(QStringLiteral("mode ")).size();
     ASSERT_EQ(ctl({"reset-mode"}).status, 0);
