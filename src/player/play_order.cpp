@@ -144,4 +144,4 @@ void BuildPlayOrder(PlayOrder& order, CurrentDisc& disc, DiscPosition start, boo
     if (!restoring) writePlayList(order, disc);
 }
 
-} // namespace karvo
+}  // namespace karvo

@@ -120,6 +120,7 @@ public:
     bool statusActive() const { return statusActive_; }
 
 private:
+    void performStop();  // STOP as the player itself uses it
     void checkDrive();
     void forgetDisc();
     void readDisc();
@@ -171,12 +172,12 @@ private:
     bool playlistDragging_ = false;
     bool closed_ = false;
 
-    std::string shownTime_;     // the time text last drawn
-    std::string statusText_;    // the sliding status word
-    int statusX_ = 0;           // its left edge
+    std::string shownTime_;   // the time text last drawn
+    std::string statusText_;  // the sliding status word
+    int statusX_ = 0;         // its left edge
     bool statusActive_ = false;
-    DiscPosition position_;     // last CdGetPosition
-    int32_t positionMs_ = 0;    // last CdGetMilliseconds
+    DiscPosition position_;   // last CdGetPosition
+    int32_t positionMs_ = 0;  // last CdGetMilliseconds
     int shownPartCount_ = 0;
 
     // What the view shows, so that it hears only of changes.
@@ -188,4 +189,4 @@ private:
     std::optional<DiscPosition> sliderPosition_;
 };
 
-} // namespace karvo
+}  // namespace karvo

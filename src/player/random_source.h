@@ -37,4 +37,4 @@ private:
     TimeSeededRandom generator_;
 };
 
-} // namespace karvo
+}  // namespace karvo

@@ -38,9 +38,9 @@ struct BuildCase {
     const char* prgList;
     int startTrack;
     bool restore;
-    const char* order;         // tracks in order, 'p' marks a PauseMark
+    const char* order;  // tracks in order, 'p' marks a PauseMark
     const char* playListAfter;
-    int currentTrack;          // 0: none
+    int currentTrack;  // 0: none
 };
 
 const BuildCase kBuild[] = {

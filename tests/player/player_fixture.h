@@ -120,7 +120,8 @@ public:
     bool oldDatabase = false;
 
     bool makeSongDirectories() override { return directoriesMade = true; }
-    void loadDatabase(Database&) override {}
+    std::string damagedNotice;
+    std::string loadDatabase(Database&) override { return damagedNotice; }
     bool saveDatabase(const Database&) override { return ++databaseSaves, true; }
     SettingsRecord loadSettings() override { return stored; }
     bool saveSettings(const SettingsRecord& s) override {
