@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -62,7 +63,11 @@ void runHousekeeping(const DatabaseContext& context) {
 bool importOldDatabase(const DatabaseContext& context, QWidget* parent) {
     if (importRunning) return false;
     const std::string path = context.files.pathOf(kOldDatabaseName);
-    if (!std::ifstream(path, std::ios::binary)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    // Kept until the database is saved: the import deletes the file.
+    const std::string oldBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
     importRunning = true;
 
     QPointer<ConvertDialog> dialog = new ConvertDialog(parent);
@@ -79,6 +84,9 @@ bool importOldDatabase(const DatabaseContext& context, QWidget* parent) {
     importRunning = false;
 
     if (!saved.ok()) {
+        // The imported discs are still in memory for the next save; the old
+        // database comes back so that they are not lost if that fails too.
+        if (imported) std::ofstream(path, std::ios::binary) << oldBytes;
         std::string text = "The database could not be saved:";
         for (const std::string& line : saved.errors) text += "\n" + line;
         context.prompts.messageBox(text, "Error", MessageIcon::Exclamation);

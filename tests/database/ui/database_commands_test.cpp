@@ -48,6 +48,20 @@ TEST(ImportOldDatabase, ShowsEachDiscWhileTheEventLoopRunsThenDeletesTheFileAndS
     EXPECT_TRUE(f.prompts.boxes.empty());
 }
 
+TEST(ImportOldDatabase, AFailedSaveIsToldAndKeepsTheOldDatabase) {
+    WindowsFixture f;
+    const std::string ini = "[245]\r\nArtist=A\r\n[300]\r\nTitle=T\r\n";
+    f.write(f.path("KARVO.INI"), ini);
+    fs::create_directories(f.path("KARVO.CDI"));  // cannot be written as a file
+    EXPECT_FALSE(importOldDatabase(f.context, nullptr));
+    ASSERT_EQ(f.prompts.boxes.size(), 1u);
+    EXPECT_EQ(f.prompts.boxes[0].caption, "Error");
+    EXPECT_EQ(f.prompts.boxes[0].text.rfind("The database could not be saved:", 0), 0u) << f.prompts.boxes[0].text;
+    std::ifstream in(f.path("KARVO.INI"), std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), ini);
+    EXPECT_NE(f.player.db.disc("245"), nullptr) << "imported all the same, for the next save";
+}
+
 TEST(OldDatabaseLookup, ADiscReadWhileItsSectionExistsTakesItOver) {
     WindowsFixture f;
     f.write(f.path("karvo.ini"), "[201530]\r\nArtist=Old\r\nTrack2=Two\r\nPlayMode=Repeat\r\n[999]\r\nTitle=T\r\n");
