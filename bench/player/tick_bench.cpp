@@ -11,7 +11,7 @@
 #include "player/player_core.h"
 #include "player/player_fixture.h"  // the in-memory files and prompts
 #include "player/player_view.h"
-#include "player/random_source.h"
+#include "platform/random.h"
 
 namespace karvo {
 namespace {
@@ -64,7 +64,7 @@ struct Player {
     Database db;
     test::MemoryFiles files;
     QuietView view;
-    test::ScriptedPrompts prompts;
+    test::OkPrompts prompts;
     FixedRandom random;
     PlayerCore core;
 };

@@ -28,7 +28,7 @@
 #include "player/data_dir_files.h"
 #include "player/player_core.h"
 #include "player/player_view.h"
-#include "player/random_source.h"
+#include "platform/random.h"
 
 namespace karvo {
 namespace {

@@ -87,8 +87,8 @@ std::string freeSongName(const std::string& songs, std::string name, Random& ran
     while (exists(songs, name)) {
         size_t dot = name.find('.');
         std::string ext = dot == std::string::npos ? "" : name.substr(dot);
-        const int32_t first = random.below(10000);
-        const int32_t second = random.below(10000);
+        const int32_t first = random.Next(10000);
+        const int32_t second = random.Next(10000);
         char digits[16];
         std::snprintf(digits, sizeof digits, "%04d%04d", first, second);
         name = digits + ext;

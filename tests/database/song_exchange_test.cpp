@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 struct CountingRandom : Random {
     int32_t next = 1234;
-    int32_t below(int32_t bound) override { return next++ % bound; }
+    int Next(int bound) override { return next++ % bound; }
 };
 
 std::string slurp(const fs::path& p) {

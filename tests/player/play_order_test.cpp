@@ -7,7 +7,7 @@
 
 #include "database/current_disc.h"
 #include "player/play_order.h"
-#include "player/random_source.h"
+#include "platform/random.h"
 
 namespace karvo {
 namespace {

@@ -1,4 +1,4 @@
-#include "player/random_source.h"
+#include "platform/random.h"
 
 #include <chrono>
 
