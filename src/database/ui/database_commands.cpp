@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 
 #include "database/database.h"
@@ -18,9 +17,9 @@
 #include "database/ui/hourglass_prompts.h"
 #include "platform/file_names.h"
 #include "platform/prompts.h"
-#include "platform/random.h"
 #include "platform/text.h"
 #include "player/player_core.h"
+#include "resources/menus.h"
 
 namespace karvo {
 namespace {
@@ -99,8 +98,7 @@ int importAllSongs(const DatabaseContext& context) {
     int count = 0;
     {
         HourglassPrompts prompts(context.prompts);
-        SeededRandom random(std::random_device{}());
-        count = ImportAllSongs(context.db, exchangeFolders(context.files), prompts, random);
+        count = ImportAllSongs(context.db, exchangeFolders(context.files), prompts, context.random);
     }
     RefreshDiscInDrive(context.core, context.db);
     return count;
@@ -109,6 +107,25 @@ int importAllSongs(const DatabaseContext& context) {
 void exportAllSongs(const DatabaseContext& context) {
     HourglassPrompts prompts(context.prompts);
     ExportAllSongs(context.db, exchangeFolders(context.files), prompts);
+}
+
+bool databaseCommand(const DatabaseContext& context, int command, QWidget* mainWindow) {
+    switch (command) {
+        case kCmdHousekeeping:
+            runHousekeeping(context);
+            return true;
+        case kCmdImportDatabase:
+            importOldDatabase(context, mainWindow);
+            return true;
+        case kCmdImportAll:
+            importAllSongs(context);
+            return true;
+        case kCmdExportAll:
+            exportAllSongs(context);
+            return true;
+        default:
+            return false;
+    }
 }
 
 OldDatabaseLookup::OldDatabaseLookup(Database& db, const DatabaseFiles& files)

@@ -35,6 +35,10 @@ int importAllSongs(const DatabaseContext& context);
 // 1051 "Export All".
 void exportAllSongs(const DatabaseContext& context);
 
+// The menu commands above by number; false for any other command.
+constexpr int kDatabaseCommands[] = {1034, 1035, 1050, 1051};
+bool databaseCommand(const DatabaseContext& context, int command, QWidget* mainWindow);
+
 // KARVO.INI as the database's lookup for discs it does not hold yet, for as
 // long as this object lives. Make it at start-up, before the first disc is
 // read, and keep it while the database is in use.

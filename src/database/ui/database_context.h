@@ -6,6 +6,7 @@ class Database;
 class DatabaseFiles;
 class PlayerCore;
 class Prompts;
+class Random;
 struct ExchangeFolders;
 
 // What the database windows and commands work on. The program owns all of
@@ -15,6 +16,7 @@ struct DatabaseContext {
     Database& db;          // the collections the windows edit in place
     DatabaseFiles& files;  // the data directory: KARVO.INI, SONGS, the database save
     Prompts& prompts;      // message boxes and the track query
+    Random& random;        // free names for imported song files
 };
 
 // SONGS and SONGS/TRADE of the data directory, found ignoring case.

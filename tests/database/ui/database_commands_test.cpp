@@ -85,7 +85,7 @@ TEST(SongExchangeCommands, TheHourglassGivesWayToEveryMessage) {
     const fs::path songs = f.dir / "SONGS", trade = songs / "TRADE";
     f.write(songs / "ONE.KCD", "one");
 
-    exportAllSongs(f.context);
+    EXPECT_TRUE(databaseCommand(f.context, 1051, nullptr));
     EXPECT_TRUE(fs::exists(trade / "ONE.KCD"));
     EXPECT_TRUE(fs::exists(trade / "ONE.HDR"));
 
@@ -112,14 +112,15 @@ TEST(SongExchangeCommands, TheHourglassGivesWayToEveryMessage) {
     EXPECT_TRUE(fs::exists(trade / "TWO.HDR"));
 }
 
-TEST(HousekeepingCommand, LooksInTheDataDirectory) {
+TEST(DatabaseCommands, HousekeepingLooksInTheDataDirectory) {
     WindowsFixture f;
     f.addDisc("111", "A", "B", {{1, "Used", "used.kcd"}});
     f.readDrive();
     f.write(f.dir / "SONGS" / "USED.KCD", "kept");
     f.write(f.dir / "SONGS" / "LOST.KCD", "12345");
     f.prompts.answers = {MessageResult::Yes};
-    runHousekeeping(f.context);
+    EXPECT_FALSE(databaseCommand(f.context, 1004, nullptr));
+    EXPECT_TRUE(databaseCommand(f.context, 1034, nullptr));
     ASSERT_EQ(f.prompts.boxes.size(), 1u);
     EXPECT_EQ(f.prompts.boxes[0].text, "File LOST.KCD is unassigned.\r\nSize: 5\r\n\r\nDelete?");
     EXPECT_FALSE(fs::exists(f.dir / "SONGS" / "LOST.KCD"));

@@ -97,7 +97,7 @@ struct WindowsFixture {
     PlayerFixture player;
     DatabaseFiles files{dir.string()};
     WindowPrompts prompts;
-    DatabaseContext context{*player.core, player.db, files, prompts};
+    DatabaseContext context{*player.core, player.db, files, prompts, player.random};
 };
 
 }  // namespace karvo::test
