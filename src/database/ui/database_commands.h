@@ -24,8 +24,8 @@ void runHousekeeping(const DatabaseContext& context);
 // 1035 "Import Database": every disc of KARVO.INI into the database with the
 // "Converting..." dialog beside `parent`, the event loop running between
 // discs; then KARVO.INI is deleted and the database saved. Nothing happens
-// without the file, or while an import is already running. False when
-// nothing was imported or the save failed (the user is told).
+// without the file, or while an import is already running. False then, and
+// when the save failed: the user is told and KARVO.INI is put back.
 bool importOldDatabase(const DatabaseContext& context, QWidget* parent);
 
 // 1050 "Import All": the songs of SONGS/TRADE, then the disc in the drive
