@@ -40,7 +40,7 @@ namespace karvo {
 namespace {
 
 constexpr int kTickMs = 333;
-// The idle work (the track slider's thumb) runs this often while a disc plays.
+// The idle work (slider thumb, skip detector, tab strip, lyrics) runs this often while it has work.
 constexpr int kIdleMs = 40;
 constexpr const char* kWinIniName = "WIN.INI";
 
@@ -104,8 +104,15 @@ int run(int argc, char** argv) {
 
     QTimer idle;
     idle.setInterval(kIdleMs);
+    auto playing = [&] { return core.discLoaded() && core.playStarted() && !core.paused(); };
     QObject::connect(&idle, &QTimer::timeout, &window, [&] {
-        if (!ModalGuard::active()) window.idle();
+        // A modal prompt holds the idle work until it is answered.
+        if (ModalGuard::active()) return;
+        // The idle work sleeps while nothing plays and no work asks for more.
+        if (!window.idle() && !playing()) idle.stop();
+    });
+    QObject::connect(&window, &MainWindow::idleWanted, &idle, [&] {
+        if (!idle.isActive()) idle.start();
     });
     QTimer tick;
     tick.setInterval(kTickMs);
@@ -116,10 +123,7 @@ int run(int argc, char** argv) {
         ticking = true;
         core.tick();
         window.afterTick();
-        // The idle work sleeps while nothing plays.
-        const bool busy = core.discLoaded() && core.playStarted() && !core.paused();
-        if (busy && !idle.isActive()) idle.start();
-        if (!busy && idle.isActive()) idle.stop();
+        if (playing() && !idle.isActive()) idle.start();
         ticking = false;
     });
 

@@ -357,6 +357,7 @@ void MainWindow::layOut() {
 
 void MainWindow::resizeEvent(QResizeEvent*) {
     if (settled_ && core_) book_.sized(isMinimized(), frameRect(), partCount(), core_->settings());
+    if (frameFollower_ && !isMinimized()) frameFollower_(frameGeometry());
     if (core_) core_->setIconic(book_.iconic());
     layOut();
     rebuildLyricsSurface();
@@ -364,6 +365,7 @@ void MainWindow::resizeEvent(QResizeEvent*) {
 
 void MainWindow::moveEvent(QMoveEvent*) {
     if (settled_ && core_) book_.moved(isMinimized(), frameRect(), partCount(), core_->settings());
+    if (frameFollower_ && !isMinimized() && !book_.layoutPending()) frameFollower_(frameGeometry());
 }
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -390,6 +392,13 @@ void MainWindow::settleGeometry() {
         placeWindow(s.windowLeft, s.windowTop, s.windowRight - s.windowLeft, height);
     }
     settled_ = true;
+}
+
+void MainWindow::bringToFront() {
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
 }
 
 void MainWindow::afterTick() {
@@ -546,15 +555,24 @@ void MainWindow::showPlaylistPosition(std::span<const int> order, int currentInd
         QRect(s.x(), s.y() - kStripHeight, s.width(), kStripHeight));
 }
 
-void MainWindow::idle() {
-    if (!core_ || !cd_ || !core_->discLoaded() || !core_->order().hasCurrent()) return;
-    const Slider& s = trackSlider_;
-    const DiscPosition pos = cd_->CdGetPosition();
-    onFace(
-        [&](Canvas& c) {
-            trackSlider_.ShowPosition(c, core_->order().currentTrack(), core_->disc(), pos, dragX_);
-        },
-        QRect(s.x(), s.y() - kStripHeight, s.width(), kStripHeight));
+bool MainWindow::idle() {
+    bool more = false;
+    auto run = [&](IdleSlot slot) {
+        if (auto it = idleWork_.find(slot); it != idleWork_.end() && it->second) more = it->second() || more;
+    };
+    run(IdleSlot::TabStrip);
+    run(IdleSlot::SkipDetector);
+    if (core_ && cd_ && core_->discLoaded() && core_->order().hasCurrent()) {
+        const Slider& s = trackSlider_;
+        const DiscPosition pos = cd_->CdGetPosition();
+        onFace(
+            [&](Canvas& c) {
+                trackSlider_.ShowPosition(c, core_->order().currentTrack(), core_->disc(), pos, dragX_);
+            },
+            QRect(s.x(), s.y() - kStripHeight, s.width(), kStripHeight));
+    }
+    run(IdleSlot::SingAlong);
+    return more;
 }
 
 void MainWindow::openProgramWindow() {
@@ -672,6 +690,10 @@ void MainWindow::pointerCursor(int x, int y) {
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
     const int x = event->position().toPoint().x(), y = event->position().toPoint().y();
+    if (activity_) {
+        activity_(isActiveWindow());
+        emit idleWanted();
+    }
     const int w = width();
     auto followThumb = [&](Slider& s, bool first) {
         if (x < s.x() + kRulerInset || x > s.x() + s.width() - kRulerInset || x == dragX_) return;
@@ -766,9 +788,8 @@ void MainWindow::mouseDoubleClickEvent(QMouseEvent* event) {
         }
         SelectVolumeDevice(*cd_, winIni_, nullptr, volumeScript_);
         redrawVolumeKnob(false);
-        return;
     }
-    mousePressEvent(event);
+    // Elsewhere the second click of a double click does nothing.
 }
 
 // ---- the menu and commands ----
