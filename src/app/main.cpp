@@ -20,6 +20,8 @@
 #include "cd/drive_choice.h"
 #include "database/database.h"
 #include "database/database_files.h"
+#include "database/ui/database_commands.h"
+#include "database/ui/database_context.h"
 #include "platform/clock.h"
 #include "platform/data_dir.h"
 #include "platform/file_names.h"
@@ -32,8 +34,11 @@
 #include "player/data_dir_files.h"
 #include "player/player_core.h"
 #include "player/player_services.h"
+#include "player/ui/core_remote.h"
+#include "player/ui/desktop_session.h"
 #include "player/ui/main_window.h"
 #include "player/ui/program_icon.h"
+#include "player/ui/window_hooks.h"
 #include "resources/bitmaps.h"
 
 namespace karvo {
@@ -68,6 +73,11 @@ int run(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("karvo");
     QApplication::setWindowIcon(programIcon());
+    // Other programs reach the player through this; it must outlive the session.
+    std::unique_ptr<CoreRemote> remote;
+    DesktopSession desktop;
+    // A second start hands over to the running player and ends.
+    if (desktop.begin() == DesktopSession::Start::HandedOver) return 0;
 
     const std::string dataDir = resolveDataDir(dataDirOption, processEnvironment());
     if (dataDir.empty()) return fail("no data folder: set --data-dir, KARVO_HOME or HOME");
@@ -97,10 +107,26 @@ int run(int argc, char** argv) {
     MainWindow window(bitmaps, prompts, winIni);
     prompts.setParent(&window);
     PlayerCore core(cd, db, files, window, prompts, random);
+    core.setScreenSaver(&desktop.screenSaver());
     window.attach(core, cd);
+
+    // Discs not in the database yet are looked up in KARVO.INI.
+    OldDatabaseLookup oldDatabase(db, databaseFiles);
+    const DatabaseContext databaseContext{core, db, databaseFiles, prompts, random};
+    for (int id : kDatabaseCommands)
+        window.setCommandHandler(id, [&, id] { databaseCommand(databaseContext, id, &window); });
+    window.openers().discViewer = [&] { openDiscViewer(databaseContext, &window); };
 
     const SetUpResult setUp = core.setUp();
     if (!setUp.ok) return fail(setUp.error);
+
+    remote = std::make_unique<CoreRemote>(core, cd);
+    WindowHooks hooks;
+    hooks.raise = [&] { window.bringToFront(); };
+    hooks.hasCommand = [&](int id) { return window.hasCommand(id); };
+    hooks.runCommand = [&](int id) { window.runCommand(id); };
+    hooks.quit = [&] { window.close(); };
+    desktop.publish(*remote, std::move(hooks));
 
     QTimer idle;
     idle.setInterval(kIdleMs);
