@@ -39,7 +39,10 @@
 #include "player/ui/main_window.h"
 #include "player/ui/program_icon.h"
 #include "player/ui/window_hooks.h"
+#include "program/ui/program_window.h"
 #include "resources/bitmaps.h"
+#include "resources/menus.h"
+#include "skip/ui/skip_setup_dialog.h"
 
 namespace karvo {
 namespace {
@@ -116,6 +119,8 @@ int run(int argc, char** argv) {
     for (int id : kDatabaseCommands)
         window.setCommandHandler(id, [&, id] { databaseCommand(databaseContext, id, &window); });
     window.openers().discViewer = [&] { openDiscViewer(databaseContext, &window); };
+    window.openers().programWindow = [&] { openProgramWindow(core, &window, &prompts); };
+    window.setCommandHandler(kCmdSkipSetup, [&] { openSkipSetup(core.settings().skip, prompts, &window); });
 
     const SetUpResult setUp = core.setUp();
     if (!setUp.ok) return fail(setUp.error);
@@ -182,6 +187,10 @@ int run(int argc, char** argv) {
     tick.stop();
     idle.stop();
     HelpViewer::quit();
+    // The secondary windows hand the drive back to the player: they go first.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &window) w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!core.shutdown()) std::fprintf(stderr, "karvo: %s\n", files.lastError().c_str());
     return status;
 }
