@@ -64,7 +64,7 @@ struct Player {
     Database db;
     test::MemoryFiles files;
     QuietView view;
-    test::ScriptedPrompts prompts;
+    test::OkPrompts prompts;
     FixedRandom random;
     PlayerCore core;
 };

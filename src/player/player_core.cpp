@@ -468,6 +468,24 @@ void PlayerCore::ReloadLyrics() {
     layOutForSong(kReloadLyricsInset);
 }
 
+void PlayerCore::markCurrentTrackDeleted(std::string_view statusWord) {
+    if (!discLoaded_ || !order_.hasCurrent()) return;
+    ShowStatus(statusWord);
+    const int track = order_.currentTrack();
+    const int next = order_.next(order_.current());
+    // STOP ends only a started play, so the drive is stopped before the flag
+    // goes; otherwise the deleted last track would play on.
+    if (next == PlayOrder::kNone && !disc_.repeat) performStop();
+    playStarted_ = false;
+    if (track >= 1 && track <= disc_.trackCount) disc_.track(track).play = false;
+    PlayNode(next);
+    StoreCurrentDisc(db_, disc_, discLoaded_);
+    RecallCurrentDisc(db_, disc_, discLoaded_);
+    BuildPlayOrder(DiscPosition{}, false, false);
+    RefreshDiscView();
+    ReloadLyrics();
+}
+
 void PlayerCore::RefreshLyrics() {
     if (!order_.hasCurrent()) return;
     selectListTrack(order_.currentTrack());

@@ -12,6 +12,7 @@
 #include "player/play_order.h"
 #include "player/player_messages.h"
 #include "player/player_view.h"
+#include "skip/skip_detector.h"
 
 namespace karvo {
 
@@ -39,7 +40,7 @@ struct SetUpResult {
 // follows the drive, the transport commands and the message interface. It
 // reaches the screen only through PlayerView and the user through Prompts.
 // Everything runs on the GUI thread; no call re-enters another.
-class PlayerCore {
+class PlayerCore final : public SkipHost {
 public:
     // All references must outlive the core. The lyrics source and the screen
     // saver default to none.
@@ -89,6 +90,10 @@ public:
     void ResumeAt(std::string_view positionText);
     void ReloadLyrics();
     void RefreshLyrics();
+    // The skip detector gave up on the current track: takes it out of the
+    // selection, stores that and goes on with the next node (or repeats, or
+    // stops at the end of the order).
+    void markCurrentTrackDeleted(std::string_view statusWord) override;
 
     // What the windows report.
     void setIconic(bool iconic) { iconic_ = iconic; }

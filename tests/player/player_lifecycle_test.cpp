@@ -72,7 +72,7 @@ TEST(PlayerLife, UnusableDriveEndsSetUp) {
     Database db;
     MemoryFiles files;
     RecordingPlayerView view;
-    ScriptedPrompts prompts;
+    OkPrompts prompts;
     FixedRandom random;
     PlayerCore core(cd, db, files, view, prompts, random);
     const SetUpResult result = core.setUp();

@@ -60,6 +60,7 @@ TEST(Messages, QueriesAndTheirLimits) {
         {PlayerMessage::GetDiscRecord, 2, "", -1, MessageError::IndexOutOfRange, ""},
         {PlayerMessage::GetDiscRecord, -1, "", -1, MessageError::IndexOutOfRange, ""},
         {PlayerMessage::SetProgram, 0, longest + "0", -1, MessageError::TextTooLong, ""},
+        {PlayerMessage::GetProgram, 0, "", 0, MessageError::None, "SI03"},
         {PlayerMessage::SetProgram, 0, longest, 0, MessageError::None, ""},
         {PlayerMessage::GetProgram, 0, "", 0, MessageError::None, longest},
         {PlayerMessage::SetProgram, 0,
