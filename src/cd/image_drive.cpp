@@ -137,6 +137,11 @@ void ImageDrive::readImageLocked() {
         const lsn_t start = cdio_get_track_lsn(disc->cdio, static_cast<track_t>(t));
         const lsn_t end = t + 1 < first + count ? cdio_get_track_lsn(disc->cdio, static_cast<track_t>(t + 1)) : leadout;
         if (cdio_get_track_format(disc->cdio, static_cast<track_t>(t)) != TRACK_FORMAT_AUDIO) continue;
+        // A track without an INDEX 01 comes back from libcdio before sector 0.
+        if (start != CDIO_INVALID_LSN && start < 0) {
+            problem_ = "track " + std::to_string(t) + " starts before the image's data (has it an INDEX 01?)";
+            return;
+        }
         if (start == CDIO_INVALID_LSN || end == CDIO_INVALID_LSN || end <= start) {
             problem_ = "track " + std::to_string(t) + " lies beyond the end of the image's data";
             return;

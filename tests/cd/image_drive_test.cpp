@@ -202,6 +202,13 @@ TEST(ImageDrive, DamagedImagesAreNotReadyWithAReason) {
         {"short.cue", "FILE \"short.bin\" BINARY\n" + audioTrack + "  TRACK 02 AUDIO\n    INDEX 01 00:10:00\n", 10,
          "track 2 lies beyond the end"},
         {"empty.cue", "FILE \"empty.bin\" BINARY\n" + audioTrack, 0, "track 1 lies beyond the end"},
+        // Without an INDEX 01 the reader puts the track before sector 0.
+        {"noindex.cue", "FILE \"noindex.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 00 00:00:00\n", 10,
+         "track 1 starts before the image's data"},
+        {"datafirst.cue",
+         "FILE \"datafirst.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n"
+         "    INDEX 00 00:00:04\n",
+         10, "track 2 starts before the image's data"},
         {"unknown.img", std::string(5000, '\x5a'), -1, "not a readable disc image"},
         {"folder.cue", "", -1, "not a disc image file"},
         {"mixed.Cue", "FILE \"mixed.bin\" BINARY\n" + audioTrack, 10, "must end in .cue or .CUE"},

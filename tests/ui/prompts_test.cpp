@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -125,6 +126,11 @@ TEST(QtPrompts, OpenFileReturnsTheChosenPath) {
 
     whenShown<QFileDialog>([](QFileDialog& d) { d.reject(); });
     EXPECT_FALSE(prompts.openFile("Please Select Mixer Program", "Programs (*)"));
+
+    // The dialog keeps its history in Qt's settings: the test's, not the user's.
+    const QString settings = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    EXPECT_TRUE(settings.startsWith(qEnvironmentVariable("KARVO_TEST_TMP") + QStringLiteral("/")))
+        << settings.toStdString();
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "entry_points.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // One image per process, so parallel fuzzing jobs do not share it.
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / ("karvo-fuzz-" + std::to_string(::getpid()) + ".cue")).string();
+    return karvo::fuzz::cueSheetInput(path, data, size);
+}
