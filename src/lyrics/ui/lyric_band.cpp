@@ -1,0 +1,75 @@
+#include "lyrics/ui/lyric_band.h"
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <cmath>
+
+#include "database/settings_record.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/qt_text.h"
+
+namespace karvo {
+namespace {
+
+// The window's background, which the band is cleared with.
+constexpr Color kBandBackground = colors::kLightGrey;
+// QFont's stretch range.
+constexpr int kMinStretch = 1;
+constexpr int kMaxStretch = 4000;
+
+}  // namespace
+
+QFont LyricFont(std::string_view face, int height, int width) {
+    QFont font = QGuiApplication::font();
+    if (!face.empty()) font.setFamily(toQString(face));
+    font.setPixelSize(std::max(height, 1));
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    if (width > 0) {
+        const int natural = averageCharWidth(font);
+        if (natural > 0)
+            font.setStretch(
+                std::clamp(static_cast<int>(std::lround(100.0 * width / natural)), kMinStretch, kMaxStretch));
+    }
+    return font;
+}
+
+LyricBand::LyricBand() : bitmap_(std::make_unique<MemoryBitmap>(1, 1, kBandBackground)) {}
+
+LyricBand::~LyricBand() = default;
+
+void LyricBand::rebuild(SingAlong& singAlong, int clientWidth, int clientHeight, std::optional<int> partCount,
+                        const SettingsRecord& settings, bool minimised) {
+    const LyricGeometry g = ComputeLyricGeometry(clientWidth, clientHeight, partCount, settings.lineSpacing,
+                                                 settings.lyricMark, minimised, singAlong.geometry());
+    if (partCount) font_ = LyricFont(settings.lyricFontFace, g.fontHeight, g.fontWidth);
+    width_ = std::max(clientWidth, 0);
+    height_ = std::max(g.bandHeight, 0);
+    // A band of no height still keeps a pixel, so that texts can be measured.
+    bitmap_ = std::make_unique<MemoryBitmap>(std::max(width_, 1), std::max(height_, 1), kBandBackground);
+    bitmap_->canvas().setFont(font_);
+    singAlong.setGeometry(g, textWidth("-"));
+}
+
+LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settings) {
+    if (frame.part == 0) return LyricCopy::None;
+    Canvas& canvas = bitmap_->canvas();
+    if (frame.clear) canvas.fillRect(Rect{0, 0, bitmap_->width(), bitmap_->height()}, kBandBackground);
+    TextStyle style;
+    style.color = frame.oddColour ? settings.oddDuetColor : settings.evenDuetColor;
+    for (const LyricText& t : frame.texts) canvas.drawText(t.x, t.y, t.text, style);
+    if (frame.nowLine) {
+        canvas.setPen(colors::kBlack, 1, PenStyle::Dotted);
+        canvas.moveTo(frame.nowLineX, 0);
+        canvas.lineTo(frame.nowLineX, height_);
+    }
+    return frame.copy;
+}
+
+const QImage& LyricBand::image() const { return bitmap_->image(); }
+
+int LyricBand::textWidth(std::string_view text) { return bitmap_->canvas().textWidth(text); }
+
+}  // namespace karvo
