@@ -89,6 +89,12 @@ struct SingAlongPlayer : PlayerFixture {
     IdleAction idle;
 };
 
+inline std::string join_log(const std::vector<std::string>& log) {
+    std::string s;
+    for (const auto& e : log) s += (s.empty() ? "" : ", ") + e;
+    return s;
+}
+
 // A song whose parts each hold syllables at these times (ms since sector 0).
 inline Song TimedSong(const std::vector<std::vector<int32_t>>& parts) {
     Song song;
