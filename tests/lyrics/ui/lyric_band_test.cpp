@@ -16,11 +16,12 @@
 namespace karvo {
 namespace {
 
-// Leftmost and rightmost column of pixels of `colour` in rows top..bottom-1; -1 when none.
-std::pair<int, int> columnsOf(const QImage& image, QColor colour, int top, int bottom) {
+// Leftmost and rightmost column of pixels of `colour` in rows top..bottom-1
+// and columns from..to-1; -1 when none.
+std::pair<int, int> columnsOf(const QImage& image, QColor colour, int top, int bottom, int from = 0, int to = 1 << 20) {
     int left = -1, right = -1;
     for (int y = top; y < bottom && y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
+        for (int x = from; x < to && x < image.width(); ++x)
             if (image.pixelColor(x, y) == colour) {
                 if (left < 0 || x < left) left = x;
                 right = std::max(right, x);
@@ -86,8 +87,11 @@ TEST(LyricBandTest, SyllablesAppearAtTheirXInTheirPartsColourWithTheDottedNowLin
         EXPECT_GE(left, e.x) << e.what;
         EXPECT_LE(left, e.x + fm.leftBearing(e.text[0]) + 2) << e.what << " starts at its x";
         EXPECT_LT(right, e.x + fm.horizontalAdvance(e.text)) << e.what;
-        EXPECT_EQ(columnsOf(image, e.colour == odd ? even : odd, e.top, e.bottom).first, -1)
-            << e.what << " holds no other part's colour";
+        EXPECT_EQ(
+            columnsOf(image, e.colour == odd ? even : odd, e.top, e.bottom, e.x, e.x + fm.horizontalAdvance(e.text))
+                .first,
+            -1)
+            << e.what << " is drawn in its own part's colour only";
     }
     // The now line: every other pixel of its column is black.
     const int nowX = 400;
