@@ -31,11 +31,7 @@ constexpr auto W = SyllableKind::EndWord;
 constexpr auto L = SyllableKind::EndLine;
 
 TEST(LyricText, TextToSyllablesAndBack) {
-    struct Case {
-        const char* text;
-        std::vector<Syl> want;
-        const char* back;
-    };
+    struct Case { const char* text; std::vector<Syl> want; const char* back; };
     const Case cases[] = {
         {"hel^lo world\r\nbye", {{"hel", S}, {"lo", W}, {"world", L}, {"bye", W}}, "hel^lo world\nbye"},
         {"hel^lo world\nbye", {{"hel", S}, {"lo", W}, {"world", L}, {"bye", W}}, "hel^lo world\nbye"},
