@@ -1,5 +1,6 @@
 #include "lyrics/sync_log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -19,11 +20,27 @@ void SyncLog::partDrawn(const Song& song, const SingAlong& singAlong, int part, 
     while (cursor.next < items.size() && SyllableX(items[cursor.next].time, clockMs, speed, nowX) <= lineX) {
         if (cursor.started) {
             const Syllable& s = items[cursor.next];
-            entries_.push_back({part, static_cast<int>(cursor.next), s.time, clockMs, std::string(TextOf(song, s))});
+            cursor.waiting.push_back(entries_.size());
+            entries_.push_back(
+                {part, static_cast<int>(cursor.next), s.time, clockMs, speed, std::string(TextOf(song, s)), {}});
         }
         ++cursor.next;
     }
     cursor.started = true;
+    // The clock is 32 bits wide and wraps; compare differences.
+    while (!cursor.waiting.empty() &&
+           static_cast<int32_t>(static_cast<uint32_t>(clockMs) -
+                                static_cast<uint32_t>(entries_[cursor.waiting.front()].timeMs)) >= 0) {
+        entries_[cursor.waiting.front()].dueClockMs = clockMs;
+        cursor.waiting.pop_front();
+    }
+}
+
+int32_t SyncLog::largestLagMs() const {
+    int32_t largest = 0;
+    for (const Entry& e : entries_)
+        if (e.dueClockMs) largest = std::max(largest, *e.dueClockMs - e.timeMs);
+    return largest;
 }
 
 int32_t SyncLog::largestDifferenceMs() const {
@@ -34,10 +51,16 @@ int32_t SyncLog::largestDifferenceMs() const {
 }
 
 void SyncLog::write(std::ostream& out) const {
-    out << "# part index time_ms clock_ms difference_ms text\n";
-    for (const Entry& e : entries_)
+    out << "# part index time_ms clock_ms difference_ms speed lag_ms text\n";
+    for (const Entry& e : entries_) {
         out << e.part << ' ' << e.index << ' ' << e.timeMs << ' ' << e.clockMs << ' ' << e.differenceMs() << ' '
-            << e.text << '\n';
+            << e.speed << ' ';
+        if (e.dueClockMs)
+            out << *e.dueClockMs - e.timeMs;
+        else
+            out << '-';
+        out << ' ' << e.text << '\n';
+    }
 }
 
 }  // namespace karvo
