@@ -1,6 +1,8 @@
 #include "lyrics/ui/lyric_band.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
@@ -16,6 +18,8 @@ constexpr Color kBandBackground = colors::kLightGrey;
 // QFont's stretch range.
 constexpr int kMinStretch = 1;
 constexpr int kMaxStretch = 4000;
+// More distinct texts than any song has: a cache starts again rather than grow.
+constexpr size_t kMaxCachedWidths = 8192;
 
 }  // namespace
 
@@ -50,6 +54,8 @@ void LyricBand::rebuild(SingAlong& singAlong, int clientWidth, int clientHeight,
     // A band of no height still keeps a pixel, so that texts can be measured.
     bitmap_ = std::make_unique<MemoryBitmap>(std::max(width_, 1), std::max(height_, 1), kBandBackground);
     bitmap_->canvas().setFont(font_);
+    widths_.clear();
+    texts_.clear();
     singAlong.setGeometry(g, textWidth("-"));
 }
 
@@ -57,9 +63,21 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
     if (frame.part == 0) return LyricCopy::None;
     Canvas& canvas = bitmap_->canvas();
     if (frame.clear) canvas.fillRect(Rect{0, 0, bitmap_->width(), bitmap_->height()}, kBandBackground);
-    TextStyle style;
-    style.color = frame.oddColour ? settings.oddDuetColor : settings.evenDuetColor;
-    for (const LyricText& t : frame.texts) canvas.drawText(t.x, t.y, t.text, style);
+    // Straight onto the painter, which holds the band's font: the texts are
+    // transparent and left-aligned at their top, and this runs every frame.
+    QPainter& painter = canvas.painter();
+    painter.setPen(toQColor(frame.oddColour ? settings.oddDuetColor : settings.evenDuetColor));
+    if (texts_.size() >= kMaxCachedWidths) texts_.clear();
+    for (const LyricText& t : frame.texts) {
+        auto it = texts_.find(t.text);
+        if (it == texts_.end()) {
+            QStaticText laidOut(toQString(t.text));
+            laidOut.setTextFormat(Qt::PlainText);
+            laidOut.prepare(QTransform(), painter.font());
+            it = texts_.emplace(t.text, std::move(laidOut)).first;
+        }
+        painter.drawStaticText(QPoint(t.x, t.y), it->second);
+    }
     if (frame.nowLine) {
         canvas.setPen(colors::kBlack, 1, PenStyle::Dotted);
         canvas.moveTo(frame.nowLineX, 0);
@@ -70,6 +88,13 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
 
 const QImage& LyricBand::image() const { return bitmap_->image(); }
 
-int LyricBand::textWidth(std::string_view text) { return bitmap_->canvas().textWidth(text); }
+int LyricBand::textWidth(std::string_view text) {
+    std::string key(text);
+    if (auto it = widths_.find(key); it != widths_.end()) return it->second;
+    if (widths_.size() >= kMaxCachedWidths) widths_.clear();
+    const int width = bitmap_->canvas().textWidth(text);
+    widths_.emplace(std::move(key), width);
+    return width;
+}
 
 }  // namespace karvo

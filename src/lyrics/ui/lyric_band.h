@@ -1,9 +1,12 @@
 #pragma once
 #include <QFont>
 #include <QImage>
+#include <QStaticText>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "lyrics/sing_along.h"
 
@@ -42,6 +45,10 @@ public:
 private:
     QFont font_;
     std::unique_ptr<MemoryBitmap> bitmap_;
+    // Widths by text in the current font: a round measures the same syllables every frame.
+    std::unordered_map<std::string, int> widths_;
+    // Texts laid out once in the current font, drawn without shaping them again.
+    std::unordered_map<std::string, QStaticText> texts_;
     int width_ = 0;
     int height_ = 0;
 };
