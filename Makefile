@@ -17,7 +17,7 @@ test: build
 
 demo: build
 	@./build/src/app/tools/karvo-demo-image build/demo
-	@./build/src/app/tools/karvo-disc play --drive build/demo/demo.cue --track 1
+	@./build/src/app/karvo --data-dir build/demo/data --drive build/demo/demo.cue
 
 clean:
 	@rm -rf build build-asan build-fuzz

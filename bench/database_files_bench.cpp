@@ -50,9 +50,36 @@ struct Folder {
     fs::path path;
 };
 
+// The same files without forcing them to the medium: what the save costs
+// apart from the disk's sync time.
+class NoSyncFileSystem : public FileSystem {
+public:
+    std::unique_ptr<RawFile> open(const std::string& path, OpenMode mode, int& osError) override {
+        auto file = FileSystem::open(path, mode, osError);
+        return file ? std::make_unique<NoSyncFile>(std::move(file)) : nullptr;
+    }
+    int syncDirectory(const std::string&) override { return 0; }
+
+private:
+    struct NoSyncFile : RawFile {
+        explicit NoSyncFile(std::unique_ptr<RawFile> f) : inner(std::move(f)) {}
+        IoResult read(void* dst, size_t count) override { return inner->read(dst, count); }
+        IoResult write(const void* src, size_t count) override { return inner->write(src, count); }
+        int seekRelative(int64_t offset) override { return inner->seekRelative(offset); }
+        int sync() override { return 0; }
+        int close() override { return inner->close(); }
+        std::unique_ptr<RawFile> inner;
+    };
+};
+
+FileSystem& fileSystemFor(const benchmark::State& state) {
+    static NoSyncFileSystem noSync;
+    return state.range(0) ? systemFileSystem() : noSync;
+}
+
 void BM_SaveDiscCollection(benchmark::State& state) {
     Folder folder;
-    DatabaseFiles files(folder.path.string());
+    DatabaseFiles files(folder.path.string(), fileSystemFor(state));
     Database db = fullDatabase();
     Database discsOnly;
     discsOnly.discs = std::move(db.discs);
@@ -64,7 +91,7 @@ void BM_SaveDiscCollection(benchmark::State& state) {
 
 void BM_SaveTrackCollection(benchmark::State& state) {
     Folder folder;
-    DatabaseFiles files(folder.path.string());
+    DatabaseFiles files(folder.path.string(), fileSystemFor(state));
     Database db = fullDatabase();
     Database tracksOnly;
     tracksOnly.tracks = std::move(db.tracks);
@@ -134,8 +161,9 @@ void BM_TrackLookups100k(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_SaveDiscCollection)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveTrackCollection)->Unit(benchmark::kMillisecond);
+// Argument 1: synced to the medium as the program saves; 0: without the syncs.
+BENCHMARK(BM_SaveDiscCollection)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveTrackCollection)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDiscCollection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTrackCollection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiscLookups100k)->Unit(benchmark::kMillisecond);

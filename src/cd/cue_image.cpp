@@ -25,7 +25,8 @@ bool fail(std::string* error, std::string text) {
 }  // namespace
 
 std::string CueDataPath(const std::string& cuePath) {
-    return std::filesystem::path(cuePath).replace_extension(".bin").string();
+    std::filesystem::path path(cuePath);
+    return path.replace_extension(path.extension() == ".CUE" ? ".BIN" : ".bin").string();
 }
 
 bool WriteCueImage(const std::string& cuePath, std::span<const TrackSamples> tracks, std::string* error) {

@@ -17,7 +17,8 @@ using TrackSamples = std::vector<int16_t>;
 // cannot be written or a track count is outside 1..99.
 bool WriteCueImage(const std::string& cuePath, std::span<const TrackSamples> tracks, std::string* error = nullptr);
 
-// The data file that belongs to a cue sheet: the same path ending in ".bin".
+// The data file that belongs to a cue sheet: the same path ending in ".bin"
+// (".BIN" for a sheet named ".CUE").
 std::string CueDataPath(const std::string& cuePath);
 
 }  // namespace karvo

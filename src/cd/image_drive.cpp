@@ -91,6 +91,12 @@ void ImageDrive::readImageLocked() {
 
     const std::string ext = lowerExtension(imagePath_);
     if (ext == ".cue") {
+        // The data file is found by the sheet's name, which works for ".cue" and ".CUE" only.
+        const std::string written = std::filesystem::path(imagePath_).extension().string();
+        if (written != ".cue" && written != ".CUE") {
+            problem_ = "a cue sheet's name must end in .cue or .CUE";
+            return;
+        }
         problem_ = checkCueSheet(imagePath_);
         if (!problem_.empty()) return;
     }

@@ -119,6 +119,18 @@ TrayState PhysicalDrive::publish(TrayState state, std::vector<TrackInfo> tracks,
 
 TrayState PhysicalDrive::trayState() {
     std::lock_guard lock(statusMutex_);
+    const int64_t now = clock_.nowUs();
+    if (polled_ && now - lastPollUs_ < kPollReuseUs) {
+        std::lock_guard state(stateMutex_);
+        return state_;
+    }
+    const TrayState state = pollLocked();
+    polled_ = true;
+    lastPollUs_ = now;
+    return state;
+}
+
+TrayState PhysicalDrive::pollLocked() {
     Status& s = *status_;
     if (!s.cdio) {
         s.cdio = cdio_open(device_.c_str(), DRIVER_DEVICE);
@@ -260,6 +272,7 @@ bool PhysicalDrive::openTray() {
     const bool ok = mmc_eject_media(status_->cdio) == DRIVER_OP_SUCCESS;
     if (ok) {
         discGoneLocked();
+        polled_ = false;
         publish(TrayState::Open);
     }
     TakeCdioMessage();
@@ -270,6 +283,7 @@ bool PhysicalDrive::closeTray() {
     std::lock_guard lock(statusMutex_);
     if (!status_->cdio) return false;
     const bool ok = mmc_close_tray(status_->cdio) == DRIVER_OP_SUCCESS;
+    polled_ = false;
     TakeCdioMessage();
     return ok;
 }

@@ -19,6 +19,8 @@ public:
     // A disc reported as changed reads NotReady this long, so that a poller
     // every 333 ms sees the change and reads the new disc.
     static constexpr int64_t kMediaChangeUs = 1'000'000;
+    // The driver asks several times per tick; one poll of the drive answers them.
+    static constexpr int64_t kPollReuseUs = 100'000;
 
     // Opens the drive at `device`. Null, with the reason in `error`, when the
     // path is no CD drive or cannot be opened. A drive without a disc opens.
@@ -43,6 +45,7 @@ private:
     struct Status;
     struct Reader;
     PhysicalDrive(std::string device, Clock& clock);
+    TrayState pollLocked();
     void discGoneLocked();
     TrayState publish(TrayState state, std::vector<TrackInfo> tracks = {}, std::string problem = {});
 
@@ -51,6 +54,8 @@ private:
 
     std::mutex statusMutex_;  // the status handle and what it last saw
     std::unique_ptr<Status> status_;
+    int64_t lastPollUs_ = 0;
+    bool polled_ = false;
 
     mutable std::mutex stateMutex_;  // what readers and name lookups may see; held briefly
     TrayState state_ = TrayState::NotReady;

@@ -69,12 +69,19 @@ std::string streamFailure(const ObjectStream& stream) {
 
 }  // namespace
 
-bool replaceFileWhole(FileSystem& fs, const std::string& path, size_t bufferSize,
+bool replaceFileWhole(FileSystem& fs, const std::string& givenPath, size_t bufferSize,
                       const std::function<void(ObjectStream&)>& content, std::string* error) {
     auto fail = [&](std::string why) {
-        if (error) *error = path + ": " + why;
+        if (error) *error = givenPath + ": " + why;
         return false;
     };
+    // A file the user linked elsewhere is replaced where it lives; the link stays.
+    std::string path = givenPath;
+    std::error_code ec;
+    if (std::filesystem::is_symlink(path, ec)) {
+        auto target = std::filesystem::weakly_canonical(path, ec);
+        if (!ec) path = target.string();
+    }
     const std::string temp = path + ".tmp";
     {
         BufferedFileStream stream(temp, OpenMode::Create, bufferSize, fs);

@@ -40,7 +40,8 @@ std::string osErrorText(int error);
 // over `path`; the folder is synced last. After a failure at any step `path`
 // holds its old content (or is still missing) and no temporary file is left,
 // except when only the last folder sync failed: the new file is then in
-// place. False, with the reason in `error`, on any failure.
+// place. A symbolic link at `path` is kept and the file it points to is
+// replaced. False, with the reason in `error`, on any failure.
 bool replaceFileWhole(FileSystem& fs, const std::string& path, size_t bufferSize,
                       const std::function<void(ObjectStream&)>& content, std::string* error);
 

@@ -45,11 +45,11 @@ struct Header {
     int16_t track = 0;
 };
 
-enum class HeaderRead {
-    Ok,
-    OtherVersion,  // written by another version: its lines mean something else
-    Corrupt,
-};
+enum class HeaderRead { Ok, Corrupt };
+
+// A name from another user's header or record must name a file inside the
+// song folders: a plain name, not hidden.
+bool safeName(std::string_view name) { return IsPlainSongFileName(name) && name.front() != '.'; }
 
 HeaderRead readHeader(const std::string& path, Header& h) {
     std::ifstream in(path, std::ios::binary);
@@ -60,14 +60,14 @@ HeaderRead readHeader(const std::string& path, Header& h) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(std::string(utf8Prefix(line, kHeaderLineWidth)));
     }
-    if (lines.empty() || lines[0] != kHeaderVersion) return lines.empty() ? HeaderRead::Corrupt : HeaderRead::OtherVersion;
-    if (lines.size() < 7) return HeaderRead::Corrupt;
+    // Another version's lines mean something else: not read.
+    if (lines.size() < 7 || lines[0] != kHeaderVersion) return HeaderRead::Corrupt;
     int track = 0;
     const std::string& number = lines[4];
     auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), track);
     if (ec != std::errc() || end != number.data() + number.size() || track < 1 || track > 99) return HeaderRead::Corrupt;
     // The file name comes from another user: it must name a file inside the trade folder.
-    if (lines[1].empty() || !IsPlainSongFileName(lines[6])) return HeaderRead::Corrupt;
+    if (lines[1].empty() || !safeName(lines[6])) return HeaderRead::Corrupt;
     h.discKey = std::string(utf8Prefix(lines[1], kKeyWidth));
     h.artist = std::string(utf8Prefix(lines[2], kTextWidth));
     h.title = std::string(utf8Prefix(lines[3], kTextWidth));
@@ -87,8 +87,8 @@ std::string freeSongName(const std::string& songs, std::string name, Random& ran
     while (exists(songs, name)) {
         size_t dot = name.find('.');
         std::string ext = dot == std::string::npos ? "" : name.substr(dot);
-        const int32_t first = random.below(10000);
-        const int32_t second = random.below(10000);
+        const int32_t first = random.Next(10000);
+        const int32_t second = random.Next(10000);
         char digits[16];
         std::snprintf(digits, sizeof digits, "%04d%04d", first, second);
         name = digits + ext;
@@ -104,7 +104,7 @@ void removeFile(const std::string& path) {
 }  // namespace
 
 void ExportTrackSong(const TrackRecord& track, const DiscRecord* disc, const ExchangeFolders& folders) {
-    if (!IsPlainSongFileName(track.file)) return;
+    if (!safeName(track.file)) return;
     std::error_code ec;
     fs::create_directories(folders.trade, ec);
     const std::string source = findFileIgnoringCase(folders.songs, track.file);
@@ -137,15 +137,10 @@ void ExportDiscSongs(Database& db, const DiscRecord& disc, const ExchangeFolders
 bool ImportHeader(Database& db, const std::string& headerPath, const ExchangeFolders& folders, Prompts& prompts,
                   Random& random) {
     Header h;
-    switch (readHeader(headerPath, h)) {
-        case HeaderRead::Ok:
-            break;
-        case HeaderRead::OtherVersion:
-            return false;  // left in place for the version that wrote it
-        case HeaderRead::Corrupt:
-            tellError(prompts, "Header file corrupt.");
-            removeFile(headerPath);
-            return false;
+    if (readHeader(headerPath, h) != HeaderRead::Ok) {
+        tellError(prompts, "Header file corrupt.");
+        removeFile(headerPath);
+        return false;
     }
 
     DiscCollection& discs = db.discCollection();
@@ -202,7 +197,7 @@ bool ImportHeader(Database& db, const std::string& headerPath, const ExchangeFol
             return false;  // both stay for a later import
     }
     // The old file goes only when it is a file of SONGS and not the one just written.
-    if (replaced && IsPlainSongFileName(*replaced) && !equalsIgnoringAsciiCase(*replaced, name))
+    if (replaced && safeName(*replaced) && !equalsIgnoringAsciiCase(*replaced, name))
         removeFile(findFileIgnoringCase(folders.songs, *replaced));
     track.file = name;
     removeFile(headerPath);

@@ -243,8 +243,8 @@ bool SongFiles::writeSong(const Song& song, const fs::path& path) {
 
 std::optional<std::string> SongFiles::newFileName() {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const int first = random_.below(10000);
-        const int second = random_.below(10000);
+        const int first = random_.Next(10000);
+        const int second = random_.Next(10000);
         char name[16];
         std::snprintf(name, sizeof name, "%04d%04d.KCD", first, second);
         if (!existingFile(songsDir_, name)) return std::string(name);

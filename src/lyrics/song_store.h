@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -8,15 +7,16 @@ namespace karvo {
 class CdDriver;
 class Clock;
 class Prompts;
+class Random;
 class SongFiles;
 class SongHost;
 
-// The program's SongFiles: calibration through the CD library and new file
-// names from a generator seeded once. References must outlive it. GUI thread.
+// The program's SongFiles: calibration through the CD library. References
+// must outlive it. GUI thread.
 class SongStore {
 public:
     SongStore(std::filesystem::path songsDir, SongHost& host, Prompts& prompts, CdDriver& cd, Clock& clock,
-              uint64_t seed);
+              Random& random);
     ~SongStore();
     SongStore(const SongStore&) = delete;
     SongStore& operator=(const SongStore&) = delete;

@@ -1,5 +1,7 @@
 #include "platform/profile.h"
 
+#include "platform/file_names.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -11,17 +13,6 @@
 
 namespace karvo {
 namespace {
-
-bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x -= 32;
-        if (y >= 'a' && y <= 'z') y -= 32;
-        if (x != y) return false;
-    }
-    return true;
-}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -125,7 +116,7 @@ Range findSection(const Lines& file, std::string_view section) {
             r.end = i;
             return r;
         }
-        if (equalsIgnoreCase(*name, section)) r.header = i;
+        if (equalsIgnoringAsciiCase(*name, section)) r.header = i;
     }
     r.end = file.lines.size();
     return r;
@@ -135,7 +126,7 @@ size_t findKey(const Lines& file, const Range& r, std::string_view key) {
     if (r.header == std::string::npos) return std::string::npos;
     for (size_t i = r.header + 1; i < r.end; ++i) {
         std::string_view k, v;
-        if (keyValue(file.lines[i], &k, &v) && equalsIgnoreCase(k, key)) return i;
+        if (keyValue(file.lines[i], &k, &v) && equalsIgnoringAsciiCase(k, key)) return i;
     }
     return std::string::npos;
 }
@@ -217,7 +208,7 @@ std::optional<ProfileFile::Section> ProfileFile::readSection(std::string_view se
 
 std::string ProfileFile::Section::get(std::string_view key, std::string_view fallback) const {
     for (const auto& [k, v] : entries)
-        if (equalsIgnoreCase(k, key)) return v;
+        if (equalsIgnoringAsciiCase(k, key)) return v;
     return std::string(fallback);
 }
 

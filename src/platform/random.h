@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <random>
 
 namespace karvo {
 
@@ -9,21 +8,33 @@ namespace karvo {
 class Random {
 public:
     virtual ~Random() = default;
-    // Uniform in 0..bound-1; 0 when bound is 1 or less.
-    virtual int32_t below(int32_t bound) = 0;
+    // Seeds the generator once at start-up; the program uses the time of day.
+    virtual void Randomize() {}
+    // An integer 0..n-1; 0 when n < 1.
+    virtual int Next(int n) = 0;
 };
 
-// The program's generator, seeded once at start-up.
-class SeededRandom final : public Random {
+// A small linear congruential generator. Randomize() seeds it from the
+// wall-clock time of day, so two starts rarely shuffle alike.
+class TimeSeededRandom final : public Random {
 public:
-    explicit SeededRandom(uint64_t seed) : engine_(seed) {}
-    int32_t below(int32_t bound) override {
-        if (bound <= 1) return 0;
-        return std::uniform_int_distribution<int32_t>(0, bound - 1)(engine_);
-    }
+    explicit TimeSeededRandom(uint32_t seed = 0) : state_(seed) {}
+    void Randomize() override;
+    int Next(int n) override;
+    void seed(uint32_t value) { state_ = value; }
 
 private:
-    std::mt19937_64 engine_;
+    uint32_t state_;
+};
+
+// Same sequence on every run: Randomize() keeps the seed given here.
+class FixedRandom final : public Random {
+public:
+    explicit FixedRandom(uint32_t seed = 1) : generator_(seed) {}
+    int Next(int n) override { return generator_.Next(n); }
+
+private:
+    TimeSeededRandom generator_;
 };
 
 } // namespace karvo

@@ -7,7 +7,7 @@
 
 #include "database/current_disc.h"
 #include "platform/text.h"
-#include "player/random_source.h"
+#include "platform/random.h"
 
 namespace karvo {
 namespace {
@@ -144,4 +144,4 @@ void BuildPlayOrder(PlayOrder& order, CurrentDisc& disc, DiscPosition start, boo
     if (!restoring) writePlayList(order, disc);
 }
 
-} // namespace karvo
+}  // namespace karvo

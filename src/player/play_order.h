@@ -57,4 +57,4 @@ private:
 void BuildPlayOrder(PlayOrder& order, CurrentDisc& disc, DiscPosition start, bool reshuffle, bool restore,
                     Random& random);
 
-} // namespace karvo
+}  // namespace karvo

@@ -10,7 +10,7 @@
 #include "platform/prompts.h"
 #include "platform/text.h"
 #include "player/player_services.h"
-#include "player/random_source.h"
+#include "platform/random.h"
 
 namespace karvo {
 namespace {
@@ -43,11 +43,16 @@ constexpr size_t kBitmapNameCompare = 10;
 
 int buttonSlot(ButtonId button) {
     switch (button) {
-    case ButtonId::Play: return 0;
-    case ButtonId::Stop: return 1;
-    case ButtonId::Next: return 2;
-    case ButtonId::Prev: return 3;
-    case ButtonId::Repeat: return 4;
+        case ButtonId::Play:
+            return 0;
+        case ButtonId::Stop:
+            return 1;
+        case ButtonId::Next:
+            return 2;
+        case ButtonId::Prev:
+            return 3;
+        case ButtonId::Repeat:
+            return 4;
     }
     return 0;
 }
@@ -60,15 +65,28 @@ bool neverPlayed(std::string_view lastPosition) { return lastPosition == "None" 
 
 MessageReply failed(MessageError error) { return MessageReply{-1, error, {}, std::nullopt}; }
 
+LyricsSource& noLyrics() {
+    static NoLyrics none;
+    return none;
+}
+
+ScreenSaver& noScreenSaver() {
+    static NoScreenSaver none;
+    return none;
+}
+
 }  // namespace
 
 PlayerCore::PlayerCore(CdDriver& cd, Database& db, PlayerFiles& files, PlayerView& view, Prompts& prompts,
                        Random& random)
-    : cd_(cd), db_(db), files_(files), view_(view), prompts_(prompts), random_(random) {
-    static NoLyrics noLyrics;
-    static NoScreenSaver noScreenSaver;
-    lyrics_ = &noLyrics;
-    screenSaver_ = &noScreenSaver;
+    : cd_(cd),
+      db_(db),
+      files_(files),
+      view_(view),
+      prompts_(prompts),
+      random_(random),
+      lyrics_(&noLyrics()),
+      screenSaver_(&noScreenSaver()) {
     // The empty state of a window without a disc.
     disc_.trackCount = 0;
     disc_.playLength = 0;
@@ -76,14 +94,10 @@ PlayerCore::PlayerCore(CdDriver& cd, Database& db, PlayerFiles& files, PlayerVie
 
 PlayerCore::~PlayerCore() = default;
 
-void PlayerCore::setLyricsSource(LyricsSource* lyrics) {
-    static NoLyrics noLyrics;
-    lyrics_ = lyrics ? lyrics : &noLyrics;
-}
+void PlayerCore::setLyricsSource(LyricsSource* lyrics) { lyrics_ = lyrics ? lyrics : &noLyrics(); }
 
 void PlayerCore::setScreenSaver(ScreenSaver* screenSaver) {
-    static NoScreenSaver noScreenSaver;
-    screenSaver_ = screenSaver ? screenSaver : &noScreenSaver;
+    screenSaver_ = screenSaver ? screenSaver : &noScreenSaver();
 }
 
 // ---- start-up and shutdown ----
@@ -96,7 +110,8 @@ SetUpResult PlayerCore::setUp() {
     cd_.CdInitVolume();
     registerDatabaseTypes();
     files_.makeSongDirectories();
-    files_.loadDatabase(db_);
+    if (const std::string notice = files_.loadDatabase(db_); !notice.empty())
+        prompts_.messageBox(notice, kErrorTitle, MessageIcon::Exclamation);
     view_.enableImportDatabase(files_.oldDatabaseExists());
     screenSaver_->inhibit();
     layoutPending_ = false;
@@ -284,7 +299,7 @@ void PlayerCore::supervisePlay() {
         } else if (disc_.repeat) {
             repeatFromStart(true);
         } else {
-            stop();
+            performStop();
         }
         return;
     }
@@ -299,7 +314,7 @@ void PlayerCore::supervisePlay() {
 
 void PlayerCore::repeatFromStart(bool showRepeating) {
     if (disc_.shuffle && settings_.reshuffleAtEnd) {
-        stop();
+        performStop();
         BuildPlayOrder(DiscPosition{}, true, false);
         RefreshDiscView();
     }
@@ -387,7 +402,7 @@ void PlayerCore::PlayNode(int node) {
             ShowStatus("REPEATING");
             PlayNode(order_.first());
         } else {
-            stop();
+            performStop();
         }
         return;
     }
@@ -440,7 +455,7 @@ void PlayerCore::Seek(int direction) {
 
 void PlayerCore::ReloadLyrics() {
     if (!order_.hasCurrent()) {
-        stop();
+        performStop();
         return;
     }
     const int track = order_.currentTrack();
@@ -451,6 +466,24 @@ void PlayerCore::ReloadLyrics() {
     if (track >= 1 && track <= kMaxTracks && disc_.track(track).file != kNoFile)
         songTimed_ = lyrics_->loadSong(disc_, track);
     layOutForSong(kReloadLyricsInset);
+}
+
+void PlayerCore::markCurrentTrackDeleted(std::string_view statusWord) {
+    if (!discLoaded_ || !order_.hasCurrent()) return;
+    ShowStatus(statusWord);
+    const int track = order_.currentTrack();
+    const int next = order_.next(order_.current());
+    // STOP ends only a started play, so the drive is stopped before the flag
+    // goes; otherwise the deleted last track would play on.
+    if (next == PlayOrder::kNone && !disc_.repeat) performStop();
+    playStarted_ = false;
+    if (track >= 1 && track <= disc_.trackCount) disc_.track(track).play = false;
+    PlayNode(next);
+    StoreCurrentDisc(db_, disc_, discLoaded_);
+    RecallCurrentDisc(db_, disc_, discLoaded_);
+    BuildPlayOrder(DiscPosition{}, false, false);
+    RefreshDiscView();
+    ReloadLyrics();
 }
 
 void PlayerCore::RefreshLyrics() {
@@ -503,6 +536,11 @@ void PlayerCore::playPause() {
 }
 
 void PlayerCore::stop() {
+    if (!discLoaded_) return noDisc();
+    performStop();
+}
+
+void PlayerCore::performStop() {
     if (playStarted_) cd_.CdStop();
     if (!playStarted_ && !paused_) return;
     ShowStatus("STOPPED");
@@ -560,28 +598,28 @@ void PlayerCore::trackChosen(int track) {
 void PlayerCore::modeButton(ModeThird third) {
     if (!discLoaded_) return;
     switch (third) {
-    case ModeThird::Left:
-        setMode(ModeState::Program);
-        secondaryWindowOpen_ = true;
-        view_.openProgramWindow();
-        break;
-    case ModeThird::Middle:
-        if (modeState_ == ModeState::Normal) return;
-        if (disc_.shuffle || disc_.program) ShowStatus("NORMAL MODE");
-        disc_.shuffle = false;
-        disc_.program = false;
-        BuildPlayOrder(DiscPosition{}, false, false);
-        RefreshDiscView();
-        ReloadLyrics();
-        break;
-    case ModeThird::Right:
-        ShowStatus(disc_.shuffle ? "RESHUFFLING" : "SHUFFLE MODE");
-        disc_.shuffle = true;
-        disc_.program = false;
-        BuildPlayOrder(DiscPosition{}, true, false);
-        RefreshDiscView();
-        ReloadLyrics();
-        break;
+        case ModeThird::Left:
+            setMode(ModeState::Program);
+            secondaryWindowOpen_ = true;
+            view_.openProgramWindow();
+            break;
+        case ModeThird::Middle:
+            if (modeState_ == ModeState::Normal) return;
+            if (disc_.shuffle || disc_.program) ShowStatus("NORMAL MODE");
+            disc_.shuffle = false;
+            disc_.program = false;
+            BuildPlayOrder(DiscPosition{}, false, false);
+            RefreshDiscView();
+            ReloadLyrics();
+            break;
+        case ModeThird::Right:
+            ShowStatus(disc_.shuffle ? "RESHUFFLING" : "SHUFFLE MODE");
+            disc_.shuffle = true;
+            disc_.program = false;
+            BuildPlayOrder(DiscPosition{}, true, false);
+            RefreshDiscView();
+            ReloadLyrics();
+            break;
     }
 }
 
@@ -592,69 +630,69 @@ MessageReply PlayerCore::message(int32_t number, const MessageArgs& args) {
     const bool trackInRange = args.wParam >= 1 && args.wParam <= trackCount;
     MessageReply reply;
     switch (static_cast<PlayerMessage>(number)) {
-    case PlayerMessage::TrackCount:
-        reply.result = disc_.trackCount;
-        break;
-    case PlayerMessage::GetProgram:
-        reply.text = disc_.prgList;
-        break;
-    case PlayerMessage::GetTrackName:
-        if (!trackInRange) return failed(MessageError::TrackOutOfRange);
-        reply.text = disc_.track(args.wParam).name;
-        break;
-    case PlayerMessage::GetTrackLength:
-        if (!trackInRange) return failed(MessageError::TrackOutOfRange);
-        reply.result = disc_.track(args.wParam).length;
-        break;
-    case PlayerMessage::SetProgram: {
-        const std::string_view text(args.text.c_str());  // a zero-terminated text ends at its first zero
-        if (text.size() > kMaxProgramText) return failed(MessageError::TextTooLong);
-        copyBounded(disc_.prgList, text);
-        break;
-    }
-    case PlayerMessage::UseProgram:
-        disc_.program = true;
-        disc_.shuffle = false;
-        StoreCurrentDisc(db_, disc_, discLoaded_);
-        if (discLoaded_) {
-            RecallCurrentDisc(db_, disc_, discLoaded_);
-            BuildPlayOrder(DiscPosition{}, false, false);
-            RefreshDiscView();
-            ReloadLyrics();
+        case PlayerMessage::TrackCount:
+            reply.result = disc_.trackCount;
+            break;
+        case PlayerMessage::GetProgram:
+            reply.text = disc_.prgList;
+            break;
+        case PlayerMessage::GetTrackName:
+            if (!trackInRange) return failed(MessageError::TrackOutOfRange);
+            reply.text = disc_.track(args.wParam).name;
+            break;
+        case PlayerMessage::GetTrackLength:
+            if (!trackInRange) return failed(MessageError::TrackOutOfRange);
+            reply.result = disc_.track(args.wParam).length;
+            break;
+        case PlayerMessage::SetProgram: {
+            const std::string_view text(args.text.c_str());  // a zero-terminated text ends at its first zero
+            if (text.size() > kMaxProgramText) return failed(MessageError::TextTooLong);
+            copyBounded(disc_.prgList, text);
+            break;
         }
-        break;
-    case PlayerMessage::ResetModeButton:
-        if (disc_.shuffle)
-            setMode(ModeState::Shuffle);
-        else if (!disc_.program)
-            setMode(ModeState::Normal);
-        break;
-    case PlayerMessage::IsDiscLoaded:
-        reply.result = discLoaded_ ? 1 : 0;
-        break;
-    case PlayerMessage::DiscIndex:
-        reply.result = discLoaded_ && db_.discs ? db_.discs->indexOfKey(disc_.discKey) : -1;
-        break;
-    case PlayerMessage::GetDiscRecord:
-        if (!db_.discs || args.wParam < 0 || args.wParam >= db_.discs->count())
-            return failed(MessageError::IndexOutOfRange);
-        reply.record = db_.discs->at(args.wParam);
-        break;
-    case PlayerMessage::Repaint:
-        view_.invalidate(true);
-        break;
-    case PlayerMessage::RebuildLyrics:
-        view_.rebuildLyricsSurface();
-        break;
-    case PlayerMessage::OpenDiscViewer:
-        view_.openDiscViewer();
-        break;
-    case PlayerMessage::OpenLyrics:
-    case PlayerMessage::OpenTiming:
-    case PlayerMessage::OpenSyllables:
-        return openEditor(static_cast<PlayerMessage>(number));
-    default:
-        return failed(MessageError::UnknownMessage);
+        case PlayerMessage::UseProgram:
+            disc_.program = true;
+            disc_.shuffle = false;
+            StoreCurrentDisc(db_, disc_, discLoaded_);
+            if (discLoaded_) {
+                RecallCurrentDisc(db_, disc_, discLoaded_);
+                BuildPlayOrder(DiscPosition{}, false, false);
+                RefreshDiscView();
+                ReloadLyrics();
+            }
+            break;
+        case PlayerMessage::ResetModeButton:
+            if (disc_.shuffle)
+                setMode(ModeState::Shuffle);
+            else if (!disc_.program)
+                setMode(ModeState::Normal);
+            break;
+        case PlayerMessage::IsDiscLoaded:
+            reply.result = discLoaded_ ? 1 : 0;
+            break;
+        case PlayerMessage::DiscIndex:
+            reply.result = discLoaded_ && db_.discs ? db_.discs->indexOfKey(disc_.discKey) : -1;
+            break;
+        case PlayerMessage::GetDiscRecord:
+            if (!db_.discs || args.wParam < 0 || args.wParam >= db_.discs->count())
+                return failed(MessageError::IndexOutOfRange);
+            reply.record = db_.discs->at(args.wParam);
+            break;
+        case PlayerMessage::Repaint:
+            view_.invalidate(true);
+            break;
+        case PlayerMessage::RebuildLyrics:
+            view_.rebuildLyricsSurface();
+            break;
+        case PlayerMessage::OpenDiscViewer:
+            view_.openDiscViewer();
+            break;
+        case PlayerMessage::OpenLyrics:
+        case PlayerMessage::OpenTiming:
+        case PlayerMessage::OpenSyllables:
+            return openEditor(static_cast<PlayerMessage>(number));
+        default:
+            return failed(MessageError::UnknownMessage);
     }
     return reply;
 }
@@ -666,7 +704,8 @@ MessageReply PlayerCore::openEditor(PlayerMessage which) {
         refusal = "Please Insert A CD";
     else if (!order_.hasCurrent())
         refusal = "Please Select A Track";
-    else if (which == PlayerMessage::OpenTiming && (track < 1 || track > kMaxTracks || disc_.track(track).file == kNoFile))
+    else if (which == PlayerMessage::OpenTiming &&
+             (track < 1 || track > kMaxTracks || disc_.track(track).file == kNoFile))
         refusal = "Please Define Lyrics First";
     else if (which == PlayerMessage::OpenSyllables && !songTimed_)
         refusal = "Please Time Lyrics First";
@@ -731,4 +770,4 @@ void PlayerCore::setTrackList(std::vector<int> tracks) {
     view_.setTrackList(trackList_);
 }
 
-} // namespace karvo
+}  // namespace karvo

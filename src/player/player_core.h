@@ -12,6 +12,7 @@
 #include "player/play_order.h"
 #include "player/player_messages.h"
 #include "player/player_view.h"
+#include "skip/skip_detector.h"
 
 namespace karvo {
 
@@ -39,7 +40,7 @@ struct SetUpResult {
 // follows the drive, the transport commands and the message interface. It
 // reaches the screen only through PlayerView and the user through Prompts.
 // Everything runs on the GUI thread; no call re-enters another.
-class PlayerCore {
+class PlayerCore final : public SkipHost {
 public:
     // All references must outlive the core. The lyrics source and the screen
     // saver default to none.
@@ -89,6 +90,10 @@ public:
     void ResumeAt(std::string_view positionText);
     void ReloadLyrics();
     void RefreshLyrics();
+    // The skip detector gave up on the current track: takes it out of the
+    // selection, stores that and goes on with the next node (or repeats, or
+    // stops at the end of the order).
+    void markCurrentTrackDeleted(std::string_view statusWord) override;
 
     // What the windows report.
     void setIconic(bool iconic) { iconic_ = iconic; }
@@ -120,6 +125,7 @@ public:
     bool statusActive() const { return statusActive_; }
 
 private:
+    void performStop();  // STOP as the player itself uses it
     void checkDrive();
     void forgetDisc();
     void readDisc();
@@ -171,12 +177,12 @@ private:
     bool playlistDragging_ = false;
     bool closed_ = false;
 
-    std::string shownTime_;     // the time text last drawn
-    std::string statusText_;    // the sliding status word
-    int statusX_ = 0;           // its left edge
+    std::string shownTime_;   // the time text last drawn
+    std::string statusText_;  // the sliding status word
+    int statusX_ = 0;         // its left edge
     bool statusActive_ = false;
-    DiscPosition position_;     // last CdGetPosition
-    int32_t positionMs_ = 0;    // last CdGetMilliseconds
+    DiscPosition position_;   // last CdGetPosition
+    int32_t positionMs_ = 0;  // last CdGetMilliseconds
     int shownPartCount_ = 0;
 
     // What the view shows, so that it hears only of changes.
@@ -188,4 +194,4 @@ private:
     std::optional<DiscPosition> sliderPosition_;
 };
 
-} // namespace karvo
+}  // namespace karvo

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "database/settings_record.h"
 
 namespace karvo {
@@ -40,8 +42,9 @@ public:
     // SONGS and SONGS/TRADE in the data directory; an existing one is no error.
     virtual bool makeSongDirectories() = 0;
     // KARVO.CDI and KARVO.TRI; a file that cannot be read leaves its
-    // collection absent.
-    virtual void loadDatabase(Database& db) = 0;
+    // collection absent. A notice for the user when a file was damaged and
+    // set aside, else empty.
+    virtual std::string loadDatabase(Database& db) = 0;
     virtual bool saveDatabase(const Database& db) = 0;
     // KARVO.DAT: the stored record, or the defaults when it is missing; a
     // file that is unreadable or not exactly one record is deleted.
@@ -66,4 +69,4 @@ public:
     void release() override {}
 };
 
-} // namespace karvo
+}  // namespace karvo

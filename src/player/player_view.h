@@ -36,7 +36,8 @@ public:
 
     // Track list 107: one item per track number, in this order.
     virtual void setTrackList(std::span<const int> tracks) = 0;
-    // Selects the item of that track; none removes the selection.
+    // Selects the item of that track; none removes the selection. Only the
+    // user's own choices go back to the core (PlayerCore::trackChosen).
     virtual void selectTrack(std::optional<int> track) = 0;
 
     // The time display: `text` centred on x 53 at y 5; with `clearFirst` the
@@ -77,4 +78,4 @@ public:
     virtual void openSyllableDialog(int track) = 0;
 };
 
-} // namespace karvo
+}  // namespace karvo

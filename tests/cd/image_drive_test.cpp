@@ -37,36 +37,51 @@ std::vector<int16_t> read(Drive& drive, int32_t lsn, int count, ReadStatus* stat
 
 TEST(ImageDrive, WrittenImageHasItsTracksAndSampleExactAudio) {
     const auto dir = test::freshTestDir();
-    ImageDrive drive;
-    std::string error;
-    ASSERT_TRUE(drive.load(writeDisc(dir), &error)) << error;
-    EXPECT_EQ(drive.trayState(), TrayState::Loaded);
+    const std::string cue = writeDisc(dir);
+    // The same data file described as a cdrdao TOC.
+    const std::string toc = (dir / "disc.toc").string();
+    const std::string bin = "FILE \"" + CueDataPath(cue) + "\" ";
+    writeText(toc, "CD_DA\nTRACK AUDIO\n" + bin + "00:00:00 00:02:00\nTRACK AUDIO\n" + bin +
+                       "00:02:00 00:01:38\nTRACK AUDIO\n" + bin + "00:03:38 00:01:00\n");
 
-    const auto tracks = drive.tracks();
-    const TrackInfo want[] = {{1, 0, 150}, {2, 150, 113}, {3, 263, 75}};
-    ASSERT_EQ(tracks.size(), std::size(want));
-    for (size_t i = 0; i < tracks.size(); ++i) {
-        EXPECT_EQ(tracks[i].number, want[i].number) << "track " << i + 1;
-        EXPECT_EQ(tracks[i].firstSector, want[i].firstSector) << "track " << i + 1;
-        EXPECT_EQ(tracks[i].sectors, want[i].sectors) << "track " << i + 1;
-    }
+    // An upper-case sheet finds an upper-case data file.
+    const std::string upper = (dir / "UPPER.CUE").string();
+    std::filesystem::copy_file(cue, upper);
+    std::filesystem::copy_file(CueDataPath(cue), dir / "UPPER.BIN");
 
-    // Whole tracks, read in blocks that cross no track boundary.
-    for (size_t t = 0; t < tracks.size(); ++t) {
-        ReadStatus status;
-        const auto samples = read(drive, tracks[t].firstSector, tracks[t].sectors, &status);
-        ASSERT_EQ(status, ReadStatus::Ok) << "track " << t + 1;
-        for (size_t i = 0; i < samples.size(); ++i) {
-            const int16_t expected = i < kTrackSamples[t] ? markSample(int(t) + 1, i) : 0;
-            ASSERT_EQ(samples[i], expected) << "track " << t + 1 << " sample " << i;
+    for (const std::string& image : {cue, toc, upper}) {
+        SCOPED_TRACE(image);
+        ImageDrive drive;
+        std::string error;
+        ASSERT_TRUE(drive.load(image, &error)) << error;
+        EXPECT_EQ(drive.trayState(), TrayState::Loaded);
+
+        const auto tracks = drive.tracks();
+        const TrackInfo want[] = {{1, 0, 150}, {2, 150, 113}, {3, 263, 75}};
+        ASSERT_EQ(tracks.size(), std::size(want));
+        for (size_t i = 0; i < tracks.size(); ++i) {
+            EXPECT_EQ(tracks[i].number, want[i].number) << "track " << i + 1;
+            EXPECT_EQ(tracks[i].firstSector, want[i].firstSector) << "track " << i + 1;
+            EXPECT_EQ(tracks[i].sectors, want[i].sectors) << "track " << i + 1;
         }
+
+        // Whole tracks, read in blocks that cross no track boundary.
+        for (size_t t = 0; t < tracks.size(); ++t) {
+            ReadStatus status;
+            const auto samples = read(drive, tracks[t].firstSector, tracks[t].sectors, &status);
+            ASSERT_EQ(status, ReadStatus::Ok) << "track " << t + 1;
+            for (size_t i = 0; i < samples.size(); ++i) {
+                const int16_t expected = i < kTrackSamples[t] ? markSample(int(t) + 1, i) : 0;
+                ASSERT_EQ(samples[i], expected) << "track " << t + 1 << " sample " << i;
+            }
+        }
+        // A block across a track boundary.
+        ReadStatus status;
+        const auto across = read(drive, 149, 2, &status);
+        EXPECT_EQ(status, ReadStatus::Ok);
+        EXPECT_EQ(across[0], markSample(1, 149 * kSamplesPerSector));
+        EXPECT_EQ(across[kSamplesPerSector], markSample(2, 0));
     }
-    // A block across a track boundary.
-    ReadStatus status;
-    const auto across = read(drive, 149, 2, &status);
-    EXPECT_EQ(status, ReadStatus::Ok);
-    EXPECT_EQ(across[0], markSample(1, 149 * kSamplesPerSector));
-    EXPECT_EQ(across[kSamplesPerSector], markSample(2, 0));
 }
 
 TEST(ImageDrive, ReadsOutsideTheDiscAreSilentAndUnreadable) {
@@ -189,6 +204,7 @@ TEST(ImageDrive, DamagedImagesAreNotReadyWithAReason) {
         {"empty.cue", "FILE \"empty.bin\" BINARY\n" + audioTrack, 0, "track 1 lies beyond the end"},
         {"unknown.img", std::string(5000, '\x5a'), -1, "not a readable disc image"},
         {"folder.cue", "", -1, "not a disc image file"},
+        {"mixed.Cue", "FILE \"mixed.bin\" BINARY\n" + audioTrack, 10, "must end in .cue or .CUE"},
     };
     for (const Case& c : cases) {
         const auto path = dir / c.file;

@@ -57,6 +57,12 @@ TEST(KarvoDisc, InfoJsonListsTracksAndKey) {
               "{\"number\":3,\"lsn\":413,\"seconds\":1}],\"key\":\"231\"}\n");
     EXPECT_EQ(r.err, "");
 
+    // The drive named in the data folder's WIN.INI.
+    test::writeText(dir / "win.ini", "[CD Audio]\nDrive=" + cue.string() + "\n");
+    const ToolRun fromIni = run(dir, KARVO_DISC_TOOL, "info --json --data-dir " + quoted(dir));
+    EXPECT_EQ(fromIni.status, 0) << fromIni.err;
+    EXPECT_EQ(fromIni.out, r.out);
+
     const ToolRun text = run(dir, KARVO_DISC_TOOL, "info --drive=" + quoted(cue));
     EXPECT_EQ(text.status, 0) << text.err;
     EXPECT_NE(text.out.find("tracks  3\n"), std::string::npos) << text.out;

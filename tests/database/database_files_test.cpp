@@ -136,6 +136,18 @@ TEST(DatabaseFiles, FindsAndKeepsFileNamesOfAnyCase) {
     EXPECT_TRUE(fs::is_directory(dir / "songs" / "TRADE"));
 }
 
+TEST(DatabaseFiles, SaveThroughALinkReplacesItsTarget) {
+    fs::path dir = freshDir("linked");
+    fs::create_directories(dir / "elsewhere");
+    writeAll(dir / "elsewhere" / "discs", bytesOf({0, 0}));
+    fs::create_symlink(dir / "elsewhere" / "discs", dir / "KARVO.CDI");
+    DatabaseFiles files(dir.string());
+    ASSERT_TRUE(files.save(sampleDatabase(2)).ok());
+    EXPECT_TRUE(fs::is_symlink(dir / "KARVO.CDI"));
+    EXPECT_GT(readAll(dir / "elsewhere" / "discs").size(), 2u);
+    EXPECT_EQ(namesIn(dir / "elsewhere"), std::vector<std::string>{"discs"});
+}
+
 TEST(DatabaseFiles, SaveAndLoadKeepEveryRecord) {
     fs::path dir = freshDir("round_trip");
     Database db = sampleDatabase();

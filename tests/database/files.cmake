@@ -1,5 +1,4 @@
 karvo_test(database_files_tests SOURCES real48_test.cpp settings_record_test.cpp database_files_test.cpp
-           stored_text_test.cpp
            LIBS karvo_core)
 if(TARGET karvo-db)
   karvo_test(karvo_db_tool_tests SOURCES karvo_db_test.cpp LIBS karvo_core)

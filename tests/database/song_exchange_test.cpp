@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 struct CountingRandom : Random {
     int32_t next = 1234;
-    int32_t below(int32_t bound) override { return next++ % bound; }
+    int Next(int bound) override { return next++ % bound; }
 };
 
 std::string slurp(const fs::path& p) {
@@ -135,7 +135,10 @@ TEST_F(SongExchangeTest, BadHeadersAndMissingSongs) {
         {"v1.45\r\n59\r\nA\r\nT\r\n1\r\nN\r\n", true, "Header file corrupt."},
         {"v1.45\r\n59\r\nA\r\nT\r\n1\r\nN\r\n../../KARVO.CDI\r\n", true, "Header file corrupt."},
         {"v1.45\r\n59\r\nA\r\nT\r\n1\r\nN\r\nMISSING.KCD\r\n", true, "Source song file missing or invalid."},
-        {"v9.99\r\n59\r\nA\r\nT\r\n1\r\nN\r\nS.KCD\r\n", false, nullptr},
+        {"v1.45\r\n59\r\nA\r\nT\r\n1\r\nN\r\n/etc/passwd\r\n", true, "Header file corrupt."},
+        {"v1.45\r\n59\r\nA\r\nT\r\n1\r\nN\r\n.hidden\r\n", true, "Header file corrupt."},
+        {"v1.45\r\n59\r\nA\r\nT\r\n1\r\nN\r\n..\r\n", true, "Header file corrupt."},
+        {"v9.99\r\n59\r\nA\r\nT\r\n1\r\nN\r\nS.KCD\r\n", true, "Header file corrupt."},
     };
     for (const auto& c : cases) {
         prompts_.asked.clear();

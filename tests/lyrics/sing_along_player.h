@@ -53,7 +53,7 @@ struct SingAlongPlayer : PlayerFixture {
     SingAlongPlayer()
         : PlayerFixture({20, 15, 30}),
           dir(freshTestDir()),
-          store(dir / "SONGS", host, prompts, *cd, clock, 1),
+          store(dir / "SONGS", host, prompts, *cd, clock, random),
           lyrics(store.files(), skip, *core),
           skipHost(*core, db),
           idle(*core, lyrics, skip, skipHost, *cd, clock, prompts, idleView) {

@@ -63,7 +63,7 @@ struct FakeDrive : CalibrationDrive {
 struct ScriptedRandom : Random {
     std::vector<int32_t> numbers;
     size_t next = 0;
-    int32_t below(int32_t) override { return numbers[next++ % numbers.size()]; }
+    int Next(int) override { return numbers[next++ % numbers.size()]; }
 };
 
 }  // namespace karvo::test

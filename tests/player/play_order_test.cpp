@@ -7,7 +7,7 @@
 
 #include "database/current_disc.h"
 #include "player/play_order.h"
-#include "player/random_source.h"
+#include "platform/random.h"
 
 namespace karvo {
 namespace {
@@ -38,9 +38,9 @@ struct BuildCase {
     const char* prgList;
     int startTrack;
     bool restore;
-    const char* order;         // tracks in order, 'p' marks a PauseMark
+    const char* order;  // tracks in order, 'p' marks a PauseMark
     const char* playListAfter;
-    int currentTrack;          // 0: none
+    int currentTrack;  // 0: none
 };
 
 const BuildCase kBuild[] = {

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,7 +17,7 @@
 #include "player/player_core.h"
 #include "player/player_services.h"
 #include "player/player_view.h"
-#include "player/random_source.h"
+#include "platform/random.h"
 
 namespace karvo::test {
 
@@ -91,18 +92,22 @@ private:
     }
 };
 
-// Answers every box with Ok and remembers what was shown.
-class ScriptedPrompts final : public Prompts {
+// Answers boxes from `answers`, then with Ok, and remembers what was shown.
+class OkPrompts final : public Prompts {
 public:
     int beeps = 0;
     std::vector<std::string> boxes;  // "caption: text"
+    std::deque<MessageResult> answers;
 
     void beep() override { ++beeps; }
     MessageResult messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
                              MessageButtons) override {
         EXPECT_EQ(icon, MessageIcon::Exclamation);
         boxes.push_back(std::string(caption) + ": " + std::string(text));
-        return MessageResult::Ok;
+        if (answers.empty()) return MessageResult::Ok;
+        MessageResult answer = answers.front();
+        answers.pop_front();
+        return answer;
     }
     std::optional<std::string> inputText(std::string_view, std::string_view, std::string_view) override {
         return std::nullopt;
@@ -120,7 +125,8 @@ public:
     bool oldDatabase = false;
 
     bool makeSongDirectories() override { return directoriesMade = true; }
-    void loadDatabase(Database&) override {}
+    std::string damagedNotice;
+    std::string loadDatabase(Database&) override { return damagedNotice; }
     bool saveDatabase(const Database&) override { return ++databaseSaves, true; }
     SettingsRecord loadSettings() override { return stored; }
     bool saveSettings(const SettingsRecord& s) override {
@@ -210,7 +216,7 @@ struct PlayerFixture {
     Database db;
     MemoryFiles files;
     RecordingPlayerView view;
-    ScriptedPrompts prompts;
+    OkPrompts prompts;
     FixedRandom random{7};
     FakeLyrics lyrics;
     std::unique_ptr<PlayerCore> core;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "database/database_files.h"
-#include "database/stored_text.h"
+#include "platform/stored_text.h"
 #include "platform/data_dir.h"
 #include "platform/file_names.h"
 

@@ -20,6 +20,9 @@
 #include "database/current_disc.h"
 #include "platform/clock.h"
 #include "platform/data_dir.h"
+#include "platform/file_names.h"
+#include "program/fit_input.h"
+#include "program/fit_search.h"
 
 namespace karvo {
 namespace {
@@ -27,10 +30,13 @@ namespace {
 constexpr const char* kUsage =
     "usage: karvo-disc info [--drive D] [--json] [--data-dir DIR]\n"
     "       karvo-disc play [--drive D] --track N [--seconds S] [--wav FILE] [--data-dir DIR]\n"
+    "       karvo-disc fit [--drive D] --minutes M --sides S [--data-dir DIR]\n"
     "\n"
     "info   prints the audio tracks (first sector, length in seconds) and the disc key\n"
     "play   plays from track N on to the end of the disc, or for S seconds, to the\n"
     "       sound device or, with --wav, into a WAV file\n"
+    "fit    prints the program that fills S sides of M minutes each with the disc's\n"
+    "       tracks, as Fit To Time makes it, for example 0103SI0204SI\n"
     "\n"
     "--drive D     a disc image (.cue, .toc, .nrg) or a device such as /dev/sr0;\n"
     "              else WIN.INI [CD Audio] Drive=, else the first CD drive found\n"
@@ -180,6 +186,41 @@ int play(CdDriver& cd, AudioSink& sink, RecordingSink* recording, const Options&
     return interrupted ? 130 : 0;
 }
 
+// "fit": the program Fit To Time makes for the disc in the drive.
+int fit(int argc, char** argv, const std::optional<std::string>& drivePath, const std::optional<std::string>& dataDir) {
+    std::optional<int> minutes, sides;
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg != "--minutes" && arg != "--sides") return fail("unknown option \"" + std::string(arg) + "\" for fit");
+        const FitQuestion& question = arg == "--minutes" ? kFitMinutesQuestion : kFitSidesQuestion;
+        const std::optional<int> value =
+            i + 1 < argc ? parseNumber(argv[++i], question.min, question.max) : std::nullopt;
+        if (!value)
+            return fail(std::string(arg) + " takes a whole number " + std::to_string(question.min) + " to " +
+                        std::to_string(question.max));
+        (arg == "--minutes" ? minutes : sides) = value;
+    }
+    if (!minutes || !sides) return fail("fit needs --minutes M and --sides S");
+
+    Clock& clock = systemClock();
+    const std::string home = resolveDataDir(dataDir, processEnvironment());
+    std::string error;
+    // The drive as run() chooses it.
+    DriveRequest request{drivePath, home.empty() ? std::string() : findFileIgnoringCase(home, "WIN.INI")};
+    std::unique_ptr<Drive> drive = ChooseDrive(request, clock, &error);
+    if (!drive) return fail(error);
+    if (const std::string problem = waitForDisc(*drive); !problem.empty()) return fail(problem);
+    CdDriver cd(std::move(drive), std::make_unique<NullSink>(clock), clock);
+    if (!cd.CdOpen()) return fail("cannot use drive " + cd.lastError());
+    // The lengths the player reads for its track table.
+    std::vector<int32_t> lengths(std::clamp<int>(cd.CdTrackCount(), 0, kMaxTracks));
+    for (size_t t = 0; t < lengths.size(); ++t) lengths[t] = cd.CdTrackLength(static_cast<int16_t>(t + 1));
+    cd.CdClose();
+    const std::optional<FitResult> result = RunFitSearch(lengths, *minutes, *sides);
+    std::printf("%s\n", result ? result->program.c_str() : "");
+    return 0;
+}
+
 int run(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -193,12 +234,13 @@ int run(int argc, char** argv) {
     if (missing) return fail("--drive needs an image file or a device");
     const std::optional<std::string> dataDir = takeDataDirOption(argc, argv, &missing);
     if (missing) return fail("--data-dir needs a folder");
+    if (argc >= 2 && std::string_view(argv[1]) == "fit") return fit(argc, argv, drivePath, dataDir);
     Options options;
     if (const std::string error = parse(argc, argv, options); !error.empty()) return fail(error);
 
     Clock& clock = systemClock();
     const std::string home = resolveDataDir(dataDir, processEnvironment());
-    DriveRequest request{drivePath, home.empty() ? std::string() : home + "/WIN.INI"};
+    DriveRequest request{drivePath, home.empty() ? std::string() : findFileIgnoringCase(home, "WIN.INI")};
     std::string error;
     std::unique_ptr<Drive> drive = ChooseDrive(request, clock, &error);
     if (!drive) return fail(error);

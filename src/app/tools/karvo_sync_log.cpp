@@ -32,10 +32,10 @@
 #include "lyrics/ui/lyric_band.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
+#include "platform/random.h"
 #include "player/player_core.h"
 #include "player/player_services.h"
 #include "player/player_view.h"
-#include "player/random_source.h"
 #include "skip/skip_detector.h"
 
 namespace karvo {
@@ -107,9 +107,16 @@ class ReadOnlyFiles final : public PlayerFiles {
 public:
     explicit ReadOnlyFiles(const std::string& dataDir) : files_(dataDir) {}
     bool makeSongDirectories() override { return true; }
-    void loadDatabase(Database& db) override { files_.load(db); }
+    std::string loadDatabase(Database& db) override {
+        // Read only: a damaged file is neither set aside nor written over.
+        db.discs = readDiscFile(systemFileSystem(), files_.pathOf(kDiscFileName), OpenMode::ReadOnly).discs;
+        db.tracks = readTrackFile(systemFileSystem(), files_.pathOf(kTrackFileName), OpenMode::ReadOnly).tracks;
+        return {};
+    }
     bool saveDatabase(const Database&) override { return true; }
-    SettingsRecord loadSettings() override { return files_.loadSettings().record; }
+    SettingsRecord loadSettings() override {
+        return readSettingsFile(systemFileSystem(), files_.pathOf(kSettingsFileName)).record;
+    }
     bool saveSettings(const SettingsRecord&) override { return true; }
     bool oldDatabaseExists() override { return false; }
 
@@ -245,7 +252,7 @@ int run(int argc, char** argv) {
     QTimer tick;
     tick.setInterval(kTickMs);
     TickHost host(tick);
-    SongStore store(std::filesystem::path(options->dataDir) / "SONGS", host, prompts, cd, clock, 1);
+    SongStore store(std::filesystem::path(options->dataDir) / "SONGS", host, prompts, cd, clock, random);
     SkipDetector skip;
     SongLyrics lyrics(store.files(), skip, core);
     core.setLyricsSource(&lyrics);

@@ -1,6 +1,7 @@
 #include "platform/ui/qt_prompts.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -98,6 +99,11 @@ std::optional<std::string> QtPrompts::openFile(std::string_view caption, std::st
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::ReadOnly, false);
+    // Programs are the executable files here, whatever their names.
+    if (filter.substr(0, 8) == "Programs") {
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
+    }
     if (execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return fromQString(dialog.selectedFiles().first());
 }

@@ -1,4 +1,4 @@
-#include "player/random_source.h"
+#include "platform/random.h"
 
 #include <chrono>
 
@@ -17,4 +17,4 @@ int TimeSeededRandom::Next(int n) {
     return static_cast<int>((static_cast<uint64_t>(state_) * static_cast<uint32_t>(n)) >> 32);
 }
 
-} // namespace karvo
+}  // namespace karvo

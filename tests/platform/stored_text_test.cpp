@@ -1,4 +1,4 @@
-#include "database/stored_text.h"
+#include "platform/stored_text.h"
 
 #include <gtest/gtest.h>
 

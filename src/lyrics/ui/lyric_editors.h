@@ -1,0 +1,44 @@
+#pragma once
+#include <QPointer>
+
+class QWidget;
+
+namespace karvo {
+
+class CdDriver;
+class Clock;
+class LyricsHost;
+class LyricsMessenger;
+class TabStripWindow;
+struct SettingsRecord;
+
+// The lyric editors, the look dialogs and the tab strip of one main window.
+// The editors and dialogs are modeless and delete themselves when closed;
+// the strip lives as long as the main window. All references must outlive
+// this object. GUI thread only.
+class LyricEditors {
+public:
+    LyricEditors(QWidget& mainWindow, LyricsHost& host, CdDriver& cd, SettingsRecord& settings,
+                 LyricsMessenger& messenger, Clock& clock);
+
+    // For messages 5013, 5014 and 5015, once the player has checked them and
+    // set SecondaryWindowOpen.
+    void openLyricsWindow(int track);
+    void openTimingDialog(int track);
+    void openSyllableDialog(int track);
+
+    // Menu commands 1004 "Colors" and 1012 "Fonts"; false for other commands.
+    bool menuCommand(int command);
+
+    TabStripWindow& tabStrip() { return *tabStrip_; }
+
+private:
+    QWidget& main_;
+    LyricsHost& host_;
+    CdDriver& cd_;
+    SettingsRecord& settings_;
+    LyricsMessenger& messenger_;
+    QPointer<TabStripWindow> tabStrip_;
+};
+
+}  // namespace karvo

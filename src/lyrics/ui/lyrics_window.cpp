@@ -1,0 +1,227 @@
+#include "lyrics/ui/lyrics_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+#include "platform/surface.h"
+#include "platform/ui/dialog_template.h"
+#include "platform/ui/help_viewer.h"
+#include "platform/ui/qt_text.h"
+
+namespace karvo {
+namespace {
+
+constexpr int kHelpCommand = 1500;
+
+void setLightGrey(QWidget* w) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, QColor(colors::kLightGrey.r, colors::kLightGrey.g, colors::kLightGrey.b));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+std::vector<LyricsPlacement> LyricsWindowPlacements(int w, int h) {
+    return {
+        {kLyricsEditor, QRect(-1, -1, w + 2, h - 70)},    {kLyricsPrevPart, QRect(10, h - 30, 20, 20)},
+        {kLyricsNextPart, QRect(35, h - 30, 20, 20)},     {kLyricsPartNumber, QRect(20, h - 50, 30, 20)},
+        {kLyricsDuetBox, QRect(5, h - 70, 55, 65)},       {kLyricsStepBack, QRect(w / 2 - 65, h - 45, 64, 40)},
+        {kLyricsPause, QRect(w / 2 + 3, h - 45, 64, 40)}, {kLyricsSave, QRect(w - 69, h - 45, 64, 40)},
+    };
+}
+
+LyricsWindow::LyricsWindow(int track, LyricsHost& host, CdDriver& cd, QWidget* owner)
+    : QMainWindow(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                             Qt::WindowCloseButtonHint),
+      model_(track, host, cd, *this) {
+    setObjectName(QStringLiteral("Lyrics Window"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMinimumSize(kMinWidth, kMinHeight);
+
+    client_ = new QWidget(this);
+    setLightGrey(client_);
+    setCentralWidget(client_);
+    client_->installEventFilter(this);
+
+    // The editor: a bordered child holding the edit control.
+    frame_ = new QFrame(client_);
+    static_cast<QFrame*>(frame_)->setFrameStyle(QFrame::Box | QFrame::Plain);
+    auto* frameLayout = new QVBoxLayout(frame_);
+    frameLayout->setContentsMargins(1, 1, 1, 1);
+    edit_ = new QPlainTextEdit(frame_);
+    edit_->setFrameStyle(QFrame::NoFrame);
+    frameLayout->addWidget(edit_);
+
+    duet_ = new QGroupBox(QStringLiteral("Duet"), client_);
+    duet_->setFlat(true);
+    prev_ = new QPushButton(QStringLiteral("<"), client_);
+    next_ = new QPushButton(QStringLiteral(">"), client_);
+    partNumber_ = new QLabel(QStringLiteral("1"), client_);
+    partNumber_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    stepBack_ = new QPushButton(QStringLiteral("<<"), client_);
+    pause_ = new QPushButton(QStringLiteral("Pause"), client_);
+    pause_->setDefault(true);
+    save_ = new QPushButton(QStringLiteral("Save"), client_);
+    for (QPushButton* b : {prev_, next_, stepBack_, pause_, save_}) b->setFocusPolicy(Qt::TabFocus);
+
+    connect(prev_, &QPushButton::clicked, this, [this] { model_.prevPart(); });
+    connect(next_, &QPushButton::clicked, this, [this] { model_.nextPart(); });
+    connect(stepBack_, &QPushButton::clicked, this, [this] { model_.stepBack(); });
+    connect(pause_, &QPushButton::clicked, this, [this] { model_.pause(); });
+    connect(save_, &QPushButton::clicked, this, [this] { model_.save(); });
+
+    QMenu* menu = menuBar()->addMenu(QStringLiteral("&Edit"));
+    struct Item {
+        int id;
+        const char* text;
+        QKeySequence keys;
+    };
+    const Item items[] = {
+        {kEditUndo, "&Undo", QKeySequence(Qt::ALT | Qt::Key_Backspace)},
+        {0, nullptr, {}},
+        {kEditCut, "&Cut", QKeySequence(Qt::SHIFT | Qt::Key_Delete)},
+        {kEditCopy, "C&opy", QKeySequence(Qt::CTRL | Qt::Key_Insert)},
+        {kEditPaste, "&Paste", QKeySequence(Qt::SHIFT | Qt::Key_Insert)},
+        {kEditDelete, "&Delete", QKeySequence(Qt::Key_Delete)},
+        {kEditClearAll, "C&lear All", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+    };
+    for (const Item& item : items) {
+        if (!item.text) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(QString::fromLatin1(item.text));
+        action->setShortcut(item.keys);
+        // The editor's own keys go first (Del deletes a character there).
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+        const int id = item.id;
+        connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
+        commands_.emplace_back(id, action);
+    }
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [] { HelpViewer::showContext(kHelpLyricsWindow); });
+    HelpViewer::closeWith(*this);
+
+    resize(kWidth, kHeight);
+    placeControls();
+    centreOnScreen(*this);
+    show();
+    model_.setUp();
+}
+
+LyricsWindow::~LyricsWindow() = default;
+
+QWidget* LyricsWindow::control(int id) const {
+    switch (id) {
+        case kLyricsEditor:
+            return frame_;
+        case kLyricsSave:
+            return save_;
+        case kLyricsPause:
+            return pause_;
+        case kLyricsStepBack:
+            return stepBack_;
+        case kLyricsPartNumber:
+            return partNumber_;
+        case kLyricsPrevPart:
+            return prev_;
+        case kLyricsNextPart:
+            return next_;
+        case kLyricsDuetBox:
+            return duet_;
+        default:
+            return nullptr;
+    }
+}
+
+QAction* LyricsWindow::command(int id) const {
+    for (const auto& [cid, action] : commands_)
+        if (cid == id) return action;
+    return nullptr;
+}
+
+void LyricsWindow::placeControls() {
+    for (const auto& [id, rect] : LyricsWindowPlacements(client_->width(), client_->height()))
+        control(id)->setGeometry(rect);
+    duet_->lower();
+}
+
+bool LyricsWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client_ && event->type() == QEvent::Resize) placeControls();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void LyricsWindow::runCommand(int id) {
+    switch (id) {
+        case kEditUndo:
+            edit_->undo();
+            break;
+        case kEditCut:
+            edit_->cut();
+            break;
+        case kEditCopy:
+            edit_->copy();
+            break;
+        case kEditPaste:
+            edit_->paste();
+            break;
+        case kEditDelete:
+            edit_->textCursor().removeSelectedText();
+            break;
+        case kEditClearAll: {
+            // Through the cursor, so that the change can be undone and counts as typed.
+            QTextCursor c(edit_->document());
+            c.select(QTextCursor::Document);
+            c.removeSelectedText();
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void LyricsWindow::closeEvent(QCloseEvent* event) {
+    closing_ = true;
+    model_.destroyed();
+    QMainWindow::closeEvent(event);
+}
+
+void LyricsWindow::setCaption(std::string_view text) { setWindowTitle(toQString(text)); }
+
+void LyricsWindow::setEditorText(std::string_view text) {
+    edit_->setPlainText(toQString(text));
+    edit_->document()->setModified(false);
+}
+
+std::string LyricsWindow::editorText() { return fromQString(edit_->toPlainText()); }
+
+bool LyricsWindow::editorModified() { return edit_->document()->isModified(); }
+
+int LyricsWindow::editorLineCount() { return edit_->document()->lineCount(); }
+
+void LyricsWindow::scrollEditor(int lines) {
+    QScrollBar* bar = edit_->verticalScrollBar();
+    bar->setValue(bar->value() + lines);
+}
+
+void LyricsWindow::showPartNumber(int part) { partNumber_->setText(QString::number(part)); }
+
+void LyricsWindow::focusEditor() { edit_->setFocus(); }
+
+void LyricsWindow::closeWindow() {
+    if (!closing_) close();
+}
+
+}  // namespace karvo

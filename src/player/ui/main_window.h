@@ -1,0 +1,200 @@
+#pragma once
+#include <QImage>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "controls/buttons.h"
+#include "controls/slider.h"
+#include "player/player_view.h"
+#include "player/ui/player_dialogs.h"
+#include "player/ui/window_book.h"
+
+class QComboBox;
+
+namespace karvo {
+
+class BitmapStore;
+class Canvas;
+class CdDriver;
+class FaceButton;
+class PlayerCore;
+class ProfileFile;
+class Prompts;
+class SystemMenu;
+class TrackListBox;
+struct MenuItem;
+
+// Commands of the Drive sub-menu of the window's own menu.
+enum DriveCommand : int {
+    kCmdOpenDrawer = 1060,   // virtual tray
+    kCmdCloseDrawer = 1061,  // virtual tray
+    kCmdLoadImage = 1062,    // virtual tray: "Load Disc Image..."
+    kCmdEject = 1063,        // physical drive
+};
+// The keyboard commands.
+constexpr int kCmdHelp = 1500;   // F1
+constexpr int kCmdMixer = 1900;  // Alt+M
+
+// The secondary windows the player opens; each starts empty and is filled
+// in by the part of the program that owns that window.
+struct WindowOpeners {
+    std::function<void()> programWindow;
+    std::function<void()> discViewer;
+    std::function<void(int track)> lyricsWindow;
+    std::function<void(int track)> timingDialog;
+    std::function<void(int track)> syllableDialog;
+};
+
+// The lyric band below the line at y 78: `band` is its area in client
+// pixels. Draws nothing until the sing-along display is given.
+using LyricBandPainter = std::function<void(Canvas& canvas, const QRect& band)>;
+
+// The player's main window: the dot-matrix display, the volume knob, the
+// sliders, the mode button, the transport buttons and the track list, drawn
+// into a kept face image the way the player's calls draw on it. It shows what
+// PlayerCore tells it and reports the user's gestures to it; the drawing
+// rules live in src/controls. GUI thread only.
+class MainWindow final : public QWidget, public PlayerView {
+    Q_OBJECT
+public:
+    // `bitmaps`, `prompts` and `winIni` must outlive the window.
+    MainWindow(const BitmapStore& bitmaps, Prompts& prompts, ProfileFile& winIni);
+    ~MainWindow() override;
+
+    // Before PlayerCore::setUp; both must outlive the window.
+    void attach(PlayerCore& core, CdDriver& cd);
+    // After each tick of the core: the layout a restore from an icon asked for.
+    void afterTick();
+    // The idle work of the window: the track slider's thumb.
+    void idle();
+    // Geometry events count once the window manager has framed the window;
+    // until then they are its own doing.
+    void settleGeometry();
+
+    WindowOpeners& openers() { return openers_; }
+    void setLyricBandPainter(LyricBandPainter painter) { lyricBand_ = std::move(painter); }
+    // A command of a later part of the program; replaces any handler of `id`.
+    void setCommandHandler(int id, std::function<void()> handler);
+    // What the menu, the keys and other programs can run.
+    bool hasCommand(int id) const;
+    void runCommand(int id);
+    void setMixerStarter(ProgramStarter start) { startMixer_ = std::move(start); }
+    // Tests: the volume device dialog's script, run once it is shown.
+    void setVolumeDialogScript(std::function<void(TemplateDialog&)> script) { volumeScript_ = std::move(script); }
+
+    // The face as last drawn, in logical pixels times the device pixel ratio.
+    const QImage& face() const { return face_; }
+    const PlaylistSlider& playlistSlider() const { return playlistSlider_; }
+    const TrackSlider& trackSlider() const { return trackSlider_; }
+    const ModeButton& modeButton() const { return modeButton_; }
+    const WindowBook& book() const { return book_; }
+    QWidget* button(ButtonId id) const;
+    std::string buttonBitmap(ButtonId id) const;
+    QComboBox* trackList() const;
+    SystemMenu* systemMenu() const { return menu_.get(); }
+    std::vector<MenuItem> menuItems() const;
+
+    // PlayerView
+    void setCaption(std::string_view text) override;
+    void setButtonBitmap(ButtonId button, std::string_view bitmapName) override;
+    void setModeButton(ModeState state) override;
+    void setMenuCheck(MenuCheck item, bool checked) override;
+    void enableImportDatabase(bool enabled) override;
+    void setTrackList(std::span<const int> tracks) override;
+    void selectTrack(std::optional<int> track) override;
+    void showTimeText(std::string_view text, bool clearFirst) override;
+    void clearStatusArea() override;
+    void drawStatusWord(std::string_view text, int x) override;
+    void redrawVolumeKnob(bool blinkPhase) override;
+    void invalidate(bool erase) override;
+    void invalidateLyrics(int bottomInset) override;
+    void rebuildLyricsSurface() override;
+    void setWindowSize(int width, int height) override;
+    void placeWindow(int left, int top, int width, int height) override;
+    void restoreWindow() override;
+    void drawPlaylistRuler(std::span<const int> order, bool erase) override;
+    void drawTrackRuler(std::optional<int> track) override;
+    void showPlaylistPosition(std::span<const int> order, int currentIndex, DiscPosition position) override;
+    void openProgramWindow() override;
+    void openDiscViewer() override;
+    void openLyricsWindow(int track) override;
+    void openTimingDialog(int track) override;
+    void openSyllableDialog(int track) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    enum class Drag {
+        None,
+        PlaylistThumb,  // the first slider's thumb
+        TrackThumb,     // the second slider's thumb
+        Split,          // the border between the sliders
+        LyricMark,      // the sing-along now line
+        Volume,         // the knob's pointer
+    };
+
+    // Runs `draw` on the face and asks for the area to be shown.
+    void onFace(const std::function<void(Canvas&)>& draw, const QRect& area);
+    void ensureFace();
+    void paintFace(Canvas& c);
+    void drawThumbs(Canvas& c, bool force);
+    void layOut();
+    void placeSliders();
+    void redrawSliders();
+    int partCount() const;
+    WindowRect frameRect() const;
+    QSize frameExtra() const;
+    void pointerCursor(int x, int y);
+    int lyricMarkX() const;
+    QRect lyricBand() const;
+    bool inKnob(int x, int y) const;
+    void setVolumeFromPointer(int x, int y);
+    void rebuildMenu();
+    void addDriveItems(std::vector<MenuItem>& items) const;
+    void driveCommand(int id);
+    void toggleOption(MenuCheck item);
+
+    const BitmapStore& bitmaps_;
+    Prompts& prompts_;
+    ProfileFile& winIni_;
+    PlayerCore* core_ = nullptr;
+    CdDriver* cd_ = nullptr;
+
+    QImage face_;
+    bool faceStale_ = true;  // the whole face is repainted before it is shown
+    PlaylistSlider playlistSlider_{0, 49, 100};
+    TrackSlider trackSlider_{100, 49, 100};
+    ModeButton modeButton_;
+    std::map<ButtonId, FaceButton*> buttons_;
+    TrackListBox* trackList_ = nullptr;
+    std::unique_ptr<SystemMenu> menu_;
+    bool importEnabled_ = false;
+
+    WindowBook book_;
+    bool settled_ = false;
+    Drag drag_ = Drag::None;
+    int dragX_ = 0;  // the thumb's x while dragged
+
+    WindowOpeners openers_;
+    LyricBandPainter lyricBand_;
+    std::map<int, std::function<void()>> handlers_;
+    ProgramStarter startMixer_;
+    std::function<void(TemplateDialog&)> volumeScript_;
+};
+
+}  // namespace karvo

@@ -1,0 +1,248 @@
+#include "player/ui/mpris.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/ui/qt_text.h"
+#include "player/ui/bus_names.h"
+
+namespace karvo {
+
+namespace {
+
+const QString kPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
+// MPRIS's own value for "no current track".
+const QString kNoTrack = QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack");
+// Polls drift against the wall clock by up to a tick; a jump larger than this
+// was a seek.
+constexpr int64_t kSeekJumpMs = 1500;
+
+// The drive is moved only while it plays: a held track stays where it is held.
+bool seekable(const NowPlaying& now) { return now.discLoaded && now.track > 0 && now.state == PlaybackState::Playing; }
+
+QVariantMap canFlags(const NowPlaying& now) {
+    const bool disc = now.discLoaded;
+    return {
+        {QStringLiteral("CanGoNext"), disc},        {QStringLiteral("CanGoPrevious"), disc},
+        {QStringLiteral("CanPlay"), disc},          {QStringLiteral("CanPause"), disc},
+        {QStringLiteral("CanSeek"), seekable(now)},
+    };
+}
+
+bool sameMetadata(const NowPlaying& a, const NowPlaying& b) {
+    return a.track == b.track && a.lengthMs == b.lengthMs && a.title == b.title && a.artist == b.artist &&
+           a.album == b.album && a.lyrics == b.lyrics;
+}
+
+QString loopText(bool repeat) { return repeat ? QStringLiteral("Playlist") : QStringLiteral("None"); }
+
+}  // namespace
+
+MprisObject::MprisObject(PlayerRemote& remote, WindowHooks hooks, QObject* parent)
+    : QObject(parent), remote_(remote), hooks_(std::move(hooks)), bus_(QString()) {
+    new MprisRootAdaptor(this);
+    player_ = new MprisPlayerAdaptor(this);
+    poll_.setInterval(kPollMs);
+    connect(&poll_, &QTimer::timeout, this, &MprisObject::refresh);
+}
+
+bool MprisObject::publish(QDBusConnection bus) {
+    bus_ = bus;
+    if (!bus_.registerObject(QString::fromLatin1(bus::kMprisPath), this)) return false;
+    if (!bus_.registerService(QString::fromLatin1(bus::kMprisService))) {
+        bus_.unregisterObject(QString::fromLatin1(bus::kMprisPath));
+        return false;
+    }
+    refresh();
+    poll_.start();
+    return true;
+}
+
+QString MprisObject::trackId(int track) {
+    if (track <= 0) return kNoTrack;
+    return QStringLiteral("/io/github/karvocd/Karvo/Track/%1").arg(track);
+}
+
+QVariantMap MprisObject::metadata(const NowPlaying& now) {
+    QVariantMap m{{QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(trackId(now.track)))}};
+    if (now.track <= 0) return m;
+    m.insert(QStringLiteral("mpris:length"), qlonglong(now.lengthMs * 1000));
+    m.insert(QStringLiteral("xesam:trackNumber"), now.track);
+    m.insert(QStringLiteral("xesam:title"), toQString(now.title));
+    m.insert(QStringLiteral("xesam:artist"), QStringList{toQString(now.artist)});
+    m.insert(QStringLiteral("xesam:album"), toQString(now.album));
+    if (!now.lyrics.empty()) m.insert(QStringLiteral("xesam:asText"), toQString(now.lyrics));
+    return m;
+}
+
+QString MprisObject::playbackStatus(const NowPlaying& now) {
+    switch (now.state) {
+        case PlaybackState::Playing:
+            return QStringLiteral("Playing");
+        case PlaybackState::Paused:
+            return QStringLiteral("Paused");
+        case PlaybackState::Stopped:
+            break;
+    }
+    return QStringLiteral("Stopped");
+}
+
+void MprisObject::refresh() {
+    const NowPlaying now = remote_.nowPlaying();
+    if (!announced_) {
+        announced_ = true;
+        last_ = now;
+        sinceLast_.start();
+        return;
+    }
+    QVariantMap changed;
+    if (now.state != last_.state) changed.insert(QStringLiteral("PlaybackStatus"), playbackStatus(now));
+    if (now.repeat != last_.repeat) changed.insert(QStringLiteral("LoopStatus"), loopText(now.repeat));
+    if (now.shuffle != last_.shuffle) changed.insert(QStringLiteral("Shuffle"), now.shuffle);
+    if (now.volume != last_.volume) changed.insert(QStringLiteral("Volume"), now.volume);
+    if (!sameMetadata(now, last_)) changed.insert(QStringLiteral("Metadata"), metadata(now));
+    const QVariantMap flags = canFlags(now), lastFlags = canFlags(last_);
+    for (auto it = flags.begin(); it != flags.end(); ++it)
+        if (it.value() != lastFlags.value(it.key())) changed.insert(it.key(), it.value());
+
+    // A position that moved other than by playing was a seek by someone else.
+    if (now.track == last_.track && now.track > 0) {
+        int64_t expected = last_.positionMs;
+        if (last_.state == PlaybackState::Playing) expected += sinceLast_.elapsed();
+        if (std::llabs(now.positionMs - expected) > kSeekJumpMs) emit player_->Seeked(now.positionMs * 1000);
+    }
+    last_ = now;
+    sinceLast_.restart();
+    if (!changed.isEmpty()) emitChanged(changed);
+}
+
+void MprisObject::announceSeek(int64_t positionMs) {
+    refresh();
+    emit player_->Seeked(positionMs * 1000);
+}
+
+void MprisObject::emitChanged(const QVariantMap& changed) {
+    if (!bus_.isConnected()) return;
+    QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(bus::kMprisPath),
+                                                     QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                     QStringLiteral("PropertiesChanged"));
+    signal << kPlayerInterface << changed << QStringList();
+    bus_.send(signal);
+}
+
+MprisRootAdaptor::MprisRootAdaptor(MprisObject* parent) : QDBusAbstractAdaptor(parent), mpris_(parent) {}
+
+bool MprisRootAdaptor::canQuit() const { return bool(mpris_->hooks().quit); }
+bool MprisRootAdaptor::canRaise() const { return bool(mpris_->hooks().raise); }
+QString MprisRootAdaptor::identity() const { return QStringLiteral("Karvo CD"); }
+QString MprisRootAdaptor::desktopEntry() const { return QString::fromLatin1(bus::kService); }
+
+void MprisRootAdaptor::Raise() {
+    if (mpris_->hooks().raise) mpris_->hooks().raise();
+}
+
+void MprisRootAdaptor::Quit() {
+    if (mpris_->hooks().quit)
+        QMetaObject::invokeMethod(
+            mpris_, [h = mpris_->hooks().quit] { h(); }, Qt::QueuedConnection);
+}
+
+MprisPlayerAdaptor::MprisPlayerAdaptor(MprisObject* parent) : QDBusAbstractAdaptor(parent), mpris_(parent) {}
+
+QString MprisPlayerAdaptor::playbackStatus() const { return MprisObject::playbackStatus(now()); }
+QString MprisPlayerAdaptor::loopStatus() const { return loopText(now().repeat); }
+
+void MprisPlayerAdaptor::setLoopStatus(const QString& status) {
+    if (!now().discLoaded) return;
+    // The player repeats the whole order; "Track" is the nearest it has.
+    mpris_->remote().setRepeat(status != u"None");
+    done();
+}
+
+bool MprisPlayerAdaptor::shuffle() const { return now().shuffle; }
+
+void MprisPlayerAdaptor::setShuffle(bool on) {
+    const NowPlaying n = now();
+    if (!n.discLoaded || n.shuffle == on) return;
+    mpris_->remote().setShuffle(on);
+    done();
+}
+
+QVariantMap MprisPlayerAdaptor::metadata() const { return MprisObject::metadata(now()); }
+double MprisPlayerAdaptor::volume() const { return now().volume; }
+
+void MprisPlayerAdaptor::setVolume(double level) {
+    mpris_->remote().setVolume(std::clamp(level, 0.0, 1.0));
+    done();
+}
+
+qlonglong MprisPlayerAdaptor::position() const { return now().positionMs * 1000; }
+bool MprisPlayerAdaptor::canControlDisc() const { return now().discLoaded; }
+
+bool MprisPlayerAdaptor::canSeek() const { return seekable(now()); }
+
+// Without a disc the transport buttons would ask the user to insert one; a
+// remote control just has nothing to do then.
+void MprisPlayerAdaptor::Next() {
+    if (!canControlDisc()) return;
+    mpris_->remote().next();
+    done();
+}
+
+void MprisPlayerAdaptor::Previous() {
+    if (!canControlDisc()) return;
+    mpris_->remote().previous();
+    done();
+}
+
+void MprisPlayerAdaptor::Pause() {
+    if (now().state != PlaybackState::Playing) return;
+    mpris_->remote().playPause();
+    done();
+}
+
+void MprisPlayerAdaptor::PlayPause() {
+    if (!canControlDisc()) return;
+    mpris_->remote().playPause();
+    done();
+}
+
+void MprisPlayerAdaptor::Stop() {
+    if (!canControlDisc()) return;
+    mpris_->remote().stop();
+    done();
+}
+
+void MprisPlayerAdaptor::Play() {
+    const NowPlaying n = now();
+    if (!n.discLoaded || n.state == PlaybackState::Playing) return;
+    mpris_->remote().playPause();
+    done();
+}
+
+void MprisPlayerAdaptor::Seek(qlonglong offsetUs) {
+    const NowPlaying n = now();
+    if (!seekable(n)) return;
+    const int64_t target = std::max<int64_t>(0, n.positionMs + offsetUs / 1000);
+    if (target > n.lengthMs) {
+        Next();
+        return;
+    }
+    mpris_->remote().seekTo(target);
+    mpris_->announceSeek(target);
+}
+
+void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong positionUs) {
+    const NowPlaying n = now();
+    if (!seekable(n) || trackId.path() != MprisObject::trackId(n.track)) return;
+    const int64_t target = positionUs / 1000;
+    if (target < 0 || target > n.lengthMs) return;
+    mpris_->remote().seekTo(target);
+    mpris_->announceSeek(target);
+}
+
+void MprisPlayerAdaptor::OpenUri(const QString&) {}  // the player plays what is in the drive
+
+}  // namespace karvo

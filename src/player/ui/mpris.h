@@ -1,0 +1,150 @@
+#pragma once
+#include <QDBusAbstractAdaptor>
+#include <QDBusConnection>
+#include <QDBusObjectPath>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <QVariantMap>
+
+#include "player/ui/player_remote.h"
+#include "player/ui/window_hooks.h"
+
+namespace karvo {
+
+class MprisPlayerAdaptor;
+
+// The player as a desktop media player (MPRIS 2): media keys, panels and
+// tools such as playerctl drive it through the transport commands. Lives on
+// the bus at /org/mpris/MediaPlayer2; polls the player to announce every
+// change with PropertiesChanged and jumps of the position with Seeked.
+class MprisObject : public QObject {
+    Q_OBJECT
+
+public:
+    // How often the player is compared with what was last announced.
+    static constexpr int kPollMs = 333;
+
+    MprisObject(PlayerRemote& remote, WindowHooks hooks, QObject* parent = nullptr);
+
+    // Registers the object and the name org.mpris.MediaPlayer2.karvo on
+    // `bus`; false when either fails (the player runs on without it).
+    bool publish(QDBusConnection bus);
+
+    // Compares the player with the last announcement and signals the
+    // differences. Also called from the poll timer.
+    void refresh();
+
+    PlayerRemote& remote() { return remote_; }
+    const WindowHooks& hooks() const { return hooks_; }
+    // The position has just been moved to `positionMs` by a request.
+    void announceSeek(int64_t positionMs);
+
+    static QString trackId(int track);
+    static QVariantMap metadata(const NowPlaying& now);
+    static QString playbackStatus(const NowPlaying& now);
+
+private:
+    void emitChanged(const QVariantMap& changed);
+
+    PlayerRemote& remote_;
+    WindowHooks hooks_;
+    QDBusConnection bus_;
+    MprisPlayerAdaptor* player_ = nullptr;
+    QTimer poll_;
+    bool announced_ = false;
+    NowPlaying last_;
+    QElapsedTimer sinceLast_;  // for the position expected at the next poll
+};
+
+// org.mpris.MediaPlayer2
+class MprisRootAdaptor : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2")
+    Q_PROPERTY(bool CanQuit READ canQuit)
+    Q_PROPERTY(bool CanRaise READ canRaise)
+    Q_PROPERTY(bool HasTrackList READ hasTrackList)
+    Q_PROPERTY(QString Identity READ identity)
+    Q_PROPERTY(QString DesktopEntry READ desktopEntry)
+    Q_PROPERTY(QStringList SupportedUriSchemes READ supportedUriSchemes)
+    Q_PROPERTY(QStringList SupportedMimeTypes READ supportedMimeTypes)
+
+public:
+    explicit MprisRootAdaptor(MprisObject* parent);
+    bool canQuit() const;
+    bool canRaise() const;
+    bool hasTrackList() const { return false; }
+    QString identity() const;
+    QString desktopEntry() const;
+    QStringList supportedUriSchemes() const { return {}; }
+    QStringList supportedMimeTypes() const { return {}; }
+
+public Q_SLOTS:
+    void Raise();
+    void Quit();
+
+private:
+    MprisObject* mpris_;
+};
+
+// org.mpris.MediaPlayer2.Player
+class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
+    Q_PROPERTY(QString PlaybackStatus READ playbackStatus)
+    Q_PROPERTY(QString LoopStatus READ loopStatus WRITE setLoopStatus)
+    Q_PROPERTY(double Rate READ rate WRITE setRate)
+    Q_PROPERTY(bool Shuffle READ shuffle WRITE setShuffle)
+    Q_PROPERTY(QVariantMap Metadata READ metadata)
+    Q_PROPERTY(double Volume READ volume WRITE setVolume)
+    Q_PROPERTY(qlonglong Position READ position)
+    Q_PROPERTY(double MinimumRate READ rate)
+    Q_PROPERTY(double MaximumRate READ rate)
+    Q_PROPERTY(bool CanGoNext READ canControlDisc)
+    Q_PROPERTY(bool CanGoPrevious READ canControlDisc)
+    Q_PROPERTY(bool CanPlay READ canControlDisc)
+    Q_PROPERTY(bool CanPause READ canControlDisc)
+    Q_PROPERTY(bool CanSeek READ canSeek)
+    Q_PROPERTY(bool CanControl READ canControl)
+
+public:
+    explicit MprisPlayerAdaptor(MprisObject* parent);
+
+    QString playbackStatus() const;
+    QString loopStatus() const;
+    void setLoopStatus(const QString& status);
+    double rate() const { return 1.0; }
+    void setRate(double) {}  // the drive plays at one speed
+    bool shuffle() const;
+    void setShuffle(bool on);
+    QVariantMap metadata() const;
+    double volume() const;
+    void setVolume(double level);
+    qlonglong position() const;  // microseconds into the track
+    bool canControlDisc() const;
+    bool canSeek() const;
+    bool canControl() const { return true; }
+
+public Q_SLOTS:
+    void Next();
+    void Previous();
+    void Pause();
+    void PlayPause();
+    void Stop();
+    void Play();
+    void Seek(qlonglong offsetUs);
+    void SetPosition(const QDBusObjectPath& trackId, qlonglong positionUs);
+    void OpenUri(const QString& uri);
+
+Q_SIGNALS:
+    void Seeked(qlonglong positionUs);
+
+private:
+    NowPlaying now() const { return mpris_->remote().nowPlaying(); }
+    void done() { mpris_->refresh(); }
+
+    MprisObject* mpris_;
+};
+
+}  // namespace karvo

@@ -1,0 +1,112 @@
+#include "player/ui/player_dialogs.h"
+
+#include <QListWidget>
+#include <QProcess>
+#include <QTimer>
+#include <algorithm>
+
+#include "cd/cd_driver.h"
+#include "platform/profile.h"
+#include "platform/prompts.h"
+#include "platform/ui/dialog_template.h"
+#include "platform/ui/qt_text.h"
+
+namespace karvo {
+namespace {
+
+constexpr const char* kMixerSection = "Karvo CD";
+constexpr const char* kMixerKey = "Mixer";
+constexpr const char* kVolumeSection = "CD Audio";
+constexpr const char* kVolumeKey = "Volume Device";
+// The mixer path field held at most this many characters.
+constexpr size_t kMixerPathMax = 200;
+
+const DialogTemplate& deviceSelectTemplate() {
+    static const DialogTemplate t{
+        "DEVICE_SELECT",
+        "Volume Control",
+        150,
+        110,
+        dlg::kCaption | dlg::kSysMenu | dlg::kModalFrame,
+        {},
+        {
+            {-1, ControlKind::LText, "Please select volume device:", 8, 6, 134, 10},
+            {kVolumeListId, ControlKind::ListBox, "", 8, 18, 134, 66, ctl::kSorted | ctl::kVScroll},
+            {1, ControlKind::DefPushButton, "Ok", 50, 90, 50, 14},
+        },
+    };
+    return t;
+}
+
+const DialogTemplate& aboutTemplate() {
+    static const DialogTemplate t{
+        "ABOUT",
+        "About Karvo CD",
+        150,
+        84,
+        dlg::kCaption | dlg::kSysMenu | dlg::kModalFrame,
+        {},
+        {
+            {-1, ControlKind::CText, "Karvo CD", 8, 8, 134, 10},
+            {-1, ControlKind::CText, "A CD player that sings along", 8, 20, 134, 10},
+            {-1, ControlKind::RText, "Code Version:", 8, 40, 70, 10},
+            {kAboutVersionId, ControlKind::LText, "", 82, 40, 60, 10},
+            {1, ControlKind::DefPushButton, "Ok", 50, 62, 50, 14},
+        },
+    };
+    return t;
+}
+
+}  // namespace
+
+int runVolumeDeviceDialog(const std::vector<VolumeDevice>& devices, QWidget* parent,
+                          const std::function<void(TemplateDialog&)>& script) {
+    TemplateDialog dialog(deviceSelectTemplate(), parent);
+    for (const VolumeDevice& d : devices)
+        if (d.supportsVolume) dialog.addString(kVolumeListId, d.name, d.index);
+    centreOnScreen(dialog);
+    if (script) QTimer::singleShot(0, &dialog, [&] { script(dialog); });
+    if (dialog.runModal() != QDialog::Accepted) return -1;
+    // A line that is only current (the focus frame) is not chosen.
+    auto* list = dialog.control<QListWidget>(kVolumeListId);
+    const auto selected = list ? list->selectedItems() : QList<QListWidgetItem*>{};
+    if (selected.isEmpty()) return -1;
+    return static_cast<int>(dialog.itemData(kVolumeListId, list->row(selected.first())));
+}
+
+int SelectVolumeDevice(CdDriver& cd, ProfileFile& winIni, QWidget* parent,
+                       const std::function<void(TemplateDialog&)>& script) {
+    const int chosen = runVolumeDeviceDialog(cd.volumeDevices(), parent, script);
+    winIni.writeString(kVolumeSection, kVolumeKey, std::to_string(chosen));
+    cd.CdSetVolumeDevice(static_cast<int16_t>(chosen));
+    return chosen;
+}
+
+TemplateDialog* openAboutDialog(QWidget* parent) {
+    auto* dialog = new TemplateDialog(aboutTemplate(), parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setItemText(kAboutVersionId, kCodeVersion);
+    centreOnScreen(*dialog);
+    dialog->showModeless();
+    return dialog;
+}
+
+bool DefineMixer(Prompts& prompts, ProfileFile& winIni) {
+    auto path = prompts.openFile("Please Select Mixer Program", "Programs (*)");
+    // A path that does not fit is refused whole: a cut one would name another file.
+    if (!path || path->empty() || path->size() > kMixerPathMax) return false;
+    return winIni.writeString(kMixerSection, kMixerKey, *path);
+}
+
+ProgramStarter detachedStarter() {
+    return [](const QString& program) { return QProcess::startDetached(program, {}); };
+}
+
+bool StartMixer(const ProfileFile& winIni, const ProgramStarter& start) {
+    const std::string path = winIni.getString(kMixerSection, kMixerKey, "");
+    if (path.empty() || path.size() > kMixerPathMax || !start) return false;
+    start(toQString(path));
+    return true;
+}
+
+}  // namespace karvo

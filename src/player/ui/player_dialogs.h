@@ -1,0 +1,46 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace karvo {
+
+class CdDriver;
+class ProfileFile;
+class Prompts;
+class TemplateDialog;
+struct VolumeDevice;
+
+constexpr const char* kCodeVersion = "1.48";
+constexpr int kAboutVersionId = 6003;
+constexpr int kVolumeListId = 101;
+
+// The volume device dialog, run modally: lists the devices that support
+// volume (sorted by name, each line's data its device index), and returns
+// the chosen index, -1 when none is selected or the dialog is closed
+// otherwise. `script`, for tests, runs once the dialog is shown.
+int runVolumeDeviceDialog(const std::vector<VolumeDevice>& devices, QWidget* parent = nullptr,
+                          const std::function<void(TemplateDialog&)>& script = {});
+// The whole choice: the dialog, then WIN.INI "CD Audio"/"Volume Device" and
+// CdSetVolumeDevice with the chosen index.
+int SelectVolumeDevice(CdDriver& cd, ProfileFile& winIni, QWidget* parent = nullptr,
+                       const std::function<void(TemplateDialog&)>& script = {});
+
+// "About Karvo CD", modeless, centred; deletes itself when closed.
+TemplateDialog* openAboutDialog(QWidget* parent);
+
+// Define Mixer: asks for the program and writes WIN.INI "Karvo CD"/"Mixer".
+// False when the user cancelled or the entry could not be written.
+bool DefineMixer(Prompts& prompts, ProfileFile& winIni);
+
+// Starts a program by its path, without a shell; false when it did not start.
+using ProgramStarter = std::function<bool(const QString& program)>;
+ProgramStarter detachedStarter();
+// Alt+M: starts the stored mixer when there is one. Nothing is reported when
+// it cannot start. True when a start was tried.
+bool StartMixer(const ProfileFile& winIni, const ProgramStarter& start);
+
+}  // namespace karvo

@@ -1,0 +1,15 @@
+#pragma once
+#include <functional>
+
+namespace karvo {
+
+// What the bus asks of the main window. The window fills these in; an empty
+// hook answers the caller with an error and does nothing. GUI thread only.
+struct WindowHooks {
+    std::function<void()> raise;             // to the front: no move, no resize
+    std::function<bool(int id)> hasCommand;  // the context menu has this command
+    std::function<void(int id)> runCommand;  // runs it as the menu would
+    std::function<void()> quit;              // closes the main window
+};
+
+}  // namespace karvo

@@ -1,0 +1,40 @@
+// A desktop screen-saver service for the tests: answers Inhibit and
+// UnInhibit on the session bus and prints each call on stdout.
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QObject>
+#include <cstdio>
+
+class FakeScreenSaver : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+
+public Q_SLOTS:
+    uint Inhibit(const QString& application, const QString& reason) {
+        ++cookie_;
+        std::printf("inhibit %u %s: %s\n", cookie_, qPrintable(application), qPrintable(reason));
+        std::fflush(stdout);
+        return cookie_;
+    }
+    void UnInhibit(uint cookie) {
+        std::printf("uninhibit %u\n", cookie);
+        std::fflush(stdout);
+    }
+
+private:
+    uint cookie_ = 40;
+};
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    FakeScreenSaver saver;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &saver, QDBusConnection::ExportAllSlots) ||
+        !bus.registerService(QStringLiteral("org.freedesktop.ScreenSaver")))
+        return 1;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return app.exec();
+}
+
+#include "fake_screensaver.moc"

@@ -1,0 +1,7 @@
+# The real karvo window under Xvfb.
+add_executable(screen-grab ${CMAKE_CURRENT_LIST_DIR}/screen_grab.cpp)
+target_link_libraries(screen-grab PRIVATE Qt6::Gui)
+add_test(NAME e2e.main_window_plays_the_demo_disc
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/main_window_e2e.sh $<TARGET_FILE:karvo> $<TARGET_FILE:karvo-demo-image>
+                 $<TARGET_FILE:screen-grab> ${CMAKE_BINARY_DIR}/test-tmp/e2e-main-window)
+set_tests_properties(e2e.main_window_plays_the_demo_disc PROPERTIES TIMEOUT 60 LABELS e2e)

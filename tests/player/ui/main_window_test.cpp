@@ -1,0 +1,351 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QMenu>
+#include <cstring>
+
+#include "device/disc_time.h"
+
+#include "cd/image_drive.h"
+#include "controls/main_face.h"
+#include "platform/ui/dialog_template.h"
+#include "platform/ui/system_menu.h"
+#include "player/ui/window_fixture.h"
+#include "resources/menus.h"
+
+namespace karvo::test {
+namespace {
+
+const QColor kLit(0, 255, 255);
+
+// The columns of the display where a lit dot shows.
+std::pair<int, int> litColumns(const QImage& face) {
+    int first = -1, last = -1;
+    for (int x = 4; x < 104; ++x)
+        for (int y = 5; y < 25; ++y)
+            if (face.pixelColor(x, y) == kLit) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+TEST(MainWindowFace, FixedFaceAtItsPlaces) {
+    WindowFixture f;
+    const QImage face = f.face();
+    const int W = f.window->width(), H = f.window->height();
+    ASSERT_EQ(W, WindowFixture::kWidth);
+    ASSERT_EQ(H, WindowFixture::kHeight);
+    struct Case {
+        int x, y;
+        QColor want;
+        const char* what;
+    } cases[] = {
+        {4, 3, QColor(128, 128, 128), "display frame"},
+        {50, 27, Qt::white, "display frame's white edge"},
+        {6, 5, QColor(0, 128, 128), "an unlit dot at the display's first cell"},
+        {8, 5, Qt::black, "between dots"},
+        {0, 34, Qt::white, "line under the display"},
+        {W - 1, H - 39, Qt::white, "line over the buttons"},
+        {200, 77, QColor(128, 128, 128), "the 2-pixel line at 78 covers 77"},
+        {200, 78, QColor(128, 128, 128), "and 78"},
+        {200, 79, QColor(192, 192, 192), "but not 79"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(face.pixelColor(c.x, c.y), c.want) << c.what << " at " << c.x << "," << c.y;
+}
+
+TEST(MainWindowFace, TimeIsCentredOn53) {
+    WindowFixture f({245, 30});
+    f.playing();
+    f.tick(4);  // the "PLAYING" status word is gone
+    for (int i = 0; i < 20 && f.core->statusActive(); ++i) f.tick();
+    f.advanceMs(64800 - PositionToHundredths(f.cd->CdGetPosition()) * 10);
+    f.tick();
+    ASSERT_EQ(f.core->shownTime().substr(0, 3), "1:0");
+    // "1:05" is 47 pixels wide, so it starts at 53 - 23 raised to the dot pitch: x 30.
+    const std::string shown = f.core->shownTime();
+    ASSERT_EQ(face::displayTextWidth(shown), 47);
+    MemoryBitmap want(WindowFixture::kWidth, WindowFixture::kHeight, colors::kLightGrey, &f.bitmaps);
+    face::paintDisplayBackground(want.canvas(), 6, 5, 98, 20);
+    face::drawDisplayText(want.canvas(), 30, 5, shown, true, 99);
+    const QImage got = f.face();
+    int wrong = 0;
+    for (int y = 5; y < 25; ++y)
+        for (int x = 6; x < 99; ++x) wrong += got.pixelColor(x, y) != want.image().pixelColor(x, y);
+    EXPECT_EQ(wrong, 0) << "pixels of the display that differ from " << shown << " drawn at x 30";
+    const auto [first, last] = litColumns(got);
+    EXPECT_GE(first, 30);
+    EXPECT_LT(last, 30 + 47);
+}
+
+TEST(MainWindowLayout, ChildrenAndSlidersAtTheirPlaces) {
+    WindowFixture f;
+    const int w = f.window->width(), h = f.window->height();
+    const int split = static_cast<int>(std::lround(w * 0.75));
+    struct Case {
+        QRect got, want;
+        const char* what;
+    } cases[] = {
+        {f.window->button(ButtonId::Prev)->geometry(), QRect(5, h - 34, 70, 30), "PREV"},
+        {f.window->button(ButtonId::Play)->geometry(), QRect(74, h - 34, 70, 30), "PLAY"},
+        {f.window->button(ButtonId::Stop)->geometry(), QRect(143, h - 34, 36, 30), "STOP"},
+        {f.window->button(ButtonId::Next)->geometry(), QRect(178, h - 34, 70, 30), "NEXT"},
+        {f.window->button(ButtonId::Repeat)->geometry(), QRect(w - 42, 3, 38, 24), "REPEAT"},
+        {QRect(f.window->trackList()->x(), f.window->trackList()->y(), f.window->trackList()->width(), 1),
+         QRect(109, 2, w - 222, 1), "track list"},
+        {QRect(f.window->modeButton().rect().left, f.window->modeButton().rect().top, 64, 24), QRect(w - 109, 3, 64, 24),
+         "mode button"},
+        {QRect(f.window->playlistSlider().x(), f.window->playlistSlider().y(), f.window->playlistSlider().width(), 1),
+         QRect(0, 51, split, 1), "playlist slider"},
+        {QRect(f.window->trackSlider().x(), f.window->trackSlider().y(), f.window->trackSlider().width(), 1),
+         QRect(split, 51, w - split, 1), "track slider"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+    const QSize frame = f.window->frameGeometry().size() - f.window->size();
+    EXPECT_EQ(f.window->minimumSize() + frame, QSize(295, 147)) << "the window with its frame";
+}
+
+TEST(MainWindowMouse, ThumbDropResumesThere) {
+    WindowFixture f({20, 15, 30});
+    f.playing();
+    // The track slider: x 420, 140 wide; its ruler 430..550 holds 20 s.
+    const TrackSlider& t = f.window->trackSlider();
+    ASSERT_EQ(t.x(), 420);
+    const int from = t.thumbX();
+    f.press(from, 45);
+    EXPECT_TRUE(t.dragging);
+    f.moveTo(460, 45);
+    f.moveTo(490, 45);
+    f.release(490, 45);
+    f.cd->settle();
+    EXPECT_FALSE(t.dragging);
+    EXPECT_EQ(f.cd->CdGetPosition(), MakePosition(1, 0, 10, 0)) << "half of 20 s";
+
+    // The playlist slider: 0..420, ruler 10..410 holds 65 s; x 330 is 52 s: track 3 at 17 s.
+    const PlaylistSlider& p = f.window->playlistSlider();
+    f.press(p.thumbX(), 45);
+    f.moveTo(330, 45);
+    f.release(330, 45);
+    f.cd->settle();
+    EXPECT_EQ(f.cd->CdGetPosition(), MakePosition(3, 0, 17, 0));
+}
+
+TEST(MainWindowMouse, ClicksBesideTheThumbs) {
+    WindowFixture f({20, 15, 30});
+    f.playing();
+    f.advanceMs(6000);
+    f.tick();
+    ASSERT_EQ(f.core->order().currentTrack(), 1);
+    const int before = f.cd->CdGetPosition().seconds();
+    f.click(f.window->trackSlider().thumbX() - 8, 45);  // left of the track thumb: two seconds back
+    EXPECT_EQ(f.cd->CdGetPosition().seconds(), before - 2);
+    f.click(400, 45);  // right of the playlist thumb: NEXT
+    f.tick();
+    EXPECT_EQ(f.core->order().currentTrack(), 2);
+    f.click(12, 45);  // left of it, inside the ruler: PREV
+    f.tick();
+    EXPECT_EQ(f.core->order().currentTrack(), 1);
+}
+
+TEST(MainWindowMouse, PausedIgnoresSlidersButNotTheRest) {
+    WindowFixture f({20, 15, 30});
+    f.playing();
+    f.core->playPause();  // pause
+    f.cd->settle();
+    ASSERT_TRUE(f.core->paused());
+    f.click(400, 45);
+    f.tick();
+    EXPECT_EQ(f.core->order().currentTrack(), 1) << "NEXT by the slider while paused";
+    const bool elapsed = f.core->elapsedMode();
+    f.click(50, 15);
+    EXPECT_NE(f.core->elapsedMode(), elapsed) << "the time display still toggles";
+    const Rect m = f.window->modeButton().rect();
+    f.click(m.right - 5, m.top + 5);  // right third: shuffle
+    f.tick();
+    EXPECT_EQ(f.core->modeState(), ModeState::Shuffle);
+    const QImage shown = f.face().copy(m.left, m.top, 64, 24);
+    EXPECT_EQ(shown, f.bitmaps.find("SHUFFLE")->copy(0, 0, 64, 24).convertToFormat(shown.format()))
+        << "the mode picture changes at once";
+}
+
+TEST(MainWindowButtons, HeldButtonsShowTheirPressedFace) {
+    WindowFixture f;
+    f.tick();
+    QWidget* play = f.window->button(ButtonId::Play);
+    auto face = [](QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    auto half = [&](const char* name, int top) {
+        return f.bitmaps.find(name)->copy(0, top, 70, 30).convertToFormat(QImage::Format_RGB32);
+    };
+    EXPECT_EQ(face(play), half("PLAY", 0));
+    QTest::mousePress(play, Qt::LeftButton, {}, QPoint(35, 15));
+    EXPECT_EQ(face(play), half("PLAY", 30)) << "held down: the lower image";
+    QTest::mouseRelease(play, Qt::LeftButton, {}, QPoint(35, 15));
+    f.cd->settle();
+    f.tick();
+    EXPECT_EQ(f.window->buttonBitmap(ButtonId::Play), "PLAYING");
+    EXPECT_EQ(face(play), half("PLAYING", 0));
+
+    // The repeat button sinks: its face moves two pixels in and its ring 2 turns light grey.
+    QWidget* repeat = f.window->button(ButtonId::Repeat);
+    const QImage raised = face(repeat);
+    EXPECT_EQ(raised.pixelColor(2, 2), Qt::white);
+    QTest::mousePress(repeat, Qt::LeftButton, {}, QPoint(19, 12));
+    EXPECT_EQ(face(repeat).pixelColor(2, 2), QColor(192, 192, 192));
+    QTest::mouseRelease(repeat, Qt::LeftButton, {}, QPoint(19, 12));
+    f.tick();
+    EXPECT_EQ(f.window->buttonBitmap(ButtonId::Repeat), "REPEAT");
+}
+
+TEST(MainWindowMouse, VolumeDragSetsBothChannels) {
+    WindowFixture f;
+    const int w = f.window->width(), h = f.window->height();
+    const int cx = w - 22, cy = h - 22;
+    struct Case {
+        int x, y;
+        uint32_t want;
+        const char* where;
+    } cases[] = {
+        {cx, cy - 12, 32768u * 65537u, "straight up"},
+        {cx + 1, cy + 12, 65535u * 65537u, "down, right of the centre"},
+        {cx - 1, cy + 12, 0, "down, left of the centre"},
+    };
+    for (const Case& c : cases) {
+        f.press(cx, cy);
+        f.moveTo(c.x, c.y);
+        EXPECT_EQ(f.cd->CdGetVolume(), c.want) << c.where;
+        f.release(c.x, c.y);
+    }
+}
+
+TEST(MainWindowMouse, SplitDragMovesTheSliders) {
+    WindowFixture f;
+    f.tick();
+    f.press(420, 55);
+    f.moveTo(280, 55);
+    f.release(280, 55);
+    EXPECT_DOUBLE_EQ(f.core->settings().sliderSplit, 0.5);
+    EXPECT_EQ(f.window->playlistSlider().width(), 280);
+    EXPECT_EQ(f.window->trackSlider().x(), 280);
+    f.press(280, 55);
+    f.moveTo(10, 55);  // outside 30..w-30: no change
+    f.release(10, 55);
+    EXPECT_DOUBLE_EQ(f.core->settings().sliderSplit, 0.5);
+}
+
+TEST(MainWindowGeometry, ResizeStoresTheHeightOfTheShownPartCount) {
+    WindowFixture f({20, 15, 30});
+    f.lyrics.timedParts[1] = 2;
+    f.tick();
+    std::strcpy(f.core->disc().track(1).file, "SONG1.KCD");
+    f.core->playPause();
+    f.cd->settle();
+    f.tick();
+    ASSERT_EQ(f.core->disc().track(1).partCount, 2);
+    f.tick(2);
+    const auto before = f.core->settings().windowHeights;
+    f.window->resize(560, 260);
+    f.flush();
+    const auto& s = f.core->settings();
+    const int frameHeight = f.window->frameGeometry().height();  // the height with the frame, as stored
+    for (int i = 0; i < kWindowHeightCount; ++i)
+        EXPECT_EQ(s.windowHeights[i], i == 2 ? frameHeight : before[i]) << "part count " << i;
+
+    // Minimised and restored: the rectangle stays as the user left it.
+    const int16_t left = s.windowLeft, top = s.windowTop, right = s.windowRight;
+    f.window->showMinimized();
+    f.flush();
+    f.window->move(0, 0);
+    f.window->showNormal();
+    f.flush();
+    EXPECT_EQ(s.windowLeft, left);
+    EXPECT_EQ(s.windowTop, top);
+    EXPECT_EQ(s.windowRight, right);
+    EXPECT_EQ(s.windowHeights[2], frameHeight);
+}
+
+TEST(MainWindowMenu, OptionsAndTheirCheckMarks) {
+    WindowFixture f;
+    SystemMenu& menu = *f.window->systemMenu();
+    for (int id : {kCmdReshuffleAtEnd, kCmdAutoplayUnrecognized}) {
+        ASSERT_NE(menu.action(id), nullptr) << id;
+        const bool was = menu.action(id)->isChecked();
+        f.window->runCommand(id);
+        const SettingsRecord& s = f.core->settings();
+        const bool now = id == kCmdReshuffleAtEnd ? s.reshuffleAtEnd : s.autoplayUnrecognized;
+        EXPECT_NE(now, was) << id;
+        EXPECT_EQ(f.window->systemMenu()->action(id)->isChecked(), now) << id;
+    }
+    // A synthetic drive is no virtual tray: the drive menu offers Eject.
+    ASSERT_NE(menu.action(kCmdEject), nullptr);
+    EXPECT_EQ(menu.action(kCmdLoadImage), nullptr);
+    f.window->runCommand(kCmdEject);
+    EXPECT_TRUE(f.cd->CdDoorOpen());
+}
+
+TEST(MainWindowMenu, VirtualTrayDriveCommands) {
+    ManualClock trayClock;
+    WindowFixture f(std::make_unique<ImageDrive>(trayClock));
+    SystemMenu& menu = *f.window->systemMenu();
+    for (int id : {kCmdOpenDrawer, kCmdCloseDrawer, kCmdLoadImage}) EXPECT_NE(menu.action(id), nullptr) << id;
+    EXPECT_EQ(menu.action(kCmdEject), nullptr);
+    f.window->runCommand(kCmdOpenDrawer);
+    EXPECT_TRUE(f.cd->CdDoorOpen());
+    f.window->runCommand(kCmdCloseDrawer);
+    EXPECT_FALSE(f.cd->CdDoorOpen());
+    f.prompts.file = (f.dir / "missing.cue").string();
+    f.window->runCommand(kCmdLoadImage);
+    ASSERT_FALSE(f.prompts.asked.empty());
+    EXPECT_EQ(f.prompts.asked.back().substr(0, 7), "Error: ") << "a bad image is reported";
+}
+
+TEST(MainWindowMenu, AboutShowsTheCodeVersion) {
+    WindowFixture f;
+    f.window->runCommand(kCmdAbout);
+    f.flush();
+    TemplateDialog* about = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<TemplateDialog*>(w); d && d->isVisible()) about = d;
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->windowTitle(), "About Karvo CD");
+    EXPECT_EQ(about->itemText(kAboutVersionId), "1.48");
+    EXPECT_FALSE(about->isModal());
+    about->close();
+}
+
+TEST(MainWindowMenu, MixerDefinedThenStartedWithoutAShell) {
+    WindowFixture f;
+    std::vector<QString> started;
+    f.window->setMixerStarter([&](const QString& p) { return started.push_back(p), true; });
+    QTest::keyClick(f.window.get(), Qt::Key_M, Qt::AltModifier);
+    EXPECT_TRUE(started.empty()) << "no Mixer entry: nothing";
+
+    f.prompts.file = "/opt/mixer tools/mix; rm -rf x";
+    f.window->runCommand(kCmdDefineMixer);
+    ASSERT_FALSE(f.prompts.asked.empty());
+    EXPECT_EQ(f.prompts.asked.back().substr(0, 27), "Please Select Mixer Program");
+    EXPECT_EQ(f.winIni.getString("Karvo CD", "Mixer"), "/opt/mixer tools/mix; rm -rf x");
+    QTest::keyClick(f.window.get(), Qt::Key_M, Qt::AltModifier);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], "/opt/mixer tools/mix; rm -rf x") << "the path as one program name";
+}
+
+TEST(MainWindowMouse, KnobDoubleClickChoosesNoDeviceOnBareOk) {
+    WindowFixture f;
+    bool shown = false;
+    f.window->setVolumeDialogScript([&](TemplateDialog& d) {
+        shown = true;
+        EXPECT_EQ(d.windowTitle(), "Volume Control");
+        EXPECT_GE(d.stringCount(kVolumeListId), 1) << "the stream's own volume at least";
+        d.setCurrentIndex(kVolumeListId, -1);
+        d.accept();
+    });
+    f.winIni.writeString("CD Audio", "Volume Device", "0");
+    const int w = f.window->width(), h = f.window->height();
+    QTest::mouseDClick(f.window.get(), Qt::LeftButton, {}, QPoint(w - 20, h - 20));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(f.winIni.getString("CD Audio", "Volume Device"), "-1");
+}
+
+}  // namespace
+}  // namespace karvo::test
