@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,20 +24,17 @@
 #include "cd/null_sink.h"
 #include "database/database.h"
 #include "database/database_files.h"
-#include "lyrics/idle_action.h"
 #include "lyrics/song_files.h"
 #include "lyrics/song_lyrics.h"
-#include "lyrics/song_store.h"
 #include "lyrics/sync_log.h"
 #include "lyrics/ui/frame_pacer.h"
-#include "lyrics/ui/lyric_band.h"
+#include "lyrics/ui/sing_along_display.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
 #include "platform/random.h"
 #include "player/player_core.h"
 #include "player/player_services.h"
 #include "player/player_view.h"
-#include "skip/skip_detector.h"
 
 namespace karvo {
 namespace {
@@ -157,11 +155,11 @@ private:
 
 // A main window without a screen: the lyric band is painted off screen and
 // counted, everything else is dropped.
-class HeadlessWindow final : public PlayerView, public IdleView {
+class HeadlessWindow final : public PlayerView {
 public:
-    HeadlessWindow(SyncLog& log) : log_(log) {}
-    void attach(PlayerCore& core, SongLyrics& lyrics) { core_ = &core, lyrics_ = &lyrics; }
-    int frames = 0;
+    std::function<void()> rebuild;
+    int width = 640;
+    int height = 200;
 
     void setCaption(std::string_view) override {}
     void setButtonBitmap(ButtonId, std::string_view) override {}
@@ -177,14 +175,10 @@ public:
     void invalidate(bool) override {}
     void invalidateLyrics(int) override {}
     void rebuildLyricsSurface() override {
-        if (!core_ || !lyrics_) return;
-        std::optional<int> parts;
-        if (core_->order().hasCurrent()) parts = core_->disc().track(core_->order().currentTrack()).partCount;
-        band_.rebuild(lyrics_->singAlong(), width_, height_, parts, core_->settings(), false);
-        log_.restart();
+        if (rebuild) rebuild();
     }
-    void setWindowSize(int w, int h) override { width_ = w, height_ = h; }
-    void placeWindow(int, int, int w, int h) override { width_ = w, height_ = h; }
+    void setWindowSize(int w, int h) override { width = w, height = h; }
+    void placeWindow(int, int, int w, int h) override { width = w, height = h; }
     void restoreWindow() override {}
     void drawPlaylistRuler(std::span<const int>, bool) override {}
     void drawTrackRuler(std::optional<int>) override {}
@@ -194,23 +188,6 @@ public:
     void openLyricsWindow(int) override {}
     void openTimingDialog(int) override {}
     void openSyllableDialog(int) override {}
-
-    bool tabStripStep() override { return false; }
-    bool trackSliderDragging() override { return false; }
-    void showTrackPosition(std::optional<int>, const CurrentDisc&, DiscPosition) override {}
-    bool minimised() override { return false; }
-    TextMeasure& lyricMeasure() override { return band_; }
-    void paintLyrics(const LyricFrame& frame) override {
-        if (band_.paint(frame, core_->settings()) != LyricCopy::None) ++frames;
-    }
-
-private:
-    SyncLog& log_;
-    PlayerCore* core_ = nullptr;
-    SongLyrics* lyrics_ = nullptr;
-    LyricBand band_;
-    int width_ = 640;
-    int height_ = 200;
 };
 
 double cpuSeconds() {
@@ -245,23 +222,23 @@ int run(int argc, char** argv) {
     Database db;
     ReadOnlyFiles files(options->dataDir);
     SyncLog log;
-    HeadlessWindow window(log);
+    HeadlessWindow window;
     StderrPrompts prompts;
     TimeSeededRandom random;
     PlayerCore core(cd, db, files, window, prompts, random);
     QTimer tick;
     tick.setInterval(kTickMs);
     TickHost host(tick);
-    SongStore store(std::filesystem::path(options->dataDir) / "SONGS", host, prompts, cd, clock, random);
-    SkipDetector skip;
-    SongLyrics lyrics(store.files(), skip, core);
-    core.setLyricsSource(&lyrics);
-    window.attach(core, lyrics);
-    PlayerSkipHost skipHost(core, db);
-    IdleAction idle(core, lyrics, skip, skipHost, cd, clock, prompts, window);
-    idle.setPartObserver(
-        [&](int part, int32_t clockMs) { log.partDrawn(lyrics.song(), lyrics.singAlong(), part, clockMs); });
-    FramePacer pacer(idle, clock, FramePacer::screenRefreshRate());
+    int frames = 0;
+    SingAlongWindow hooks;
+    hooks.clientSize = [&] { return QSize(window.width, window.height); };
+    hooks.bandChanged = [&](LyricCopy) { ++frames; };
+    SingAlongDisplay display(core, db, cd, clock, prompts, random, host,
+                             std::filesystem::path(options->dataDir) / "SONGS", hooks);
+    display.setSyncLog(&log);
+    core.setLyricsSource(&display.lyrics());
+    window.rebuild = [&] { display.rebuild(); };
+    FramePacer& pacer = display.pacer();
 
     const SetUpResult set = core.setUp();
     if (!set.ok) {
@@ -286,7 +263,7 @@ int run(int argc, char** argv) {
             }
             std::printf("syllables %zu, largest difference %d ms at the now line, largest lag %d ms after the time\n",
                         log.entries().size(), log.largestDifferenceMs(), log.largestLagMs());
-            std::printf("frames %d in %.1f s: %.1f a second\n", window.frames, wallS, window.frames / wallS);
+            std::printf("frames %d in %.1f s: %.1f a second\n", frames, wallS, frames / wallS);
         }
         std::printf("cpu %.2f s in %.1f s: %.2f %% of a core\n", cpuS, wallS, 100.0 * cpuS / wallS);
         core.shutdown();

@@ -5,11 +5,14 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QTest>
+#include <fstream>
 
 #include "database/settings_record.h"
 #include "lyrics/sing_along_player.h"
 #include "lyrics/ui/frame_pacer.h"
+#include "lyrics/ui/sing_along_display.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/modal_guard.h"
 
@@ -155,6 +158,46 @@ TEST(FramePacerTest, RunsFramesWhilePlayingRestsInModalsAndStopsWhenNothingPlays
     p.core->stop();
     QTest::qWait(80);
     EXPECT_TRUE(pacer.sleeping()) << "the idle work stopped with play";
+}
+
+// The whole sing-along side as the main window wires it.
+TEST(SingAlongDisplayTest, ThePlayersSongScrollsIntoTheBandAndTheWindowGetsItsPicture) {
+    test::PlayerFixture f;
+    const auto dir = test::freshTestDir();
+    test::QuietHost host;
+    std::vector<LyricCopy> copies;
+    SingAlongWindow window;
+    window.clientSize = [] { return QSize(640, 319); };
+    window.bandChanged = [&](LyricCopy copy) { copies.push_back(copy); };
+    SingAlongDisplay display(*f.core, f.db, *f.cd, f.clock, f.prompts, f.random, host, dir, window);
+    f.core->setLyricsSource(&display.lyrics());
+    f.setUp();
+    f.tick();
+    registerSongTypes();
+    const Song song = test::TimedSong({{f.cd->CdGetMilliseconds() + 700}});
+    const auto bytes = EncodeSong(song);
+    std::ofstream(dir / "11111111.KCD", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    copyBounded(f.core->disc().track(1).file, "11111111.KCD");
+    f.core->playPause();
+    f.tick();
+    ASSERT_TRUE(f.view.logged("surface"));
+    display.rebuild();  // as the window does when the player asks for the surface
+    ASSERT_TRUE(display.lyrics().singAlong().songTimed());
+    EXPECT_EQ(display.band().bandWidth(), 640);
+    EXPECT_EQ(display.band().bandHeight(), 319 - 119) << "one part: the band is the font height";
+
+    EXPECT_EQ(display.idleAction().frame(), IdleNeed::Frame);
+    ASSERT_EQ(copies, std::vector<LyricCopy>{LyricCopy::ToClient});
+    QImage face(640, 400, QImage::Format_RGB32);
+    face.fill(Qt::white);
+    QPainter painter(&face);
+    Canvas canvas(painter);
+    display.paintBand(canvas, QRect(0, 79, 640, 400 - 79 - 40));
+    painter.end();
+    EXPECT_NE(columnsOf(face, toQColor(f.core->settings().oddDuetColor), 79, 400).first, -1)
+        << "the syllable reaches the window";
+    EXPECT_EQ(face.pixelColor(0, 78), QColor(Qt::white)) << "nothing above the band";
 }
 
 }  // namespace
