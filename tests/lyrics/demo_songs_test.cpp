@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -16,7 +17,7 @@ namespace {
 TEST(DemoSongsTest, TheDatabaseLinksEachTrackToASongTimedToItsNotes) {
     const auto dir = test::freshTestDir();
     // Three tracks of 10, 20 and 10 s; the second a duet, the third without a song.
-    std::vector<DemoTrack> tracks = {{10, {1.0, 1.5, 2.0}}, {20, {}}, {10, {1.0}}};
+    std::vector<DemoTrack> tracks = {{10, {0.0, 1.0, 1.5, 2.0}}, {20, {}}, {10, {1.0}}};
     for (int i = 0; i < 30; ++i) tracks[1].noteStartsS.push_back(0.5 + 0.5 * i);  // enough for both voices
     std::string error;
     ASSERT_TRUE(WriteDemoSongs(dir, tracks, &error)) << error;
@@ -31,7 +32,7 @@ TEST(DemoSongsTest, TheDatabaseLinksEachTrackToASongTimedToItsNotes) {
         int parts;
         int32_t firstMs;
     };
-    for (const Expect e : {Expect{1, 1, 1000}, Expect{2, 2, 10500}, Expect{3, 0, 0}}) {
+    for (const Expect e : {Expect{1, 1, 1000}, Expect{2, 2, 11000}, Expect{3, 0, 0}}) {
         const TrackRecord* t = db.track(key, static_cast<int16_t>(e.track));
         ASSERT_NE(t, nullptr) << e.track;
         if (e.parts == 0) {
@@ -49,7 +50,10 @@ TEST(DemoSongsTest, TheDatabaseLinksEachTrackToASongTimedToItsNotes) {
             ASSERT_TRUE(song.song->part(p)) << "part " << p;
             syllables += song.song->part(p)->items.size();
         }
-        EXPECT_EQ(syllables, tracks[e.track - 1].noteStartsS.size()) << "one syllable a note";
+        const auto& notes = tracks[e.track - 1].noteStartsS;
+        EXPECT_EQ(syllables,
+                  static_cast<size_t>(std::count_if(notes.begin(), notes.end(), [](double s) { return s >= 1.0; })))
+            << "one syllable a note after the first second";
     }
 }
 

@@ -15,6 +15,8 @@
 namespace karvo {
 namespace {
 
+constexpr double kIntroS = 1.0;
+
 // Words with "^" between their syllables; a song sings them over and over,
 // one syllable a note, a line ending after each verse.
 struct DemoLyrics {
@@ -61,7 +63,10 @@ Song makeSong(const DemoLyrics& lyrics, const DemoTrack& track, int32_t trackSta
     for (const auto& v : lyrics.verses) verses.push_back(syllablesOf(v));
     // A duet takes turns verse by verse: each part sings a verse's worth of
     // notes, then rests while the other sings.
+    // The first second is the band's alone; a syllable at the disc's very
+    // start would also read as untimed (time 0).
     size_t note = 0;
+    while (note < track.noteStartsS.size() && track.noteStartsS[note] < kIntroS) ++note;
     for (int turn = 0; note < track.noteStartsS.size(); ++turn) {
         const int part = turn % parts;
         for (size_t i = 0; i < verses[part].size() && note < track.noteStartsS.size(); ++i, ++note) {

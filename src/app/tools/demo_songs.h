@@ -13,7 +13,8 @@ struct DemoTrack {
 };
 
 // Writes timed songs for the demo disc into `dataDir`/SONGS (track 2 a duet
-// of two parts, track 3 left without a song) and the disc and track records
+// of two parts, track 3 left without a song; notes in a track's first second
+// are not sung) and the disc and track records
 // that link them into the database files of `dataDir`. False, with the
 // reason in `error`, when a file cannot be written.
 bool WriteDemoSongs(const std::filesystem::path& dataDir, const std::vector<DemoTrack>& tracks, std::string* error);
