@@ -14,7 +14,8 @@
 namespace karvo {
 namespace {
 
-// Ten parts of 200 syllables, a syllable every 300 ms, in a 1000-pixel window.
+// Ten parts of 200 syllables, a syllable every 300 ms, in a window 1000 pixels
+// wide and state.range(0) high (519: a 123-pixel font; 1419: 400 pixels).
 void BM_PaintedRoundTenParts(benchmark::State& state) {
     Song song;
     const char* texts[] = {"sun", "ny", "day", "to", "mor", "row", "la", "da"};
@@ -30,7 +31,7 @@ void BM_PaintedRoundTenParts(benchmark::State& state) {
     SettingsRecord settings;
     settings.lineSpacing = 4;
     LyricBand band;
-    band.rebuild(singAlong, 1000, 519 + 9 * 100, kSongParts, settings, false);
+    band.rebuild(singAlong, 1000, static_cast<int>(state.range(0)), kSongParts, settings, false);
     LyricFrame frame;
     int32_t clock = 20000;
     int64_t system = 0;
@@ -52,7 +53,7 @@ void BM_PaintedRoundTenParts(benchmark::State& state) {
     }
     state.counters["texts per round"] = benchmark::Counter(static_cast<double>(drawn) / state.iterations());
 }
-BENCHMARK(BM_PaintedRoundTenParts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintedRoundTenParts)->Arg(519)->Arg(1419)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace karvo

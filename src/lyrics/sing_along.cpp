@@ -165,7 +165,8 @@ void SingAlong::drawSyllable(const Song& song, const SongList<Syllable>& list, s
                 std::round((static_cast<double>(next) - (static_cast<double>(x) + flags.lastWidth)) / hyphenWidth_);
             if (n >= 1) {
                 const size_t room = kMaxLyricText > out.text.size() ? kMaxLyricText - out.text.size() : 0;
-                out.text.append(std::min(room, static_cast<size_t>(std::min(n, 1e6))), '-');
+                out.hyphens = std::min(room, static_cast<size_t>(std::min(n, 1e6)));
+                out.text.append(out.hyphens, '-');
             }
         }
         if (x > geometry_.nowX) flags.drawnAhead = true;

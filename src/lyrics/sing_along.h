@@ -62,6 +62,7 @@ struct LyricText {
     int32_t x = 0;
     int32_t y = 0;  // top of the text in the band
     std::string text;
+    size_t hyphens = 0;  // of the text's end, the padding to the next syllable
 };
 
 enum class LyricCopy {

@@ -148,6 +148,7 @@ TEST(SingAlong, HyphenPadding) {
         d.round(1);
         ASSERT_FALSE(d.frame.texts.empty()) << c.what;
         EXPECT_EQ(d.frame.texts[0].text, c.drawn) << c.what;
+        EXPECT_EQ(d.frame.texts[0].hyphens, c.drawn.size() - 4) << c.what << ": the padding is counted";
         EXPECT_EQ(d.view.line(1).lastText, c.last ? "abcd" : "ef") << c.what << ": hyphens are not kept";
     }
 }

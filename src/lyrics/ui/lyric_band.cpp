@@ -20,6 +20,11 @@ constexpr int kMinStretch = 1;
 constexpr int kMaxStretch = 4000;
 // More distinct texts than any song has: a cache starts again rather than grow.
 constexpr size_t kMaxCachedWidths = 8192;
+constexpr int64_t kMaxRenderedPixels = int64_t{16} << 20;  // 64 MB of text images
+// Pixels kept around a text's ink box, which font metrics round.
+constexpr int kInkMargin = 2;
+// Hyphens are drawn from one rendered run of this many.
+constexpr int kHyphenRun = 32;
 
 }  // namespace
 
@@ -55,7 +60,8 @@ void LyricBand::rebuild(SingAlong& singAlong, int clientWidth, int clientHeight,
     bitmap_ = std::make_unique<MemoryBitmap>(std::max(width_, 1), std::max(height_, 1), kBandBackground);
     bitmap_->canvas().setFont(font_);
     widths_.clear();
-    texts_.clear();
+    rendered_.clear();
+    renderedPixels_ = 0;
     singAlong.setGeometry(g, textWidth("-"));
 }
 
@@ -63,27 +69,70 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
     if (frame.part == 0) return LyricCopy::None;
     Canvas& canvas = bitmap_->canvas();
     if (frame.clear) canvas.fillRect(Rect{0, 0, bitmap_->width(), bitmap_->height()}, kBandBackground);
-    // Straight onto the painter, which holds the band's font: the texts are
-    // transparent and left-aligned at their top, and this runs every frame.
-    QPainter& painter = canvas.painter();
-    painter.setPen(toQColor(frame.oddColour ? settings.oddDuetColor : settings.evenDuetColor));
-    if (texts_.size() >= kMaxCachedWidths) texts_.clear();
-    for (const LyricText& t : frame.texts) {
-        auto it = texts_.find(t.text);
-        if (it == texts_.end()) {
-            QStaticText laidOut(toQString(t.text));
-            laidOut.setTextFormat(Qt::PlainText);
-            laidOut.prepare(QTransform(), painter.font());
-            it = texts_.emplace(t.text, std::move(laidOut)).first;
-        }
-        painter.drawStaticText(QPoint(t.x, t.y), it->second);
-    }
+    const Color colour = frame.oddColour ? settings.oddDuetColor : settings.evenDuetColor;
+    for (const LyricText& t : frame.texts) drawText(canvas.painter(), t, colour);
     if (frame.nowLine) {
         canvas.setPen(colors::kBlack, 1, PenStyle::Dotted);
         canvas.moveTo(frame.nowLineX, 0);
         canvas.lineTo(frame.nowLineX, height_);
     }
     return frame.copy;
+}
+
+const LyricBand::Rendered& LyricBand::rendered(std::string_view text, Color colour) {
+    std::string key{static_cast<char>(colour.r), static_cast<char>(colour.g), static_cast<char>(colour.b)};
+    key += text;
+    if (auto it = rendered_.find(key); it != rendered_.end()) return it->second;
+    if (renderedPixels_ > kMaxRenderedPixels) {
+        rendered_.clear();
+        renderedPixels_ = 0;
+    }
+    const QFont& font = bitmap_->canvas().font();  // with the canvas's antialiasing choice
+    const QFontMetrics fm(font, bitmap_->canvas().painter().device());
+    const QString s = toQString(text);
+    // Only the ink (with a margin for rounding): the rest would be blended in
+    // as transparent pixels every frame. Glyphs may reach past the advance.
+    const QRect ink = fm.boundingRect(s);
+    const int left = ink.left() - kInkMargin;
+    const int right = ink.right() + 1 + kInkMargin;
+    const int top = ink.top() - kInkMargin;
+    const int bottom = ink.bottom() + 1 + kInkMargin;
+    Rendered r;
+    r.image = QImage(std::max(right - left, 1), std::max(bottom - top, 1), QImage::Format_ARGB32_Premultiplied);
+    r.image.fill(Qt::transparent);
+    {
+        QPainter p(&r.image);
+        p.setRenderHint(QPainter::TextAntialiasing,
+                        bitmap_->canvas().painter().testRenderHint(QPainter::TextAntialiasing));
+        p.setFont(font);
+        p.setPen(toQColor(colour));
+        p.drawText(QPoint(-left, -top), s);
+    }
+    r.dx = left;
+    r.dy = fm.ascent() + top;
+    renderedPixels_ += static_cast<int64_t>(r.image.width()) * r.image.height();
+    return rendered_.emplace(std::move(key), std::move(r)).first->second;
+}
+
+void LyricBand::drawText(QPainter& painter, const LyricText& t, Color colour) {
+    const size_t hyphens = std::min(t.hyphens, t.text.size());
+    const std::string_view core = std::string_view(t.text).substr(0, t.text.size() - hyphens);
+    if (!core.empty()) {
+        const Rendered& r = rendered(core, colour);
+        painter.drawImage(QPoint(t.x + r.dx, t.y + r.dy), r.image);
+    }
+    if (hyphens == 0) return;
+    // Each hyphen advances by the same width, so a run of them is one image cut to length.
+    const int step = textWidth("-");
+    const Rendered& run = rendered(std::string(kHyphenRun, '-'), colour);
+    int x = t.x + textWidth(core);
+    for (size_t done = 0; done < hyphens; done += kHyphenRun) {
+        const int count = static_cast<int>(std::min<size_t>(kHyphenRun, hyphens - done));
+        const int width =
+            count == kHyphenRun ? run.image.width() : std::clamp(count * step - run.dx, 0, run.image.width());
+        painter.drawImage(QPoint(x + run.dx, t.y + run.dy), run.image, QRect(0, 0, width, run.image.height()));
+        x += count * step;
+    }
 }
 
 const QImage& LyricBand::image() const { return bitmap_->image(); }

@@ -1,7 +1,8 @@
 #pragma once
 #include <QFont>
 #include <QImage>
-#include <QStaticText>
+
+class QPainter;
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 namespace karvo {
 
 class MemoryBitmap;
+struct Color;
 struct SettingsRecord;
 
 // The lyric band of the main window: its font and its off-screen bitmap,
@@ -47,8 +49,17 @@ private:
     std::unique_ptr<MemoryBitmap> bitmap_;
     // Widths by text in the current font: a round measures the same syllables every frame.
     std::unordered_map<std::string, int> widths_;
-    // Texts laid out once in the current font, drawn without shaping them again.
-    std::unordered_map<std::string, QStaticText> texts_;
+    // A text drawn once in the current font and one colour on a transparent
+    // image: large fonts are otherwise rasterised afresh for every frame.
+    struct Rendered {
+        QImage image;
+        int dx = 0;  // where the image goes from the text's left edge
+        int dy = 0;  // and from the top of its line
+    };
+    const Rendered& rendered(std::string_view text, Color colour);
+    void drawText(QPainter& painter, const LyricText& text, Color colour);
+    std::unordered_map<std::string, Rendered> rendered_;  // by colour and text
+    int64_t renderedPixels_ = 0;
     int width_ = 0;
     int height_ = 0;
 };
