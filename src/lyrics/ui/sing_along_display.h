@@ -33,7 +33,7 @@ struct SingAlongWindow {
     // TrackSlider::ShowPosition on the window with a drag x of 0.
     std::function<void(std::optional<int> track, const CurrentDisc& disc, DiscPosition position)> showTrackPosition;
     std::function<bool()> minimised;
-    std::function<QSize()> clientSize;  // the client area in pixels
+    std::function<QSize()> clientSize;  // the client area in pixels; the whole window while minimised
     // The band has a new picture: copy it at (0, 79) of the client area, or
     // at (0, 0) of the whole window when minimised (paintBand draws it).
     std::function<void(LyricCopy copy)> bandChanged;
