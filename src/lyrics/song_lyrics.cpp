@@ -29,6 +29,18 @@ void SongLyrics::ReloadSong() {
     singAlong_.ReloadSong(song_, files_, core_.disc(), track);
 }
 
+CurrentDisc& SongLyrics::disc() { return core_.disc(); }
+
+void SongLyrics::SaveSong(int track) {
+    if (track >= 1 && track <= kMaxTracks) files_.SaveSong(song_, core_.disc(), track);
+}
+
+void SongLyrics::RefreshLyrics() { core_.RefreshLyrics(); }
+
+void SongLyrics::ResumeAtLastPosition() { core_.ResumeAt(std::string(core_.disc().lastPosition)); }
+
+void SongLyrics::setSecondaryWindowOpen(bool open) { core_.setSecondaryWindowOpen(open); }
+
 TrackEntry* SongLyrics::currentTrack() {
     if (!core_.order().hasCurrent()) return nullptr;
     const int track = core_.order().currentTrack();

@@ -1,4 +1,5 @@
 #pragma once
+#include "lyrics/lyrics_host.h"
 #include "lyrics/sing_along.h"
 #include "lyrics/song.h"
 #include "player/player_services.h"
@@ -11,10 +12,9 @@ class SongFiles;
 struct TrackEntry;
 
 // The song of the current track and its scrolling lines, as the player loads
-// and restarts them. The editors reach the song through song() and call
-// ReloadSong when they discard their changes. All references must outlive
-// it. GUI thread.
-class SongLyrics final : public LyricsSource {
+// and restarts them, and as the lyric editors change, save and restart them.
+// All references must outlive it. GUI thread.
+class SongLyrics final : public LyricsSource, public LyricsHost {
 public:
     SongLyrics(SongFiles& files, SkipDetector& skip, PlayerCore& core);
 
@@ -23,10 +23,16 @@ public:
     void resetDisplay() override;
     void resetSkipCounts() override;
 
-    // Loads the current track's song file again and restarts the lines.
-    void ReloadSong();
+    // LyricsHost. ReloadSong loads the current track's song file again and
+    // restarts the lines; a save's problems are shown by the song files.
+    Song& song() override { return song_; }
+    CurrentDisc& disc() override;
+    void SaveSong(int track) override;
+    void RefreshLyrics() override;
+    void ReloadSong() override;
+    void ResumeAtLastPosition() override;
+    void setSecondaryWindowOpen(bool open) override;
 
-    Song& song() { return song_; }
     const Song& song() const { return song_; }
     SingAlong& singAlong() { return singAlong_; }
     const SingAlong& singAlong() const { return singAlong_; }

@@ -272,7 +272,7 @@ TEST(SingAlong, LongTextsAreBounded) {
     AppendSyllable(d.song, 1, std::string(250, 'w'), SyllableKind::EndWord, 100);
     d.round(1);
     ASSERT_EQ(d.frame.texts.size(), 1u);
-    EXPECT_EQ(d.frame.texts[0].text.size(), kMaxLyricText);
+    EXPECT_EQ(d.frame.texts[0].text.size(), kMaxDrawnText);
 }
 
 TEST(SingAlong, ResetAndReload) {

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "lyrics/lyric_text.h"
 #include "lyrics/sing_along_player.h"
 
 namespace karvo {
@@ -81,6 +82,41 @@ TEST_F(SongLyricsTest, StopDiscardsTheSong) {
     core->stop();
     EXPECT_FALSE(lyrics.song().part(1).has_value());
     EXPECT_FALSE(lyrics.singAlong().songTimed());
+}
+
+// What the lyric editors do through the lyrics host: type a song for an
+// unsung track, save it, time it, save and refresh, then discard an edit.
+TEST_F(SongLyricsTest, EditorsSaveTimeAndReloadTheSongOfThePlayingTrack) {
+    play();
+    core->next();
+    core->next();
+    ASSERT_EQ(currentTrack(), 3);
+    LyricsHost& host = lyrics;
+    host.setSecondaryWindowOpen(true);
+    EXPECT_TRUE(core->secondaryWindowOpen());
+
+    TextToPart(host.song(), 1, "Hel^lo world");
+    host.SaveSong(3);
+    const std::string file = core->disc().track(3).file;
+    ASSERT_NE(file, "No File") << "a new file name";
+    EXPECT_TRUE(std::filesystem::exists(dir / "SONGS" / file));
+    host.RefreshLyrics();
+    EXPECT_FALSE(lyrics.singAlong().songTimed()) << "typed, not timed yet";
+    EXPECT_EQ(core->disc().track(3).partCount, 0);
+
+    int32_t t = 41000;
+    for (Syllable& s : host.song().part(1)->items) s.time = t += 400;
+    host.SaveSong(3);
+    host.RefreshLyrics();
+    EXPECT_TRUE(lyrics.singAlong().songTimed());
+    EXPECT_EQ(lyrics.singAlong().lyricLines(&core->disc().track(3)), 1);
+
+    host.song().part(1)->items[0].time = 0;  // an edit the user throws away
+    host.ReloadSong();
+    ASSERT_TRUE(host.song().part(1));
+    EXPECT_EQ(host.song().part(1)->items[0].time, 41400) << "as saved";
+    EXPECT_TRUE(lyrics.singAlong().songTimed());
+    host.setSecondaryWindowOpen(false);
 }
 
 }  // namespace
