@@ -1,5 +1,7 @@
 // karvo: the CD player. Options: --data-dir D (where its files live) and
 // --drive D (a disc image or a device); see README.md.
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QSessionManager>
@@ -10,8 +12,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "cd/alsa_sink.h"
 #include "cd/audio_sink.h"
@@ -20,27 +20,35 @@
 #include "cd/drive_choice.h"
 #include "database/database.h"
 #include "database/database_files.h"
+#include "database/ui/database_commands.h"
+#include "database/ui/database_context.h"
 #include "platform/clock.h"
 #include "platform/data_dir.h"
 #include "platform/file_names.h"
 #include "platform/profile.h"
+#include "platform/random.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/help_viewer.h"
 #include "platform/ui/modal_guard.h"
 #include "platform/ui/qt_prompts.h"
 #include "player/data_dir_files.h"
 #include "player/player_core.h"
-#include "platform/random.h"
 #include "player/player_services.h"
+#include "player/ui/core_remote.h"
+#include "player/ui/desktop_session.h"
 #include "player/ui/main_window.h"
 #include "player/ui/program_icon.h"
+#include "player/ui/window_hooks.h"
+#include "program/ui/program_window.h"
 #include "resources/bitmaps.h"
+#include "resources/menus.h"
+#include "skip/ui/skip_setup_dialog.h"
 
 namespace karvo {
 namespace {
 
 constexpr int kTickMs = 333;
-// The idle work (the track slider's thumb) runs this often while a disc plays.
+// The idle work (slider thumb, skip detector, tab strip, lyrics) runs this often while it has work.
 constexpr int kIdleMs = 40;
 constexpr const char* kWinIniName = "WIN.INI";
 
@@ -68,6 +76,11 @@ int run(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("karvo");
     QApplication::setWindowIcon(programIcon());
+    // Other programs reach the player through this; it must outlive the session.
+    std::unique_ptr<CoreRemote> remote;
+    DesktopSession desktop;
+    // A second start hands over to the running player and ends.
+    if (desktop.begin() == DesktopSession::Start::HandedOver) return 0;
 
     const std::string dataDir = resolveDataDir(dataDirOption, processEnvironment());
     if (dataDir.empty()) return fail("no data folder: set --data-dir, KARVO_HOME or HOME");
@@ -97,15 +110,40 @@ int run(int argc, char** argv) {
     MainWindow window(bitmaps, prompts, winIni);
     prompts.setParent(&window);
     PlayerCore core(cd, db, files, window, prompts, random);
+    core.setScreenSaver(&desktop.screenSaver());
     window.attach(core, cd);
+
+    // Discs not in the database yet are looked up in KARVO.INI.
+    OldDatabaseLookup oldDatabase(db, databaseFiles);
+    const DatabaseContext databaseContext{core, db, databaseFiles, prompts, random};
+    for (int id : kDatabaseCommands)
+        window.setCommandHandler(id, [&, id] { databaseCommand(databaseContext, id, &window); });
+    window.openers().discViewer = [&] { openDiscViewer(databaseContext, &window); };
+    window.openers().programWindow = [&] { openProgramWindow(core, &window, &prompts); };
+    window.setCommandHandler(kCmdSkipSetup, [&] { openSkipSetup(core.settings().skip, prompts, &window); });
 
     const SetUpResult setUp = core.setUp();
     if (!setUp.ok) return fail(setUp.error);
 
+    remote = std::make_unique<CoreRemote>(core, cd);
+    WindowHooks hooks;
+    hooks.raise = [&] { window.bringToFront(); };
+    hooks.hasCommand = [&](int id) { return window.hasCommand(id); };
+    hooks.runCommand = [&](int id) { window.runCommand(id); };
+    hooks.quit = [&] { window.close(); };
+    desktop.publish(*remote, std::move(hooks));
+
     QTimer idle;
     idle.setInterval(kIdleMs);
+    auto playing = [&] { return core.discLoaded() && core.playStarted() && !core.paused(); };
     QObject::connect(&idle, &QTimer::timeout, &window, [&] {
-        if (!ModalGuard::active()) window.idle();
+        // A modal prompt holds the idle work until it is answered.
+        if (ModalGuard::active()) return;
+        // The idle work sleeps while nothing plays and no work asks for more.
+        if (!window.idle() && !playing()) idle.stop();
+    });
+    QObject::connect(&window, &MainWindow::idleWanted, &idle, [&] {
+        if (!idle.isActive()) idle.start();
     });
     QTimer tick;
     tick.setInterval(kTickMs);
@@ -116,10 +154,7 @@ int run(int argc, char** argv) {
         ticking = true;
         core.tick();
         window.afterTick();
-        // The idle work sleeps while nothing plays.
-        const bool busy = core.discLoaded() && core.playStarted() && !core.paused();
-        if (busy && !idle.isActive()) idle.start();
-        if (!busy && idle.isActive()) idle.stop();
+        if (playing() && !idle.isActive()) idle.start();
         ticking = false;
     });
 
@@ -152,6 +187,10 @@ int run(int argc, char** argv) {
     tick.stop();
     idle.stop();
     HelpViewer::quit();
+    // The secondary windows hand the drive back to the player: they go first.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &window) w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!core.shutdown()) std::fprintf(stderr, "karvo: %s\n", files.lastError().c_str());
     return status;
 }

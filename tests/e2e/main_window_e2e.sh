@@ -1,12 +1,14 @@
 #!/bin/sh
 # The real karvo under Xvfb with the demo image in its virtual tray: the
-# caption names the disc, the unnamed disc plays by itself (as PLAY would
-# start it), the time display shows lit dots and advances, and SIGTERM ends
-# the program with its settings saved.
+# caption names the disc, STOP and PLAY clicked with the mouse stop and play
+# it, the time display shows lit dots and advances, and SIGTERM ends the
+# program with its files saved.
 # usage: main_window_e2e.sh KARVO DEMO_IMAGE_TOOL SCREEN_GRAB WORK_DIR
 set -eu
 if [ "${1:-}" != "--inside" ]; then
-    command -v xvfb-run >/dev/null || { echo "xvfb-run is missing"; exit 1; }
+    for tool in xvfb-run xwininfo xdotool; do
+        command -v $tool >/dev/null || { echo "$tool is missing (scripts/bootstrap installs it)"; exit 1; }
+    done
     exec xvfb-run -a -s "-screen 0 800x500x24" "$0" --inside "$@"
 fi
 shift
@@ -28,10 +30,24 @@ until xwininfo -name "$CAPTION" >/dev/null 2>&1; do
 done
 X=$(xwininfo -name "$CAPTION" | sed -n 's/.*Absolute upper-left X: *//p')
 Y=$(xwininfo -name "$CAPTION" | sed -n 's/.*Absolute upper-left Y: *//p')
+H=$(xwininfo -name "$CAPTION" | sed -n 's/.*Height: *//p')
+display() { "$GRAB" --region $((X + 6)) $((Y + 5)) 93 16; }
+playButton() { "$GRAB" --region $((X + 74)) $((Y + H - 34)) 70 30 | cut -d' ' -f2; }
+click() { xdotool mousemove "$1" "$2" click 1; }
+
+# A disc the database does not know plays at once; STOP stops it, PLAY plays it.
+sleep 1
+PLAYING=$(playButton)
+click $((X + 161)) $((Y + H - 19))
+sleep 1
+STOPPED=$(playButton)
+[ "$STOPPED" != "$PLAYING" ] || fail "STOP did not stop the disc"
+click $((X + 109)) $((Y + H - 19))
+sleep 1
+[ "$(playButton)" = "$PLAYING" ] || fail "PLAY did not play the disc"
 
 # The status word slides through the display first; then the time shows.
-display() { "$GRAB" --region $((X + 6)) $((Y + 5)) 93 16; }
-sleep 8
+sleep 6
 set -- $(display); LIT1=$1 HASH1=$2
 sleep 2.5
 set -- $(display); LIT2=$1 HASH2=$2

@@ -21,10 +21,10 @@ int main(int argc, char** argv) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return 1;
     if (!region) return screen->grabWindow(0).save(argv[1], "PNG") ? 0 : 1;
-    const QImage shot = screen->grabWindow(0, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
-                                           std::atoi(argv[5]))
-                            .toImage()
-                            .convertToFormat(QImage::Format_RGB32);
+    const QImage shot =
+        screen->grabWindow(0, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]))
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     int lit = 0;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x) lit += shot.pixelColor(x, y) == QColor(0, 255, 255);

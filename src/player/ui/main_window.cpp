@@ -3,14 +3,15 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
 #include <QStyleOptionComboBox>
-#include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -20,9 +21,9 @@
 #include "cd/drive.h"
 #include "cd/image_drive.h"
 #include "controls/main_face.h"
-#include "platform/stored_text.h"
 #include "platform/profile.h"
 #include "platform/prompts.h"
+#include "platform/stored_text.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/help_viewer.h"
 #include "platform/ui/qt_text.h"
@@ -36,9 +37,9 @@ namespace {
 // Where the parts of the face sit, in client pixels.
 constexpr int kSliderY = 51;
 constexpr int kStripHeight = Slider::kStripHeight;
-constexpr int kThumbReach = 4;     // a press this close to a thumb's x takes it
-constexpr int kRulerInset = 10;    // the ruler starts and ends this far in from the slider's ends
-constexpr int kLyricTop = 79;      // the band below the line at y 78
+constexpr int kThumbReach = 4;   // a press this close to a thumb's x takes it
+constexpr int kRulerInset = 10;  // the ruler starts and ends this far in from the slider's ends
+constexpr int kLyricTop = 79;    // the band below the line at y 78
 constexpr int kLyricBottomInset = 39;
 constexpr int kButtonHeight = 30;
 constexpr int kTrackListClosedHeight = 27;  // the closed drop-down: one 21-pixel item and its frame
@@ -63,9 +64,7 @@ constexpr ButtonPlace kTransport[] = {
     {ButtonId::Next, 178, 70, "NEXT"},
 };
 
-std::array<std::string, ModeButton::kMaxStates> modeNames() {
-    return {"PROGRAM", "NORMAL", "SHUFFLE"};
-}
+std::array<std::string, ModeButton::kMaxStates> modeNames() { return {"PROGRAM", "NORMAL", "SHUFFLE"}; }
 
 Rect toRect(const QRect& r) { return Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
 
@@ -294,12 +293,9 @@ void MainWindow::drawThumbs(Canvas& c, bool force) {
         call(s.thumbX());
         s.dragging = false;
     };
-    show(playlistSlider_, [&](int x) {
-        playlistSlider_.ShowPosition(c, order.tracks(), order.current(), core_->disc(), pos, x);
-    });
-    show(trackSlider_, [&](int x) {
-        trackSlider_.ShowPosition(c, order.currentTrack(), core_->disc(), pos, x);
-    });
+    show(playlistSlider_,
+         [&](int x) { playlistSlider_.ShowPosition(c, order.tracks(), order.current(), core_->disc(), pos, x); });
+    show(trackSlider_, [&](int x) { trackSlider_.ShowPosition(c, order.currentTrack(), core_->disc(), pos, x); });
 }
 
 void MainWindow::paintEvent(QPaintEvent* event) {
@@ -312,8 +308,9 @@ void MainWindow::paintEvent(QPaintEvent* event) {
         paintFace(c);
     }
     QPainter p(this);
-    p.drawImage(event->rect(), face_, QRectF(event->rect().topLeft() * face_.devicePixelRatio(),
-                                             event->rect().size() * face_.devicePixelRatio()));
+    p.drawImage(
+        event->rect(), face_,
+        QRectF(event->rect().topLeft() * face_.devicePixelRatio(), event->rect().size() * face_.devicePixelRatio()));
 }
 
 // ---- layout ----
@@ -330,7 +327,13 @@ QSize MainWindow::frameExtra() const {
 
 WindowRect MainWindow::frameRect() const {
     const QRect f = frameGeometry();
-    return WindowRect{f.left(), f.top(), f.left() + f.width(), f.top() + f.height()};
+    int left = f.left(), top = f.top();
+    // Wayland tells a program nothing of where its window is: keep the place stored.
+    if (core_ && QGuiApplication::platformName().startsWith("wayland")) {
+        left = core_->settings().windowLeft;
+        top = core_->settings().windowTop;
+    }
+    return WindowRect{left, top, left + f.width(), top + f.height()};
 }
 
 void MainWindow::placeSliders() {
@@ -356,7 +359,10 @@ void MainWindow::layOut() {
 }
 
 void MainWindow::resizeEvent(QResizeEvent*) {
-    if (settled_ && core_) book_.sized(isMinimized(), frameRect(), partCount(), core_->settings());
+    // A maximised window is not the size the user gave it.
+    if (settled_ && core_ && !isMaximized() && !isFullScreen())
+        book_.sized(isMinimized(), frameRect(), partCount(), core_->settings());
+    if (frameFollower_ && !isMinimized()) frameFollower_(frameGeometry());
     if (core_) core_->setIconic(book_.iconic());
     layOut();
     rebuildLyricsSurface();
@@ -364,6 +370,7 @@ void MainWindow::resizeEvent(QResizeEvent*) {
 
 void MainWindow::moveEvent(QMoveEvent*) {
     if (settled_ && core_) book_.moved(isMinimized(), frameRect(), partCount(), core_->settings());
+    if (frameFollower_ && !isMinimized() && !book_.layoutPending()) frameFollower_(frameGeometry());
 }
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -390,6 +397,13 @@ void MainWindow::settleGeometry() {
         placeWindow(s.windowLeft, s.windowTop, s.windowRight - s.windowLeft, height);
     }
     settled_ = true;
+}
+
+void MainWindow::bringToFront() {
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
 }
 
 void MainWindow::afterTick() {
@@ -455,8 +469,9 @@ void MainWindow::showTimeText(std::string_view text, bool clearFirst) {
 }
 
 void MainWindow::clearStatusArea() {
-    onFace([&](Canvas& c) { face::paintDisplayBackground(c, kDisplayLeft, kDisplayTop, kDisplayRight, kDisplayBottom); },
-           QRect(4, 3, 100, 25));
+    onFace(
+        [&](Canvas& c) { face::paintDisplayBackground(c, kDisplayLeft, kDisplayTop, kDisplayRight, kDisplayBottom); },
+        QRect(4, 3, 100, 25));
 }
 
 void MainWindow::drawStatusWord(std::string_view text, int x) {
@@ -528,7 +543,8 @@ void MainWindow::drawTrackRuler(std::optional<int> track) {
     const Slider& s = trackSlider_;
     onFace(
         [&](Canvas& c) {
-            trackSlider_.DrawRuler(c, core_->disc(), core_->discLoaded(), track, true, core_->settings().scrollBarColor);
+            trackSlider_.DrawRuler(c, core_->disc(), core_->discLoaded(), track, true,
+                                   core_->settings().scrollBarColor);
             if (track && core_->order().hasCurrent())
                 trackSlider_.ShowPosition(c, track, core_->disc(), core_->position(),
                                           trackSlider_.dragging ? dragX_ : trackSlider_.thumbX());
@@ -539,22 +555,26 @@ void MainWindow::drawTrackRuler(std::optional<int> track) {
 void MainWindow::showPlaylistPosition(std::span<const int> order, int currentIndex, DiscPosition position) {
     if (!core_) return;
     const Slider& s = playlistSlider_;
-    onFace(
-        [&](Canvas& c) {
-            playlistSlider_.ShowPosition(c, order, currentIndex, core_->disc(), position, dragX_);
-        },
-        QRect(s.x(), s.y() - kStripHeight, s.width(), kStripHeight));
+    onFace([&](Canvas& c) { playlistSlider_.ShowPosition(c, order, currentIndex, core_->disc(), position, dragX_); },
+           QRect(s.x(), s.y() - kStripHeight, s.width(), kStripHeight));
 }
 
-void MainWindow::idle() {
-    if (!core_ || !cd_ || !core_->discLoaded() || !core_->order().hasCurrent()) return;
-    const Slider& s = trackSlider_;
-    const DiscPosition pos = cd_->CdGetPosition();
-    onFace(
-        [&](Canvas& c) {
-            trackSlider_.ShowPosition(c, core_->order().currentTrack(), core_->disc(), pos, dragX_);
-        },
-        QRect(s.x(), s.y() - kStripHeight, s.width(), kStripHeight));
+bool MainWindow::idle() {
+    bool more = false;
+    auto run = [&](IdleSlot slot) {
+        if (auto it = idleWork_.find(slot); it != idleWork_.end() && it->second) more = it->second() || more;
+    };
+    run(IdleSlot::TabStrip);
+    run(IdleSlot::SkipDetector);
+    if (core_ && cd_ && core_->discLoaded() && core_->order().hasCurrent()) {
+        const Slider& s = trackSlider_;
+        const DiscPosition pos = cd_->CdGetPosition();
+        onFace(
+            [&](Canvas& c) { trackSlider_.ShowPosition(c, core_->order().currentTrack(), core_->disc(), pos, dragX_); },
+            QRect(s.x(), s.y() - kStripHeight, s.width(), kStripHeight));
+    }
+    run(IdleSlot::SingAlong);
+    return more;
 }
 
 void MainWindow::openProgramWindow() {
@@ -672,6 +692,10 @@ void MainWindow::pointerCursor(int x, int y) {
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
     const int x = event->position().toPoint().x(), y = event->position().toPoint().y();
+    if (activity_) {
+        activity_(isActiveWindow());
+        emit idleWanted();
+    }
     const int w = width();
     auto followThumb = [&](Slider& s, bool first) {
         if (x < s.x() + kRulerInset || x > s.x() + s.width() - kRulerInset || x == dragX_) return;
@@ -766,9 +790,8 @@ void MainWindow::mouseDoubleClickEvent(QMouseEvent* event) {
         }
         SelectVolumeDevice(*cd_, winIni_, nullptr, volumeScript_);
         redrawVolumeKnob(false);
-        return;
     }
-    mousePressEvent(event);
+    // Elsewhere the second click of a double click does nothing.
 }
 
 // ---- the menu and commands ----

@@ -50,6 +50,16 @@ struct WindowOpeners {
     std::function<void(int track)> syllableDialog;
 };
 
+// The idle work in the order it runs; the track slider's thumb is the
+// window's own and runs between the skip detector and the sing-along display.
+enum class IdleSlot {
+    TabStrip,      // the tab strip's slide
+    SkipDetector,  // one measurement of the skip detector
+    SingAlong,     // one part of the sing-along display
+};
+// One pass of idle work; true while it wants more passes without a new cause.
+using IdleWork = std::function<bool()>;
+
 // The lyric band below the line at y 78: `band` is its area in client
 // pixels. Draws nothing until the sing-along display is given.
 using LyricBandPainter = std::function<void(Canvas& canvas, const QRect& band)>;
@@ -70,13 +80,29 @@ public:
     void attach(PlayerCore& core, CdDriver& cd);
     // After each tick of the core: the layout a restore from an icon asked for.
     void afterTick();
-    // The idle work of the window: the track slider's thumb.
-    void idle();
+    // One pass of the idle work: the given works and the track slider's thumb.
+    // True while some work wants more passes even though nothing plays.
+    bool idle();
+    void setIdleWork(IdleSlot slot, IdleWork work) { idleWork_[slot] = std::move(work); }
     // Geometry events count once the window manager has framed the window;
     // until then they are its own doing.
     void settleGeometry();
 
+    // To the front, restored when minimised, without moving or resizing.
+    void bringToFront();
+
     WindowOpeners& openers() { return openers_; }
+    // Told the window's frame rectangle whenever it is resized or moved by
+    // the user (the panel tab strip follows the window).
+    void setFrameFollower(std::function<void(const QRect& frame)> follower) { frameFollower_ = std::move(follower); }
+    // Told of mouse movement over the window, and whether it is the active one.
+    void setActivityListener(std::function<void(bool active)> listener) { activity_ = std::move(listener); }
+
+signals:
+    // Idle work has something to do although nothing may play (a slide began).
+    void idleWanted();
+
+public:
     void setLyricBandPainter(LyricBandPainter painter) { lyricBand_ = std::move(painter); }
     // A command of a later part of the program; replaces any handler of `id`.
     void setCommandHandler(int id, std::function<void()> handler);
@@ -195,6 +221,9 @@ private:
     std::map<int, std::function<void()>> handlers_;
     ProgramStarter startMixer_;
     std::function<void(TemplateDialog&)> volumeScript_;
+    std::function<void(const QRect&)> frameFollower_;
+    std::function<void(bool)> activity_;
+    std::map<IdleSlot, IdleWork> idleWork_;
 };
 
 }  // namespace karvo

@@ -94,8 +94,8 @@ TEST(MainWindowLayout, ChildrenAndSlidersAtTheirPlaces) {
         {f.window->button(ButtonId::Repeat)->geometry(), QRect(w - 42, 3, 38, 24), "REPEAT"},
         {QRect(f.window->trackList()->x(), f.window->trackList()->y(), f.window->trackList()->width(), 1),
          QRect(109, 2, w - 222, 1), "track list"},
-        {QRect(f.window->modeButton().rect().left, f.window->modeButton().rect().top, 64, 24), QRect(w - 109, 3, 64, 24),
-         "mode button"},
+        {QRect(f.window->modeButton().rect().left, f.window->modeButton().rect().top, 64, 24),
+         QRect(w - 109, 3, 64, 24), "mode button"},
         {QRect(f.window->playlistSlider().x(), f.window->playlistSlider().y(), f.window->playlistSlider().width(), 1),
          QRect(0, 51, split, 1), "playlist slider"},
         {QRect(f.window->trackSlider().x(), f.window->trackSlider().y(), f.window->trackSlider().width(), 1),
@@ -345,6 +345,25 @@ TEST(MainWindowMouse, KnobDoubleClickChoosesNoDeviceOnBareOk) {
     QTest::mouseDClick(f.window.get(), Qt::LeftButton, {}, QPoint(w - 20, h - 20));
     EXPECT_TRUE(shown);
     EXPECT_EQ(f.winIni.getString("CD Audio", "Volume Device"), "-1");
+}
+
+}  // namespace
+}  // namespace karvo::test
+
+namespace karvo::test {
+namespace {
+
+TEST(MainWindowIdle, WorksRunInTheirOrderAndSayWhenTheyWantMore) {
+    WindowFixture f;
+    std::vector<std::string> ran;
+    bool slideGoesOn = true;
+    f.window->setIdleWork(IdleSlot::SingAlong, [&] { return ran.push_back("sing-along"), false; });
+    f.window->setIdleWork(IdleSlot::TabStrip, [&] { return ran.push_back("tab strip"), slideGoesOn; });
+    f.window->setIdleWork(IdleSlot::SkipDetector, [&] { return ran.push_back("skip detector"), false; });
+    EXPECT_TRUE(f.window->idle());
+    EXPECT_EQ(ran, (std::vector<std::string>{"tab strip", "skip detector", "sing-along"}));
+    slideGoesOn = false;
+    EXPECT_FALSE(f.window->idle()) << "nothing wants another pass";
 }
 
 }  // namespace

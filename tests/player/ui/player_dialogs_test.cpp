@@ -27,7 +27,8 @@ TEST(VolumeDeviceDialog, ListsVolumeDevicesByNameAndReturnsTheIndex) {
         std::function<void(TemplateDialog&)> script;
     } none[] = {
         {"Ok without a selection", [](TemplateDialog& d) { d.accept(); }},
-        {"closed", [](TemplateDialog& d) {
+        {"closed",
+         [](TemplateDialog& d) {
              d.setCurrentIndex(kVolumeListId, 1);
              d.reject();
          }},

@@ -47,11 +47,11 @@ TEST(ThumbDrop, TrackSplitsMinutesSecondsFrames) {
         int track, x;
         const char* want;
     } cases[] = {
-        {1, 430, "1 0:0.0"},     // ruler start (slider at 420, 140 wide)
-        {1, 490, "1 0:15.0"},    // the middle of 30 s
-        {1, 491, "1 0:15.18"},   // 15.25 s
-        {2, 550, "2 4:5.0"},     // the end of 245 s
-        {2, 490, "2 2:2.37"},    // 122.5 s
+        {1, 430, "1 0:0.0"},    // ruler start (slider at 420, 140 wide)
+        {1, 490, "1 0:15.0"},   // the middle of 30 s
+        {1, 491, "1 0:15.18"},  // 15.25 s
+        {2, 550, "2 4:5.0"},    // the end of 245 s
+        {2, 490, "2 2:2.37"},   // 122.5 s
     };
     for (const Case& c : cases)
         EXPECT_EQ(text(trackDropPosition(disc, c.track, c.x, 420, 140)), c.want) << "track " << c.track << " x " << c.x;

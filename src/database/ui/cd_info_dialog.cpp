@@ -1,0 +1,110 @@
+#include "database/ui/cd_info_dialog.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "database/database.h"
+#include "database/ui/database_context.h"
+#include "database/ui/database_templates.h"
+#include "platform/ui/qt_text.h"
+#include "player/player_core.h"
+
+namespace karvo {
+namespace {
+constexpr int kTextChars = 100;  // artist, title and track name fields
+}
+
+void CdInfoDialog::Host::storeCurrentDisc() { StoreCurrentDisc(db_, core_.disc(), core_.discLoaded()); }
+
+void CdInfoDialog::Host::recallCurrentDisc() {
+    if (!core_.discLoaded()) return;
+    RecallCurrentDisc(db_, core_.disc(), true);
+    // The main window's track list draws its names from the disc in the drive.
+    core_.message(static_cast<int32_t>(PlayerMessage::Repaint));
+}
+
+void CdInfoDialog::Host::refreshDiscInDrive() { RefreshDiscInDrive(core_, db_); }
+
+CdInfoDialog::CdInfoDialog(PlayerCore& core, Database& db, std::string discKey, std::function<void()> refillViewer,
+                           QWidget* parent)
+    : TemplateDialog(cdInfoTemplate(), parent),
+      discKey_(std::move(discKey)),
+      host_(core, db, std::move(refillViewer)),
+      model_(db, discKey_, host_) {
+    centreOnScreen(*this);
+    for (int id : {cdinfo::kArtist, cdinfo::kTitle, cdinfo::kName}) setMaxLength(id, kTextChars);
+    setItemText(cdinfo::kArtist, model_.artist());
+    setItemText(cdinfo::kTitle, model_.title());
+    for (const std::string& line : model_.lines()) addString(cdinfo::kTracks, line);
+    showTrack(model_.CommitAndShowTrack(0, controls()));
+    connect(this, &TemplateDialog::notified, this, [this](int id, Notification n) {
+        if (id == cdinfo::kTracks && n == Notification::SelChange)
+            showTrack(model_.CommitAndShowTrack(currentIndex(cdinfo::kTracks), controls()));
+    });
+}
+
+CdInfoDialog::~CdInfoDialog() = default;
+
+CdInfoModel::Controls CdInfoDialog::controls() const {
+    auto* artist = control<QLineEdit>(cdinfo::kArtist);
+    auto* title = control<QLineEdit>(cdinfo::kTitle);
+    auto* name = control<QLineEdit>(cdinfo::kName);
+    CdInfoModel::Controls c;
+    c.artist = itemText(cdinfo::kArtist);
+    c.artistChanged = artist->isModified();
+    c.title = itemText(cdinfo::kTitle);
+    c.titleChanged = title->isModified();
+    c.name = itemText(cdinfo::kName);
+    c.nameChanged = name->isModified();
+    c.play = isChecked(cdinfo::kPlay);
+    return c;
+}
+
+void CdInfoDialog::showTrack(const std::optional<CdInfoModel::Shown>& shown) {
+    if (!shown) return;
+    // A committed name changes its line; the others are as they were.
+    auto* list = control<QListWidget>(cdinfo::kTracks);
+    const auto& lines = model_.lines();
+    for (int i = 0; i < static_cast<int>(lines.size()) && i < list->count(); ++i)
+        if (stringAt(cdinfo::kTracks, i) != lines[i]) list->item(i)->setText(toQString(lines[i]));
+    setCurrentIndex(cdinfo::kTracks, shown->line);
+    auto* name = control<QLineEdit>(cdinfo::kName);
+    setItemText(cdinfo::kName, shown->name);  // which clears the edit's changed state
+    setChecked(cdinfo::kPlay, shown->play);
+    name->selectAll();
+    name->setFocus();
+}
+
+void CdInfoDialog::tab() {
+    const int id = idOf(focusWidget());
+    if (id == cdinfo::kArtist || id == cdinfo::kTitle) {
+        auto* next = control<QLineEdit>(id == cdinfo::kArtist ? cdinfo::kTitle : cdinfo::kName);
+        next->setFocus();
+        next->selectAll();
+    } else if (id == cdinfo::kName) {
+        const CdInfoModel::TabMove move = model_.tabInName(currentIndex(cdinfo::kTracks), controls());
+        showTrack(move.shown);
+        if (move.focusDone) control(cdinfo::kDone)->setFocus();
+    }
+}
+
+bool CdInfoDialog::focusNextPrevChild(bool next) {
+    if (!next) return TemplateDialog::focusNextPrevChild(next);
+    tab();
+    return true;
+}
+
+bool CdInfoDialog::closeQuery() {
+    model_.Done(currentIndex(cdinfo::kTracks), controls());
+    return true;
+}
+
+CdInfoDialog* openCdInfo(PlayerCore& core, Database& db, const std::string& discKey, std::function<void()> refillViewer,
+                         QWidget* parent) {
+    auto* dialog = new CdInfoDialog(core, db, discKey, std::move(refillViewer), parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->showModeless();
+    return dialog;
+}
+
+}  // namespace karvo

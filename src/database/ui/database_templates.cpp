@@ -1,0 +1,75 @@
+#include "database/ui/database_templates.h"
+
+namespace karvo {
+
+const DialogTemplate& cdInfoTemplate() {
+    using K = ControlKind;
+    static const DialogTemplate tmpl{
+        "KARVO_2",
+        "CD Info",
+        220,
+        176,
+        dlg::kCaption | dlg::kSysMenu | dlg::kModalFrame,
+        {},
+        {
+            {-1, K::LText, "Artist", 6, 7, 30, 8},
+            {cdinfo::kArtist, K::Edit, "", 40, 5, 174, 12},
+            {-1, K::LText, "Title", 6, 22, 30, 8},
+            {cdinfo::kTitle, K::Edit, "", 40, 20, 174, 12},
+            {-1, K::LText, "Tracks", 6, 37, 30, 8},
+            {cdinfo::kName, K::Edit, "", 40, 35, 174, 12},
+            {cdinfo::kTracks, K::ListBox, "", 6, 51, 208, 100, ctl::kVScroll},
+            {cdinfo::kPlay, K::AutoCheckBox, "Play", 8, 157, 40, 12},
+            {cdinfo::kDone, K::DefPushButton, "Done", 174, 156, 40, 14},
+        },
+    };
+    return tmpl;
+}
+
+const DialogTemplate& viewerTemplate() {
+    using K = ControlKind;
+    // The disc list is filled in the order the rules sort it, so the combo
+    // itself keeps the order it is given.
+    static const DialogTemplate tmpl{
+        "KARVO_7",
+        "CD Database",
+        240,
+        172,
+        dlg::kCaption | dlg::kSysMenu | dlg::kModalFrame,
+        {},
+        {
+            {-1, K::GroupBox, "CDs", 5, 3, 230, 30},
+            {viewer::kDiscs, K::DropDownList, "", 11, 13, 218, 13, ctl::kVScroll},
+            {viewer::kTracks, K::ListBox, "", 5, 38, 160, 108, ctl::kHScroll | ctl::kVScroll},
+            {viewer::kFind, K::PushButton, "Find", 171, 38, 64, 14},
+            {-1, K::GroupBox, "Track", 171, 56, 64, 60},
+            {viewer::kPlayable, K::RadioButton, "Playable", 175, 67, 56, 10},
+            {viewer::kHasLyrics, K::RadioButton, "Has Lyrics", 175, 80, 56, 10},
+            {viewer::kSongFile, K::LText, "", 175, 95, 58, 16},
+            {viewer::kEdit, K::PushButton, "Edit", 5, 152, 40, 14},
+            {viewer::kDelete, K::PushButton, "Delete", 50, 152, 40, 14},
+            {viewer::kExport, K::PushButton, "Export", 95, 152, 40, 14},
+            {viewer::kOk, K::DefPushButton, "Ok", 195, 152, 40, 14},
+        },
+    };
+    return tmpl;
+}
+
+const DialogTemplate& convertTemplate() {
+    using K = ControlKind;
+    // No close box: the import ends the dialog.
+    static const DialogTemplate tmpl{
+        "KARVO_8",
+        "Converting...",
+        180,
+        36,
+        dlg::kCaption | dlg::kModalFrame,
+        {},
+        {
+            {convert::kText, K::CText, "", 6, 14, 168, 16},
+        },
+    };
+    return tmpl;
+}
+
+}  // namespace karvo
