@@ -141,7 +141,7 @@ void SingAlong::drawSyllable(const Song& song, const SongList<Syllable>& list, s
                              TextMeasure& measure, RoundFlags& flags, LyricFrame& frame) {
     PartLine& line = lines_[part - 1];
     const Syllable& s = list.items[index];
-    const std::string_view text = utf8Prefix(TextOf(song, s), kMaxLyricText);
+    const std::string_view text = utf8Prefix(TextOf(song, s), kMaxDrawnText);
     const int32_t x = SyllableX(s.time, clockMs, line.speed, geometry_.nowX);
 
     if (line.lastX != 0 && x >= 0) {
@@ -164,8 +164,9 @@ void SingAlong::drawSyllable(const Song& song, const SongList<Syllable>& list, s
             const double n =
                 std::round((static_cast<double>(next) - (static_cast<double>(x) + flags.lastWidth)) / hyphenWidth_);
             if (n >= 1) {
-                const size_t room = kMaxLyricText > out.text.size() ? kMaxLyricText - out.text.size() : 0;
-                out.text.append(std::min(room, static_cast<size_t>(std::min(n, 1e6))), '-');
+                const size_t room = kMaxDrawnText > out.text.size() ? kMaxDrawnText - out.text.size() : 0;
+                out.hyphens = std::min(room, static_cast<size_t>(std::min(n, 1e6)));
+                out.text.append(out.hyphens, '-');
             }
         }
         if (x > geometry_.nowX) flags.drawnAhead = true;

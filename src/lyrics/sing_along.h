@@ -27,7 +27,7 @@ constexpr int kLyricFontReserve = 119;  // client height taken by the controls a
 constexpr int32_t kStartSpeed = 10000;  // pixels per minute of a new part line
 constexpr int32_t kMinSpeed = 1000;     // slower lines would pile whole verses on top of each other
 constexpr int32_t kMaxSpeed = 1000000;  // syllables sung together collide at any speed; stop before overflow
-constexpr size_t kMaxLyricText = 200;   // bytes of one drawn syllable with its hyphens
+constexpr size_t kMaxDrawnText = 200;   // bytes of one drawn syllable with its hyphens
 
 // The lyric font and the band, from the client area and the song's parts.
 struct LyricGeometry {
@@ -62,6 +62,7 @@ struct LyricText {
     int32_t x = 0;
     int32_t y = 0;  // top of the text in the band
     std::string text;
+    size_t hyphens = 0;  // of the text's end, the padding to the next syllable
 };
 
 enum class LyricCopy {

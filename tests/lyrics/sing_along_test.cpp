@@ -148,6 +148,7 @@ TEST(SingAlong, HyphenPadding) {
         d.round(1);
         ASSERT_FALSE(d.frame.texts.empty()) << c.what;
         EXPECT_EQ(d.frame.texts[0].text, c.drawn) << c.what;
+        EXPECT_EQ(d.frame.texts[0].hyphens, c.drawn.size() - 4) << c.what << ": the padding is counted";
         EXPECT_EQ(d.view.line(1).lastText, c.last ? "abcd" : "ef") << c.what << ": hyphens are not kept";
     }
 }
@@ -271,7 +272,7 @@ TEST(SingAlong, LongTextsAreBounded) {
     AppendSyllable(d.song, 1, std::string(250, 'w'), SyllableKind::EndWord, 100);
     d.round(1);
     ASSERT_EQ(d.frame.texts.size(), 1u);
-    EXPECT_EQ(d.frame.texts[0].text.size(), kMaxLyricText);
+    EXPECT_EQ(d.frame.texts[0].text.size(), kMaxDrawnText);
 }
 
 TEST(SingAlong, ResetAndReload) {

@@ -1,5 +1,6 @@
 // karvo-demo-image DIR: writes DIR/demo.cue and DIR/demo.bin, a disc of four
-// short synthesized tunes, so the player can be tried without a CD.
+// short synthesized tunes, so the player can be tried without a CD, and in
+// DIR/data a database that knows the disc, with songs timed to its melodies.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "cd/cue_image.h"
 #include "cd/drive.h"
+#include "demo_songs.h"
 
 namespace karvo {
 namespace {
@@ -155,9 +157,23 @@ TrackSamples render(const Tune& tune) {
     return samples;
 }
 
+// When the melody's notes start, as render() plays them: what the songs are timed to.
+std::vector<double> noteStarts(const Tune& tune) {
+    std::vector<double> starts;
+    const double beatS = 60.0 / tune.bpm;
+    double beat = 0;
+    for (size_t n = 0; beat * beatS < tune.seconds - 2.0; n = (n + 1) % tune.melody.size()) {
+        if (tune.melody[n].midi != kRest) starts.push_back(beat * beatS);
+        beat += tune.melody[n].beats;
+    }
+    return starts;
+}
+
 int run(int argc, char** argv) {
     if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-        std::puts("usage: karvo-demo-image DIR\nwrites DIR/demo.cue and DIR/demo.bin: a disc of four short tunes");
+        std::puts(
+            "usage: karvo-demo-image DIR\nwrites DIR/demo.cue and DIR/demo.bin: a disc of four short tunes,\nand "
+            "DIR/data: its records and songs");
         return 0;
     }
     if (argc != 2) {
@@ -176,6 +192,12 @@ int run(int argc, char** argv) {
     const std::string cue = (dir / "demo.cue").string();
     std::string error;
     if (!WriteCueImage(cue, tracks, &error)) {
+        std::fprintf(stderr, "karvo-demo-image: %s\n", error.c_str());
+        return 1;
+    }
+    std::vector<DemoTrack> songs;
+    for (const Tune& tune : tunes()) songs.push_back({tune.seconds, noteStarts(tune)});
+    if (!WriteDemoSongs(dir / "data", songs, &error)) {
         std::fprintf(stderr, "karvo-demo-image: %s\n", error.c_str());
         return 1;
     }

@@ -1,0 +1,10 @@
+# Whole-process figures of the sing-along display: `cmake --build --preset
+# default --target sing_along_sync` (sync, frame rate, CPU beside mpv, CPU when stopped).
+if(KARVO_BUILD_UI)
+  # A full painted round of ten parts (goal: under 1 ms).
+  karvo_bench(sing_along_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/sing_along_bench.cpp LIBS karvo_ui karvo_core)
+  add_custom_target(sing_along_sync
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/sing_along_sync.sh ${CMAKE_BINARY_DIR}
+    DEPENDS karvo-sync-log karvo-demo-image
+    USES_TERMINAL)
+endif()

@@ -1,0 +1,309 @@
+// karvo-sync-log: plays a track with its song through the player, the idle
+// work and the lyric band drawn off screen, as the program does, and logs
+// for each syllable the play clock of the first frame that draws it at or
+// left of the now line. Also reports the frame rate and the CPU it took.
+#include <sys/resource.h>
+
+#include <QGuiApplication>
+#include <QTimer>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cd/alsa_sink.h"
+#include "cd/cd_driver.h"
+#include "cd/drive.h"
+#include "cd/drive_choice.h"
+#include "cd/null_sink.h"
+#include "database/database.h"
+#include "database/database_files.h"
+#include "lyrics/song_files.h"
+#include "lyrics/song_lyrics.h"
+#include "lyrics/sync_log.h"
+#include "lyrics/ui/frame_pacer.h"
+#include "lyrics/ui/sing_along_display.h"
+#include "platform/clock.h"
+#include "platform/prompts.h"
+#include "platform/random.h"
+#include "player/player_core.h"
+#include "player/player_services.h"
+#include "player/player_view.h"
+
+namespace karvo {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: karvo-sync-log --drive IMAGE --data-dir DIR --track N [--seconds S] [--log FILE] [--silent]\n"
+    "       karvo-sync-log --drive IMAGE --data-dir DIR --stopped S\n"
+    "Plays track N for S seconds (default: to its end) and logs, per syllable, the play clock of the\n"
+    "first frame that draws it at the now line and the difference from its time (ms).\n"
+    "--stopped S  the disc loaded and nothing playing for S seconds: the CPU that takes\n"
+    "--silent     no sound device: a silent output paced by the clock\n"
+    "The data directory is only read.\n";
+constexpr int kTickMs = 333;
+
+struct Options {
+    std::string drive;
+    std::string dataDir;
+    int track = 0;
+    double seconds = 0;  // 0: to the end of the track
+    double stoppedSeconds = 0;
+    std::string logPath;
+    bool silent = false;
+};
+
+std::optional<double> number(std::string_view text) {
+    double v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v < 0) return std::nullopt;
+    return v;
+}
+
+std::optional<Options> parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        auto value = [&]() -> std::optional<std::string_view> {
+            if (i + 1 >= argc) return std::nullopt;
+            return std::string_view(argv[++i]);
+        };
+        std::optional<std::string_view> v;
+        if (a == "--silent") {
+            o.silent = true;
+            continue;
+        }
+        if (!(v = value())) return std::nullopt;
+        if (a == "--drive") {
+            o.drive = *v;
+        } else if (a == "--data-dir") {
+            o.dataDir = *v;
+        } else if (a == "--log") {
+            o.logPath = *v;
+        } else if (a == "--track" || a == "--seconds" || a == "--stopped") {
+            const auto n = number(*v);
+            if (!n) return std::nullopt;
+            if (a == "--track") o.track = static_cast<int>(*n);
+            if (a == "--seconds") o.seconds = *n;
+            if (a == "--stopped") o.stoppedSeconds = *n;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (o.drive.empty() || o.dataDir.empty() || (o.track < 1 && o.stoppedSeconds <= 0)) return std::nullopt;
+    return o;
+}
+
+// The data files, read and never written: a measurement changes nothing.
+class ReadOnlyFiles final : public PlayerFiles {
+public:
+    explicit ReadOnlyFiles(const std::string& dataDir) : files_(dataDir) {}
+    bool makeSongDirectories() override { return true; }
+    std::string loadDatabase(Database& db) override {
+        // Read only: a damaged file is neither set aside nor written over.
+        db.discs = readDiscFile(systemFileSystem(), files_.pathOf(kDiscFileName), OpenMode::ReadOnly).discs;
+        db.tracks = readTrackFile(systemFileSystem(), files_.pathOf(kTrackFileName), OpenMode::ReadOnly).tracks;
+        return {};
+    }
+    bool saveDatabase(const Database&) override { return true; }
+    SettingsRecord loadSettings() override {
+        return readSettingsFile(systemFileSystem(), files_.pathOf(kSettingsFileName)).record;
+    }
+    bool saveSettings(const SettingsRecord&) override { return true; }
+    bool oldDatabaseExists() override { return false; }
+
+private:
+    DatabaseFiles files_;
+};
+
+// Questions are answered No and told on stderr.
+class StderrPrompts final : public Prompts {
+public:
+    void beep() override {}
+    MessageResult messageBox(std::string_view text, std::string_view caption, MessageIcon, MessageButtons b) override {
+        std::fprintf(stderr, "karvo-sync-log: %.*s: %.*s\n", int(caption.size()), caption.data(), int(text.size()),
+                     text.data());
+        return b == MessageButtons::Ok         ? MessageResult::Ok
+               : b == MessageButtons::OkCancel ? MessageResult::Cancel
+                                               : MessageResult::No;
+    }
+    std::optional<std::string> inputText(std::string_view, std::string_view, std::string_view) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> openFile(std::string_view, std::string_view) override { return std::nullopt; }
+};
+
+class TickHost final : public SongHost {
+public:
+    explicit TickHost(QTimer& tick) : tick_(tick) {}
+    void stopPollTimer() override { tick_.stop(); }
+    void startPollTimer() override { tick_.start(); }
+    void storeCurrentDisc() override {}
+    std::string caption() override { return caption_; }
+    void setCaption(std::string_view text) override { caption_ = text; }
+
+private:
+    QTimer& tick_;
+    std::string caption_ = "KARVO CD";
+};
+
+// A main window without a screen: the lyric band is painted off screen and
+// counted, everything else is dropped.
+class HeadlessWindow final : public PlayerView {
+public:
+    std::function<void()> rebuild;
+    int width = 640;
+    int height = 200;
+
+    void setCaption(std::string_view) override {}
+    void setButtonBitmap(ButtonId, std::string_view) override {}
+    void setModeButton(ModeState) override {}
+    void setMenuCheck(MenuCheck, bool) override {}
+    void enableImportDatabase(bool) override {}
+    void setTrackList(std::span<const int>) override {}
+    void selectTrack(std::optional<int>) override {}
+    void showTimeText(std::string_view, bool) override {}
+    void clearStatusArea() override {}
+    void drawStatusWord(std::string_view, int) override {}
+    void redrawVolumeKnob(bool) override {}
+    void invalidate(bool) override {}
+    void invalidateLyrics(int) override {}
+    void rebuildLyricsSurface() override {
+        if (rebuild) rebuild();
+    }
+    void setWindowSize(int w, int h) override { width = w, height = h; }
+    void placeWindow(int, int, int w, int h) override { width = w, height = h; }
+    void restoreWindow() override {}
+    void drawPlaylistRuler(std::span<const int>, bool) override {}
+    void drawTrackRuler(std::optional<int>) override {}
+    void showPlaylistPosition(std::span<const int>, int, DiscPosition) override {}
+    void openProgramWindow() override {}
+    void openDiscViewer() override {}
+    void openLyricsWindow(int) override {}
+    void openTimingDialog(int) override {}
+    void openSyllableDialog(int) override {}
+};
+
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+int run(int argc, char** argv) {
+    const auto options = parse(argc, argv);
+    if (!options) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    Clock& clock = systemClock();
+
+    std::string error;
+    auto drive = OpenNamedDrive(options->drive, clock, &error);
+    if (!drive) {
+        std::fprintf(stderr, "karvo-sync-log: %s\n", error.c_str());
+        return 1;
+    }
+    silenceAlsaErrors();
+    std::unique_ptr<AudioSink> sink =
+        options->silent ? std::unique_ptr<AudioSink>(std::make_unique<NullSink>(clock)) : openSoundSink(clock);
+    CdDriver cd(std::move(drive), std::move(sink), clock);
+
+    Database db;
+    ReadOnlyFiles files(options->dataDir);
+    SyncLog log;
+    HeadlessWindow window;
+    StderrPrompts prompts;
+    TimeSeededRandom random;
+    PlayerCore core(cd, db, files, window, prompts, random);
+    QTimer tick;
+    tick.setInterval(kTickMs);
+    TickHost host(tick);
+    int frames = 0;
+    SingAlongWindow hooks;
+    hooks.clientSize = [&] { return QSize(window.width, window.height); };
+    hooks.bandChanged = [&](LyricCopy) { ++frames; };
+    SingAlongDisplay display(core, db, cd, clock, prompts, random, host,
+                             std::filesystem::path(options->dataDir) / "SONGS", hooks);
+    display.setSyncLog(&log);
+    core.setLyricsSource(&display.lyrics());
+    window.rebuild = [&] { display.rebuild(); };
+    FramePacer& pacer = display.pacer();
+
+    const SetUpResult set = core.setUp();
+    if (!set.ok) {
+        std::fprintf(stderr, "karvo-sync-log: %s\n", set.error.c_str());
+        return 1;
+    }
+
+    int64_t startUs = 0;
+    double startCpu = 0;
+    bool started = false;
+    const int64_t setUpUs = clock.nowUs();
+    bool done = false;
+    auto finish = [&](int status) {
+        if (done) return;
+        done = true;
+        const double wallS = (clock.nowUs() - startUs) / 1e6;
+        const double cpuS = cpuSeconds() - startCpu;
+        if (options->track >= 1) {
+            if (!options->logPath.empty()) {
+                std::ofstream out(options->logPath);
+                log.write(out);
+            }
+            std::printf("syllables %zu, largest difference %d ms at the now line, largest lag %d ms after the time\n",
+                        log.entries().size(), log.largestDifferenceMs(), log.largestLagMs());
+            std::printf("frames %d in %.1f s: %.1f a second\n", frames, wallS, frames / wallS);
+        }
+        std::printf("cpu %.2f s in %.1f s: %.2f %% of a core\n", cpuS, wallS, 100.0 * cpuS / wallS);
+        core.shutdown();
+        app.exit(status);
+    };
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        core.tick();
+        pacer.wake();
+        if (started) {
+            if (options->track >= 1 && !core.playStarted()) finish(0);  // play ended early
+            return;
+        }
+        if (!core.discLoaded()) {
+            if (clock.nowUs() - setUpUs > 10'000'000) {
+                std::fputs("karvo-sync-log: no disc became ready\n", stderr);
+                finish(1);
+            }
+            return;
+        }
+        started = true;
+        startUs = clock.nowUs();
+        startCpu = cpuSeconds();
+        double seconds = options->stoppedSeconds;
+        if (options->track >= 1) {
+            if (options->track > core.disc().trackCount) {
+                std::fprintf(stderr, "karvo-sync-log: the disc has no track %d\n", options->track);
+                finish(1);
+                return;
+            }
+            core.trackChosen(options->track);
+            pacer.wake();
+            seconds = options->seconds > 0 ? options->seconds : core.disc().track(options->track).length - 0.5;
+        }
+        QTimer::singleShot(static_cast<int>(seconds * 1000), [&] { finish(0); });
+    });
+    tick.start();
+    return app.exec();
+}
+
+}  // namespace
+}  // namespace karvo
+
+int main(int argc, char** argv) { return karvo::run(argc, argv); }

@@ -1,0 +1,50 @@
+#pragma once
+#include "lyrics/lyrics_host.h"
+#include "lyrics/sing_along.h"
+#include "lyrics/song.h"
+#include "player/player_services.h"
+
+namespace karvo {
+
+class PlayerCore;
+class SkipDetector;
+class SongFiles;
+struct TrackEntry;
+
+// The song of the current track and its scrolling lines, as the player loads
+// and restarts them, and as the lyric editors change, save and restart them.
+// All references must outlive it. GUI thread.
+class SongLyrics final : public LyricsSource, public LyricsHost {
+public:
+    SongLyrics(SongFiles& files, SkipDetector& skip, PlayerCore& core);
+
+    bool loadSong(CurrentDisc& disc, int track) override;
+    void clearSong() override;
+    void resetDisplay() override;
+    void resetSkipCounts() override;
+
+    // LyricsHost. ReloadSong loads the current track's song file again and
+    // restarts the lines; a save's problems are shown by the song files.
+    Song& song() override { return song_; }
+    CurrentDisc& disc() override;
+    void SaveSong(int track) override;
+    void RefreshLyrics() override;
+    void ReloadSong() override;
+    void ResumeAtLastPosition() override;
+    void setSecondaryWindowOpen(bool open) override;
+
+    const Song& song() const { return song_; }
+    SingAlong& singAlong() { return singAlong_; }
+    const SingAlong& singAlong() const { return singAlong_; }
+
+private:
+    TrackEntry* currentTrack();
+
+    SongFiles& files_;
+    SkipDetector& skip_;
+    PlayerCore& core_;
+    Song song_;
+    SingAlong singAlong_;
+};
+
+}  // namespace karvo

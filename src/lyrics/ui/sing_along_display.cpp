@@ -1,0 +1,70 @@
+#include "lyrics/ui/sing_along_display.h"
+
+#include <algorithm>
+
+#include "database/current_disc.h"
+#include "lyrics/song_lyrics.h"
+#include "lyrics/song_store.h"
+#include "lyrics/sync_log.h"
+#include "lyrics/ui/frame_pacer.h"
+#include "lyrics/ui/lyric_band.h"
+#include "platform/ui/canvas.h"
+#include "player/player_core.h"
+
+namespace karvo {
+
+SingAlongDisplay::SingAlongDisplay(PlayerCore& core, Database& db, CdDriver& cd, Clock& clock, Prompts& prompts,
+                                   Random& random, SongHost& songHost, const std::filesystem::path& songsDir,
+                                   SingAlongWindow window)
+    : core_(core),
+      window_(std::move(window)),
+      store_(std::make_unique<SongStore>(songsDir, songHost, prompts, cd, clock, random)),
+      skip_(std::make_unique<SkipDetector>()),
+      lyrics_(std::make_unique<SongLyrics>(store_->files(), *skip_, core)),
+      skipHost_(std::make_unique<PlayerSkipHost>(core, db)),
+      idle_(std::make_unique<IdleAction>(core, *lyrics_, *skip_, *skipHost_, cd, clock, prompts, *this)),
+      band_(std::make_unique<LyricBand>()),
+      pacer_(std::make_unique<FramePacer>(*idle_, clock, FramePacer::screenRefreshRate())) {
+    idle_->setPartObserver([this](int part, int32_t clockMs) {
+        if (syncLog_) syncLog_->partDrawn(lyrics_->song(), lyrics_->singAlong(), part, clockMs);
+    });
+}
+
+SingAlongDisplay::~SingAlongDisplay() = default;
+
+SongLyrics& SingAlongDisplay::lyrics() { return *lyrics_; }
+IdleAction& SingAlongDisplay::idleAction() { return *idle_; }
+FramePacer& SingAlongDisplay::pacer() { return *pacer_; }
+LyricBand& SingAlongDisplay::band() { return *band_; }
+
+void SingAlongDisplay::rebuild() {
+    std::optional<int> parts;
+    if (core_.order().hasCurrent()) {
+        const int track = core_.order().currentTrack();
+        if (track >= 1 && track <= kMaxTracks) parts = core_.disc().track(track).partCount;
+    }
+    const QSize size = window_.clientSize ? window_.clientSize() : QSize();
+    band_->rebuild(lyrics_->singAlong(), size.width(), size.height(), parts, core_.settings(), minimised());
+    if (syncLog_) syncLog_->restart();
+}
+
+void SingAlongDisplay::paintBand(Canvas& canvas, const QRect& area) {
+    const int w = std::min(band_->bandWidth(), area.width());
+    const int h = std::min(band_->bandHeight(), area.height());
+    canvas.copyFrom(band_->image(), area.left(), area.top(), w, h);
+}
+
+bool SingAlongDisplay::tabStripStep() { return window_.tabStripStep && window_.tabStripStep(); }
+bool SingAlongDisplay::trackSliderDragging() { return window_.trackSliderDragging && window_.trackSliderDragging(); }
+void SingAlongDisplay::showTrackPosition(std::optional<int> track, const CurrentDisc& disc, DiscPosition position) {
+    if (window_.showTrackPosition) window_.showTrackPosition(track, disc, position);
+}
+bool SingAlongDisplay::minimised() { return window_.minimised && window_.minimised(); }
+TextMeasure& SingAlongDisplay::lyricMeasure() { return *band_; }
+
+void SingAlongDisplay::paintLyrics(const LyricFrame& frame) {
+    const LyricCopy copy = band_->paint(frame, core_.settings());
+    if (copy != LyricCopy::None && window_.bandChanged) window_.bandChanged(copy);
+}
+
+}  // namespace karvo

@@ -1,0 +1,185 @@
+#include "lyrics/idle_action.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "lyrics/sing_along_player.h"
+
+namespace karvo {
+namespace {
+
+using test::SingAlongPlayer;
+using test::TimedSong;
+using Log = std::vector<std::string>;
+
+std::string join(const Log& log) {
+    std::string s;
+    for (const auto& e : log) s += (s.empty() ? "" : ", ") + e;
+    return s;
+}
+
+// Track 1 plays a timed duet; the tick has seen it start.
+void duetPlaying(SingAlongPlayer& p) {
+    p.readDisc();
+    p.giveSong(1, TimedSong({{9000, 9500}, {9200}}), "11111111.KCD");
+    p.play();
+    p.tick();
+}
+
+TEST(IdleActionTest, ARoundRunsEveryStepInOrderForEachPart) {
+    SingAlongPlayer p;
+    duetPlaying(p);
+    ASSERT_FALSE(p.core->playRequested());
+    EXPECT_EQ(p.idle.frame(), IdleNeed::Frame);
+    EXPECT_EQ(join(p.idleView.log), "tab, slider 1, part 1, tab, slider 1, part 2 copy");
+    EXPECT_EQ(p.idle.clockMs(), p.cd->CdGetMilliseconds());
+    EXPECT_EQ(p.idle.position().track(), 1);
+}
+
+TEST(IdleActionTest, WhatRunsAndHowSoonTheNextPassIsWanted) {
+    struct Case {
+        const char* name;
+        std::function<void(SingAlongPlayer&)> setUp;
+        IdleNeed need;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"stopped", [](SingAlongPlayer& p) { p.readDisc(); }, IdleNeed::Sleep, "tab"},
+        {"stopped, tab strip sliding",
+         [](SingAlongPlayer& p) {
+             p.readDisc();
+             p.idleView.tabMoving = true;
+         },
+         IdleNeed::Frame, "tab"},
+        {"paused",
+         [](SingAlongPlayer& p) {
+             duetPlaying(p);
+             p.core->playPause();
+         },
+         IdleNeed::Sleep, "tab"},
+        {"playing without a song",
+         [](SingAlongPlayer& p) {
+             p.readDisc();
+             p.play();
+             p.tick();
+         },
+         IdleNeed::Poll, "tab, slider 1"},
+        {"slider dragged", [](SingAlongPlayer& p) { duetPlaying(p), p.idleView.dragging = true; }, IdleNeed::Frame,
+         "tab, part 1, tab, part 2 copy"},
+        {"secondary window open: the slider follows, the band rests",
+         [](SingAlongPlayer& p) {
+             duetPlaying(p);
+             p.idleView.dragging = true;
+             p.core->setSecondaryWindowOpen(true);
+         },
+         IdleNeed::Poll, "tab, slider 1"},
+        {"minimised: part 1 only",
+         [](SingAlongPlayer& p) {
+             duetPlaying(p);
+             p.idleView.iconic = true;
+         },
+         IdleNeed::Frame, "tab, slider 1, part 1"},
+    };
+    for (const Case& c : cases) {
+        SingAlongPlayer p;
+        c.setUp(p);
+        p.idleView.log.clear();
+        const IdleNeed need = p.idle.frame();
+        EXPECT_EQ(need, c.need) << c.name;
+        EXPECT_EQ(join(p.idleView.log), c.log) << c.name;
+    }
+}
+
+TEST(IdleActionTest, SkipsAreCountedUnlessSwitchedOffOrAnEditorIsOpen) {
+    struct Case {
+        bool off;
+        bool secondary;
+        int forwardSkips;
+    };
+    for (const Case c : {Case{false, false, 1}, Case{true, false, 0}, Case{false, true, 0}}) {
+        SingAlongPlayer p;
+        p.readDisc();
+        p.play();
+        p.tick();
+        p.core->settings().skip.skipDetectionOff = c.off;
+        p.core->setSecondaryWindowOpen(c.secondary);
+        p.idle.pass();
+        p.cd->CdPlayFrom(MakePosition(1, 0, 12, 0));  // the drive jumps ahead by itself
+        p.advanceMs(20);
+        p.idle.pass();
+        EXPECT_EQ(p.skip.forwardSkips(), c.forwardSkips) << "off " << c.off << " secondary " << c.secondary;
+    }
+}
+
+TEST(IdleActionTest, EnoughForwardSkipsMarkTheTrackDeletedAndPlayGoesOn) {
+    SingAlongPlayer p;
+    p.readDisc();
+    p.play();
+    p.tick();
+    p.core->settings().skip.forwardSkipCount = 1;
+    p.idle.pass();
+    p.cd->CdPlayFrom(MakePosition(1, 0, 12, 0));
+    p.advanceMs(20);
+    p.idle.pass();
+    EXPECT_EQ(p.core->statusText(), "DELETING TRACK");
+    EXPECT_FALSE(p.core->disc().track(1).play);
+    ASSERT_NE(p.db.track(p.core->disc().discKey, 1), nullptr);
+    EXPECT_FALSE(p.db.track(p.core->disc().discKey, 1)->play) << "stored at once";
+    EXPECT_EQ(p.currentTrack(), 2);
+    for (int track : p.core->order().tracks()) EXPECT_NE(track, 1) << "out of the order";
+    p.settle();
+    EXPECT_EQ(p.cd->CdGetPosition().track(), 2);
+    EXPECT_EQ(p.skip.forwardSkips(), 0) << "the next track starts counting afresh";
+}
+
+TEST(IdleActionTest, MarkingTheLastTrackDeletedStops) {
+    SingAlongPlayer p;
+    p.readDisc();
+    p.play();
+    p.core->next();
+    p.core->next();
+    p.tick();
+    ASSERT_EQ(p.currentTrack(), 3);
+    MarkCurrentTrackDeleted(*p.core, p.db, "DELETING TRACK");
+    EXPECT_FALSE(p.core->playStarted());
+    p.settle();
+    EXPECT_FALSE(p.cd->CdIsPlaying());
+    EXPECT_EQ(p.idle.pass(), IdleNeed::Sleep);
+}
+
+TEST(FrameScheduleTest, FramesKeepTheirPhasePollsAreSpacedAndNothingPlayingSleeps) {
+    struct Step {
+        IdleNeed need;
+        int64_t nowUs;
+        std::optional<int64_t> due;
+    };
+    struct Case {
+        const char* name;
+        double refreshHz;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"60 Hz, a pass 2 ms late keeps the phase",
+         60,
+         {{IdleNeed::Frame, 0, 16667}, {IdleNeed::Frame, 18667, 33334}, {IdleNeed::Frame, 33400, 50001}}},
+        {"a slow display still gets 60 frames", 30, {{IdleNeed::Frame, 1000, 17667}}},
+        {"144 Hz", 144, {{IdleNeed::Frame, 0, 6944}, {IdleNeed::Frame, 6944, 13888}}},
+        {"frames missed are dropped, not caught up",
+         60,
+         {{IdleNeed::Frame, 0, 16667}, {IdleNeed::Frame, 60000, 66668}}},
+        {"play without a band, then nothing",
+         60,
+         {{IdleNeed::Poll, 100, 50100}, {IdleNeed::Sleep, 50100, std::nullopt}}},
+        {"after a sleep the phase starts again",
+         60,
+         {{IdleNeed::Frame, 0, 16667}, {IdleNeed::Sleep, 16667, std::nullopt}, {IdleNeed::Frame, 90000, 106667}}},
+    };
+    for (const Case& c : cases) {
+        FrameSchedule schedule(c.refreshHz);
+        for (const Step& s : c.steps) EXPECT_EQ(schedule.next(s.need, s.nowUs), s.due) << c.name << " at " << s.nowUs;
+    }
+}
+
+}  // namespace
+}  // namespace karvo

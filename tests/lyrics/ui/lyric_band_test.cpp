@@ -1,0 +1,204 @@
+#include "lyrics/ui/lyric_band.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTest>
+#include <fstream>
+
+#include "database/settings_record.h"
+#include "lyrics/sing_along_player.h"
+#include "lyrics/ui/frame_pacer.h"
+#include "lyrics/ui/sing_along_display.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/modal_guard.h"
+
+namespace karvo {
+namespace {
+
+// Leftmost and rightmost column of pixels of `colour` in rows top..bottom-1
+// and columns from..to-1; -1 when none.
+std::pair<int, int> columnsOf(const QImage& image, QColor colour, int top, int bottom, int from = 0, int to = 1 << 20) {
+    int left = -1, right = -1;
+    for (int y = top; y < bottom && y < image.height(); ++y)
+        for (int x = from; x < to && x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour) {
+                if (left < 0 || x < left) left = x;
+                right = std::max(right, x);
+            }
+    return {left, right};
+}
+
+class MeasuredStub final : public TextMeasure {
+public:
+    explicit MeasuredStub(LyricBand& band) : band_(band) {}
+    int textWidth(std::string_view t) override { return band_.textWidth(t); }
+
+private:
+    LyricBand& band_;
+};
+
+TEST(LyricBandTest, SyllablesAppearAtTheirXInTheirPartsColourWithTheDottedNowLine) {
+    SettingsRecord settings;
+    settings.lineSpacing = 2;
+    Song song;
+    // 1.2 s before and after the clock: 200 pixels either side of the now line at 10000 pixels a minute.
+    AppendSyllable(song, 1, "Sing", SyllableKind::EndWord, 8800);
+    AppendSyllable(song, 2, "\xC9t\xE9", SyllableKind::EndWord, 11200);  // a legacy text: "Été"
+    TrackEntry track;
+    copyBounded(track.file, "11111111.KCD");
+    track.partCount = 2;
+    SingAlong singAlong;
+    singAlong.Reset(song, &track);
+    LyricBand band;
+    band.rebuild(singAlong, 800, 319, 2, settings, false);
+    const LyricGeometry& g = singAlong.geometry();
+    ASSERT_EQ(g.fontHeight, round(200 / 1.5));
+    EXPECT_EQ(band.bandWidth(), 800);
+    EXPECT_EQ(band.bandHeight(), g.bandHeight);
+    EXPECT_NEAR(averageCharWidth(band.font()), g.fontWidth, 2) << "the narrow font: 0.14 of its height";
+
+    MeasuredStub measure(band);
+    LyricFrame frame;
+    LyricCopy copy = LyricCopy::None;
+    for (int part = 1; part <= 2; ++part) {
+        singAlong.IdleRound(song, 2, 10000, 0, false, measure, frame);
+        copy = band.paint(frame, settings);
+    }
+    EXPECT_EQ(copy, LyricCopy::ToClient);
+    const QImage& image = band.image();
+    const int lineY = static_cast<int>(std::lround(g.lineStep));
+    const QColor odd = toQColor(settings.oddDuetColor);
+    const QColor even = toQColor(settings.evenDuetColor);
+    struct Expect {
+        const char* what;
+        QColor colour;
+        int top, bottom;
+        int x;
+        QString text;
+    };
+    const Expect expects[] = {
+        {"part 1", odd, 0, lineY, 400 - 200, QStringLiteral("Sing")},
+        {"part 2", even, lineY, band.bandHeight(), 400 + 200, QString::fromUtf8("\xC3\x89t\xC3\xA9")},
+    };
+    for (const Expect& e : expects) {
+        const auto [left, right] = columnsOf(image, e.colour, e.top, e.bottom);
+        const QFontMetrics fm(band.font(), &const_cast<QImage&>(image));
+        EXPECT_GE(left, e.x) << e.what;
+        EXPECT_LE(left, e.x + fm.leftBearing(e.text[0]) + 2) << e.what << " starts at its x";
+        EXPECT_LT(right, e.x + fm.horizontalAdvance(e.text)) << e.what;
+        EXPECT_EQ(
+            columnsOf(image, e.colour == odd ? even : odd, e.top, e.bottom, e.x, e.x + fm.horizontalAdvance(e.text))
+                .first,
+            -1)
+            << e.what << " is drawn in its own part's colour only";
+    }
+    // The now line: every other pixel of its column is black.
+    const int nowX = 400;
+    int black = 0;
+    for (int y = 0; y < band.bandHeight(); ++y) black += image.pixelColor(nowX, y) == Qt::black;
+    EXPECT_NEAR(black, band.bandHeight() / 2, 1);
+}
+
+TEST(LyricBandTest, TheLegacyTextIsDrawnWhereTheModelPlacesIt) {
+    SettingsRecord settings;
+    Song song;
+    AppendSyllable(song, 1, "\xC9t\xE9", SyllableKind::EndWord, 10000);
+    TrackEntry track;
+    copyBounded(track.file, "11111111.KCD");
+    track.partCount = 1;
+    SingAlong singAlong;
+    singAlong.Reset(song, &track);
+    LyricBand band;
+    band.rebuild(singAlong, 600, 319, 1, settings, false);
+    MeasuredStub measure(band);
+    LyricFrame frame;
+    singAlong.IdleRound(song, 1, 10000, 0, false, measure, frame);
+    ASSERT_EQ(frame.texts.size(), 1u);
+    EXPECT_EQ(frame.texts[0].x, 300);
+    band.paint(frame, settings);
+    const auto [left, right] = columnsOf(band.image(), toQColor(settings.oddDuetColor), 0, band.bandHeight());
+    const int width = band.textWidth("\xC9t\xE9");
+    EXPECT_EQ(width, QFontMetrics(band.font(), &const_cast<QImage&>(band.image()))
+                         .horizontalAdvance(QString::fromUtf8("\xC3\x89t\xC3\xA9")))
+        << "measured as Windows-1252";
+    EXPECT_GE(left, 300);
+    EXPECT_LT(right, 300 + width);
+}
+
+// The pacer on the event loop, the idle work over a player on a manual clock.
+TEST(FramePacerTest, RunsFramesWhilePlayingRestsInModalsAndStopsWhenNothingPlays) {
+    test::SingAlongPlayer p;
+    p.readDisc();
+    p.giveSong(1, test::TimedSong({{9000}}), "11111111.KCD");
+    FramePacer pacer(p.idle, p.clock, 60);
+    pacer.wake();
+    QTest::qWait(5);
+    EXPECT_TRUE(pacer.sleeping()) << "stopped: no timer runs";
+    EXPECT_EQ(test::join_log(p.idleView.log), "tab");
+
+    p.play();
+    p.tick();
+    p.idleView.log.clear();
+    pacer.wake();
+    QTest::qWait(5);
+    EXPECT_FALSE(pacer.sleeping());
+    EXPECT_EQ(test::join_log(p.idleView.log), "tab, slider 1, part 1 copy");
+
+    {
+        ModalGuard modal;
+        p.idleView.log.clear();
+        QTest::qWait(60);
+        EXPECT_TRUE(p.idleView.log.empty()) << "nothing runs under a modal prompt";
+        EXPECT_FALSE(pacer.sleeping());
+    }
+    p.core->stop();
+    QTest::qWait(80);
+    EXPECT_TRUE(pacer.sleeping()) << "the idle work stopped with play";
+}
+
+// The whole sing-along side as the main window wires it.
+TEST(SingAlongDisplayTest, ThePlayersSongScrollsIntoTheBandAndTheWindowGetsItsPicture) {
+    test::PlayerFixture f;
+    const auto dir = test::freshTestDir();
+    test::QuietHost host;
+    std::vector<LyricCopy> copies;
+    SingAlongWindow window;
+    window.clientSize = [] { return QSize(640, 319); };
+    window.bandChanged = [&](LyricCopy copy) { copies.push_back(copy); };
+    SingAlongDisplay display(*f.core, f.db, *f.cd, f.clock, f.prompts, f.random, host, dir, window);
+    f.core->setLyricsSource(&display.lyrics());
+    f.setUp();
+    f.tick();
+    registerSongTypes();
+    const Song song = test::TimedSong({{f.cd->CdGetMilliseconds() + 700}});
+    const auto bytes = EncodeSong(song);
+    std::ofstream(dir / "11111111.KCD", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    copyBounded(f.core->disc().track(1).file, "11111111.KCD");
+    f.core->playPause();
+    f.tick();
+    ASSERT_TRUE(f.view.logged("surface"));
+    display.rebuild();  // as the window does when the player asks for the surface
+    ASSERT_TRUE(display.lyrics().singAlong().songTimed());
+    EXPECT_EQ(display.band().bandWidth(), 640);
+    EXPECT_EQ(display.band().bandHeight(), 319 - 119) << "one part: the band is the font height";
+
+    EXPECT_EQ(display.idleAction().frame(), IdleNeed::Frame);
+    ASSERT_EQ(copies, std::vector<LyricCopy>{LyricCopy::ToClient});
+    QImage face(640, 400, QImage::Format_RGB32);
+    face.fill(Qt::white);
+    QPainter painter(&face);
+    Canvas canvas(painter);
+    display.paintBand(canvas, QRect(0, 79, 640, 400 - 79 - 40));
+    painter.end();
+    EXPECT_NE(columnsOf(face, toQColor(f.core->settings().oddDuetColor), 79, 400).first, -1)
+        << "the syllable reaches the window";
+    EXPECT_EQ(face.pixelColor(0, 78), QColor(Qt::white)) << "nothing above the band";
+}
+
+}  // namespace
+}  // namespace karvo
