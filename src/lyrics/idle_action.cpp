@@ -65,20 +65,6 @@ IdleNeed IdleAction::frame() {
     return need;
 }
 
-void MarkCurrentTrackDeleted(PlayerCore& core, Database& db, std::string_view statusWord) {
-    if (!core.order().hasCurrent()) return;
-    core.ShowStatus(statusWord);
-    const int track = core.order().currentTrack();
-    if (track >= 1 && track <= kMaxTracks) core.disc().track(track).play = false;
-    // Play stays started here: at the end of the order, stopping then really stops the drive.
-    core.PlayNode(core.order().next(core.order().current()));
-    StoreCurrentDisc(db, core.disc(), core.discLoaded());
-    RecallCurrentDisc(db, core.disc(), core.discLoaded());
-    core.BuildPlayOrder(DiscPosition{}, false, false);
-    core.RefreshDiscView();
-    core.ReloadLyrics();
-}
-
 FrameSchedule::FrameSchedule(double refreshHz)
     : framePeriodUs_(static_cast<int64_t>(std::llround(1e6 / std::max(refreshHz, kMinFrameRate)))) {}
 

@@ -80,23 +80,6 @@ private:
     DiscPosition position_;
 };
 
-// Takes the playing track out of the disc's selection, stores that and goes
-// on with the next track of the order (or stops at its end, or repeats).
-void MarkCurrentTrackDeleted(PlayerCore& core, Database& db, std::string_view statusWord);
-
-// The skip detector's verdicts carried out on the player.
-class PlayerSkipHost final : public SkipHost {
-public:
-    PlayerSkipHost(PlayerCore& core, Database& db) : core_(core), db_(db) {}
-    void markCurrentTrackDeleted(std::string_view statusWord) override {
-        MarkCurrentTrackDeleted(core_, db_, statusWord);
-    }
-
-private:
-    PlayerCore& core_;
-    Database& db_;
-};
-
 // When the passes run, on a monotonic clock in microseconds. A scrolling band
 // gets one frame per display refresh, never fewer than 60 a second, in a
 // steady phase; missed frames are dropped rather than caught up.

@@ -141,7 +141,7 @@ TEST(IdleActionTest, MarkingTheLastTrackDeletedStops) {
     p.core->next();
     p.tick();
     ASSERT_EQ(p.currentTrack(), 3);
-    MarkCurrentTrackDeleted(*p.core, p.db, "DELETING TRACK");
+    p.core->markCurrentTrackDeleted("DELETING TRACK");
     EXPECT_FALSE(p.core->playStarted());
     p.settle();
     EXPECT_FALSE(p.cd->CdIsPlaying());

@@ -55,8 +55,7 @@ struct SingAlongPlayer : PlayerFixture {
           dir(freshTestDir()),
           store(dir / "SONGS", host, prompts, *cd, clock, random),
           lyrics(store.files(), skip, *core),
-          skipHost(*core, db),
-          idle(*core, lyrics, skip, skipHost, *cd, clock, prompts, idleView) {
+          idle(*core, lyrics, skip, *core, *cd, clock, prompts, idleView) {
         std::filesystem::create_directories(dir / "SONGS");
         registerSongTypes();
         core->setLyricsSource(&lyrics);
@@ -84,7 +83,6 @@ struct SingAlongPlayer : PlayerFixture {
     SongStore store;
     SkipDetector skip;
     SongLyrics lyrics;
-    PlayerSkipHost skipHost;
     RecordingIdleView idleView;
     IdleAction idle;
 };

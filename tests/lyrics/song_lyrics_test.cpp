@@ -57,9 +57,9 @@ TEST_F(SongLyricsTest, RefreshRestartsTheLinesOfTheSongInMemory) {
     lyrics.singAlong().line(1).firstShown = 1;
     lyrics.singAlong().line(2).lastX = 40;
     SkipSettings counting;
-    skip.sample(0, clock, counting, prompts, skipHost);
+    skip.sample(0, clock, counting, prompts, *core);
     clock.advanceMs(10);
-    skip.sample(1000, clock, counting, prompts, skipHost);
+    skip.sample(1000, clock, counting, prompts, *core);
     ASSERT_EQ(skip.forwardSkips(), 1);
     std::filesystem::remove(dir / "SONGS" / "11111111.KCD");
 

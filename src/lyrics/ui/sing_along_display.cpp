@@ -21,8 +21,7 @@ SingAlongDisplay::SingAlongDisplay(PlayerCore& core, Database& db, CdDriver& cd,
       store_(std::make_unique<SongStore>(songsDir, songHost, prompts, cd, clock, random)),
       skip_(std::make_unique<SkipDetector>()),
       lyrics_(std::make_unique<SongLyrics>(store_->files(), *skip_, core)),
-      skipHost_(std::make_unique<PlayerSkipHost>(core, db)),
-      idle_(std::make_unique<IdleAction>(core, *lyrics_, *skip_, *skipHost_, cd, clock, prompts, *this)),
+      idle_(std::make_unique<IdleAction>(core, *lyrics_, *skip_, core, cd, clock, prompts, *this)),
       band_(std::make_unique<LyricBand>()),
       pacer_(std::make_unique<FramePacer>(*idle_, clock, FramePacer::screenRefreshRate())) {
     idle_->setPartObserver([this](int part, int32_t clockMs) {

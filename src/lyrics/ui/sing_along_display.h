@@ -78,7 +78,6 @@ private:
     std::unique_ptr<SongStore> store_;
     std::unique_ptr<SkipDetector> skip_;
     std::unique_ptr<SongLyrics> lyrics_;
-    std::unique_ptr<PlayerSkipHost> skipHost_;
     std::unique_ptr<IdleAction> idle_;
     std::unique_ptr<LyricBand> band_;
     std::unique_ptr<FramePacer> pacer_;
