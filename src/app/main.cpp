@@ -12,16 +12,27 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cd/alsa_sink.h"
 #include "cd/audio_sink.h"
 #include "cd/cd_driver.h"
 #include "cd/drive.h"
 #include "cd/drive_choice.h"
+#include "cd/image_drive.h"
+#include "cd/scratch_option.h"
 #include "database/database.h"
 #include "database/database_files.h"
 #include "database/ui/database_commands.h"
 #include "database/ui/database_context.h"
+#include "lyrics/lyrics_host.h"
+#include "lyrics/song_files.h"
+#include "lyrics/song_format.h"
+#include "lyrics/song_lyrics.h"
+#include "lyrics/ui/frame_pacer.h"
+#include "lyrics/ui/lyric_editors.h"
+#include "lyrics/ui/sing_along_display.h"
+#include "lyrics/ui/tab_strip_window.h"
 #include "platform/clock.h"
 #include "platform/data_dir.h"
 #include "platform/file_names.h"
@@ -31,6 +42,7 @@
 #include "platform/ui/help_viewer.h"
 #include "platform/ui/modal_guard.h"
 #include "platform/ui/qt_prompts.h"
+#include "platform/ui/qt_text.h"
 #include "player/data_dir_files.h"
 #include "player/player_core.h"
 #include "player/player_services.h"
@@ -48,8 +60,6 @@ namespace karvo {
 namespace {
 
 constexpr int kTickMs = 333;
-// The idle work (slider thumb, skip detector, tab strip, lyrics) runs this often while it has work.
-constexpr int kIdleMs = 40;
 constexpr const char* kWinIniName = "WIN.INI";
 
 int fail(const std::string& message) {
@@ -66,12 +76,56 @@ void onTerminate(int) {
     [[maybe_unused]] ssize_t n = ::write(signalPipe[1], &byte, 1);
 }
 
+// What the song files ask of the program while they load or save: the poll
+// timer rests, the disc is stored, the caption tells of a long conversion.
+class PollTimerHost final : public SongHost {
+public:
+    PollTimerHost(QTimer& tick, PlayerCore& core, Database& db, QWidget& window)
+        : tick_(tick), core_(core), db_(db), window_(window) {}
+    void stopPollTimer() override { tick_.stop(); }
+    void startPollTimer() override { tick_.start(); }
+    void storeCurrentDisc() override { StoreCurrentDisc(db_, core_.disc(), core_.discLoaded()); }
+    std::string caption() override { return fromQString(window_.windowTitle()); }
+    void setCaption(std::string_view text) override { window_.setWindowTitle(toQString(text)); }
+
+private:
+    QTimer& tick_;
+    PlayerCore& core_;
+    Database& db_;
+    QWidget& window_;
+};
+
+// The editors' messages go through the player's message interface.
+class CoreMessenger final : public LyricsMessenger {
+public:
+    explicit CoreMessenger(PlayerCore& core) : core_(core) {}
+    void send(LyricsMessage message) override { core_.message(static_cast<int32_t>(message)); }
+
+private:
+    PlayerCore& core_;
+};
+
 int run(int argc, char** argv) {
     bool missing = false;
     const auto dataDirOption = takeDataDirOption(argc, argv, &missing);
     if (missing) return fail("--data-dir needs a folder");
     const auto driveOption = takeDriveOption(argc, argv, &missing);
     if (missing) return fail("--drive needs an image file or a device");
+    std::vector<ScratchOption> scratches;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg != "--scratch" && !arg.starts_with("--scratch=")) continue;
+        std::string_view value = arg == "--scratch" ? (i + 1 < argc ? argv[i + 1] : "") : arg.substr(10);
+        std::string why;
+        auto scratch = ParseScratchOption(value, &why);
+        if (!scratch) return fail(why);
+        scratches.push_back(*scratch);
+        // Taken out of argv so that Qt does not see it.
+        const int taken = arg == "--scratch" ? 2 : 1;
+        for (int k = i; k + taken <= argc; ++k) argv[k] = k + taken < argc ? argv[k + taken] : nullptr;
+        argc -= std::min(taken, argc - i);
+        --i;
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("karvo");
@@ -96,6 +150,12 @@ int run(int argc, char** argv) {
     request.winIniPath = winIniPath;
     std::unique_ptr<Drive> drive = ChooseDrive(request, clock, &error);
     if (!drive) return fail(error);
+    if (!scratches.empty()) {
+        // Simulated defects go on a disc image in the virtual tray only.
+        auto* image = dynamic_cast<ImageDrive*>(drive.get());
+        if (!image) return fail("--scratch needs --drive with a disc image");
+        image->setScratches(PlaceScratches(scratches, image->tracks()));
+    }
     silenceAlsaErrors();
     CdDriver cd(std::move(drive), openSoundSink(clock), clock, CdDriverConfig{winIniPath});
 
@@ -122,6 +182,46 @@ int run(int argc, char** argv) {
     window.openers().programWindow = [&] { openProgramWindow(core, &window, &prompts); };
     window.setCommandHandler(kCmdSkipSetup, [&] { openSkipSetup(core.settings().skip, prompts, &window); });
 
+    // The sing-along side: the song of the current track, the idle work and the lyric band.
+    registerSongTypes();
+    QTimer tick;
+    tick.setInterval(kTickMs);
+    PollTimerHost songHost(tick, core, db, window);
+    SingAlongWindow band;
+    band.trackSliderDragging = [&] { return window.trackSliderDragging(); };
+    band.showTrackPosition = [&](std::optional<int> track, const CurrentDisc& disc, DiscPosition position) {
+        window.showTrackPosition(track, disc, position);
+    };
+    band.minimised = [&] { return window.isMinimized(); };
+    band.clientSize = [&] { return window.isMinimized() ? window.frameGeometry().size() : window.size(); };
+    band.bandChanged = [&](LyricCopy) { window.repaintLyricBand(); };
+    std::unique_ptr<LyricEditors> editors;
+    band.tabStripStep = [&] {
+        if (!editors || !editors->tabStrip().animating()) return false;
+        editors->tabStrip().animate();
+        return editors->tabStrip().animating();
+    };
+    SingAlongDisplay singAlong(core, db, cd, clock, prompts, random, songHost,
+                               std::filesystem::path(dataDir) / std::string(kSongsDirName), band);
+    core.setLyricsSource(&singAlong.lyrics());
+    window.setLyricBandPainter([&](Canvas& canvas, const QRect& area) { singAlong.paintBand(canvas, area); });
+    window.setLyricsRebuilder([&] { singAlong.rebuild(); });
+    FramePacer& pacer = singAlong.pacer();
+
+    // The lyric editors, the look dialogs and the panel tab strip.
+    CoreMessenger messenger(core);
+    editors = std::make_unique<LyricEditors>(window, singAlong.lyrics(), cd, core.settings(), messenger, clock);
+    window.openers().lyricsWindow = [&](int track) { editors->openLyricsWindow(track); };
+    window.openers().timingDialog = [&](int track) { editors->openTimingDialog(track); };
+    window.openers().syllableDialog = [&](int track) { editors->openSyllableDialog(track); };
+    for (int id : {kCmdColors, kCmdFonts}) window.setCommandHandler(id, [&, id] { editors->menuCommand(id); });
+    window.setFrameFollower([&](const QRect&) { editors->tabStrip().follow(); });
+    window.setActivityListener([&](bool active) {
+        editors->tabStrip().model().mouseOverMainWindow(active);
+        pacer.wake();
+    });
+    editors->tabStrip().setSlideStarted([&] { pacer.wake(); });
+
     const SetUpResult setUp = core.setUp();
     if (!setUp.ok) return fail(setUp.error);
 
@@ -133,20 +233,7 @@ int run(int argc, char** argv) {
     hooks.quit = [&] { window.close(); };
     desktop.publish(*remote, std::move(hooks));
 
-    QTimer idle;
-    idle.setInterval(kIdleMs);
-    auto playing = [&] { return core.discLoaded() && core.playStarted() && !core.paused(); };
-    QObject::connect(&idle, &QTimer::timeout, &window, [&] {
-        // A modal prompt holds the idle work until it is answered.
-        if (ModalGuard::active()) return;
-        // The idle work sleeps while nothing plays and no work asks for more.
-        if (!window.idle() && !playing()) idle.stop();
-    });
-    QObject::connect(&window, &MainWindow::idleWanted, &idle, [&] {
-        if (!idle.isActive()) idle.start();
-    });
-    QTimer tick;
-    tick.setInterval(kTickMs);
+    QObject::connect(&window, &MainWindow::idleWanted, &window, [&] { pacer.wake(); });
     bool ticking = false;
     QObject::connect(&tick, &QTimer::timeout, &window, [&] {
         // A prompt the tick shows runs an event loop in which the timer fires on.
@@ -154,7 +241,7 @@ int run(int argc, char** argv) {
         ticking = true;
         core.tick();
         window.afterTick();
-        if (playing() && !idle.isActive()) idle.start();
+        pacer.wake();
         ticking = false;
     });
 
@@ -177,7 +264,8 @@ int run(int argc, char** argv) {
         struct sigaction action {};
         action.sa_handler = onTerminate;
         sigemptyset(&action.sa_mask);
-        sigaction(SIGTERM, &action, nullptr);
+        // Ending from a terminal or a closed session saves like a normal exit.
+        for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
     }
 
     window.show();
@@ -185,7 +273,6 @@ int run(int argc, char** argv) {
 
     const int status = app.exec();
     tick.stop();
-    idle.stop();
     HelpViewer::quit();
     // The secondary windows hand the drive back to the player: they go first.
     for (QWidget* w : QApplication::topLevelWidgets())

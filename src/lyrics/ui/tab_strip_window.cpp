@@ -153,6 +153,7 @@ void TabStripWindow::follow() { place(model_.placement(mainFrame())); }
 
 void TabStripWindow::mouseMoveEvent(QMouseEvent* event) {
     model_.mouseOverStrip(main_.isActiveWindow());
+    if (slideStarted_ && model_.animating()) slideStarted_();
     event->accept();
 }
 

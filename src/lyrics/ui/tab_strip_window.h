@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QImage>
 #include <QPointer>
 #include <QString>
@@ -42,6 +43,8 @@ public:
     bool animating() const { return model_.animating(); }
     // Moves the strip along when the main window moves or resizes.
     void follow();
+    // Told when the mouse over the strip may have started a slide.
+    void setSlideStarted(std::function<void()> started) { slideStarted_ = std::move(started); }
     QAbstractButton* button(TabButton id) const;
 
 protected:
@@ -56,6 +59,7 @@ private:
     QWidget& main_;
     LyricsMessenger& messenger_;
     TabStripModel model_;
+    std::function<void()> slideStarted_;
     BitmapStore bitmaps_;
     std::vector<std::pair<TabButton, QAbstractButton*>> buttons_;
 };

@@ -510,7 +510,21 @@ void MainWindow::invalidateLyrics(int bottomInset) {
         band);
 }
 
-void MainWindow::rebuildLyricsSurface() {}
+void MainWindow::rebuildLyricsSurface() {
+    if (lyricsRebuilder_) lyricsRebuilder_();
+}
+
+void MainWindow::repaintLyricBand() {
+    if (!lyricBand_) return;
+    const QRect band = lyricBand();
+    onFace([&](Canvas& c) { lyricBand_(c, band); }, band);
+}
+
+void MainWindow::showTrackPosition(std::optional<int> track, const CurrentDisc& disc, DiscPosition position) {
+    const Slider& s = trackSlider_;
+    onFace([&](Canvas& c) { trackSlider_.ShowPosition(c, track, disc, position, 0); },
+           QRect(s.x(), s.y() - kStripHeight, s.width(), kStripHeight));
+}
 
 void MainWindow::setWindowSize(int width, int height) {
     const QSize extra = frameExtra();

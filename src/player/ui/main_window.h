@@ -104,6 +104,13 @@ signals:
 
 public:
     void setLyricBandPainter(LyricBandPainter painter) { lyricBand_ = std::move(painter); }
+    // Recreates the lyric font and band (rebuildLyricsSurface, message 5011).
+    void setLyricsRebuilder(std::function<void()> rebuild) { lyricsRebuilder_ = std::move(rebuild); }
+    // The band has a new picture: shows it.
+    void repaintLyricBand();
+    // The idle work's track slider step: the thumb at the play position.
+    void showTrackPosition(std::optional<int> track, const CurrentDisc& disc, DiscPosition position);
+    bool trackSliderDragging() const { return trackSlider_.dragging; }
     // A command of a later part of the program; replaces any handler of `id`.
     void setCommandHandler(int id, std::function<void()> handler);
     // What the menu, the keys and other programs can run.
@@ -218,6 +225,7 @@ private:
 
     WindowOpeners openers_;
     LyricBandPainter lyricBand_;
+    std::function<void()> lyricsRebuilder_;
     std::map<int, std::function<void()>> handlers_;
     ProgramStarter startMixer_;
     std::function<void(TemplateDialog&)> volumeScript_;
