@@ -573,24 +573,6 @@ void MainWindow::showPlaylistPosition(std::span<const int> order, int currentInd
            QRect(s.x(), s.y() - kStripHeight, s.width(), kStripHeight));
 }
 
-bool MainWindow::idle() {
-    bool more = false;
-    auto run = [&](IdleSlot slot) {
-        if (auto it = idleWork_.find(slot); it != idleWork_.end() && it->second) more = it->second() || more;
-    };
-    run(IdleSlot::TabStrip);
-    run(IdleSlot::SkipDetector);
-    if (core_ && cd_ && core_->discLoaded() && core_->order().hasCurrent()) {
-        const Slider& s = trackSlider_;
-        const DiscPosition pos = cd_->CdGetPosition();
-        onFace(
-            [&](Canvas& c) { trackSlider_.ShowPosition(c, core_->order().currentTrack(), core_->disc(), pos, dragX_); },
-            QRect(s.x(), s.y() - kStripHeight, s.width(), kStripHeight));
-    }
-    run(IdleSlot::SingAlong);
-    return more;
-}
-
 void MainWindow::openProgramWindow() {
     if (openers_.programWindow) openers_.programWindow();
 }

@@ -50,16 +50,6 @@ struct WindowOpeners {
     std::function<void(int track)> syllableDialog;
 };
 
-// The idle work in the order it runs; the track slider's thumb is the
-// window's own and runs between the skip detector and the sing-along display.
-enum class IdleSlot {
-    TabStrip,      // the tab strip's slide
-    SkipDetector,  // one measurement of the skip detector
-    SingAlong,     // one part of the sing-along display
-};
-// One pass of idle work; true while it wants more passes without a new cause.
-using IdleWork = std::function<bool()>;
-
 // The lyric band below the line at y 78: `band` is its area in client
 // pixels. Draws nothing until the sing-along display is given.
 using LyricBandPainter = std::function<void(Canvas& canvas, const QRect& band)>;
@@ -80,10 +70,6 @@ public:
     void attach(PlayerCore& core, CdDriver& cd);
     // After each tick of the core: the layout a restore from an icon asked for.
     void afterTick();
-    // One pass of the idle work: the given works and the track slider's thumb.
-    // True while some work wants more passes even though nothing plays.
-    bool idle();
-    void setIdleWork(IdleSlot slot, IdleWork work) { idleWork_[slot] = std::move(work); }
     // Geometry events count once the window manager has framed the window;
     // until then they are its own doing.
     void settleGeometry();
@@ -231,7 +217,6 @@ private:
     std::function<void(TemplateDialog&)> volumeScript_;
     std::function<void(const QRect&)> frameFollower_;
     std::function<void(bool)> activity_;
-    std::map<IdleSlot, IdleWork> idleWork_;
 };
 
 }  // namespace karvo

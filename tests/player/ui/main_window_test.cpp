@@ -349,22 +349,3 @@ TEST(MainWindowMouse, KnobDoubleClickChoosesNoDeviceOnBareOk) {
 
 }  // namespace
 }  // namespace karvo::test
-
-namespace karvo::test {
-namespace {
-
-TEST(MainWindowIdle, WorksRunInTheirOrderAndSayWhenTheyWantMore) {
-    WindowFixture f;
-    std::vector<std::string> ran;
-    bool slideGoesOn = true;
-    f.window->setIdleWork(IdleSlot::SingAlong, [&] { return ran.push_back("sing-along"), false; });
-    f.window->setIdleWork(IdleSlot::TabStrip, [&] { return ran.push_back("tab strip"), slideGoesOn; });
-    f.window->setIdleWork(IdleSlot::SkipDetector, [&] { return ran.push_back("skip detector"), false; });
-    EXPECT_TRUE(f.window->idle());
-    EXPECT_EQ(ran, (std::vector<std::string>{"tab strip", "skip detector", "sing-along"}));
-    slideGoesOn = false;
-    EXPECT_FALSE(f.window->idle()) << "nothing wants another pass";
-}
-
-}  // namespace
-}  // namespace karvo::test

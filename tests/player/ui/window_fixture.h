@@ -75,7 +75,9 @@ struct WindowFixture {
             core->tick();
             window->afterTick();
             cd->settle();
-            window->idle();
+            // The idle work's slider step, as the program runs it between ticks.
+            if (core->discLoaded() && core->order().hasCurrent())
+                window->showTrackPosition(core->order().currentTrack(), core->disc(), cd->CdGetPosition());
         }
         flush();
     }
