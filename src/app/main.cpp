@@ -25,6 +25,7 @@
 #include "database/database_files.h"
 #include "database/ui/database_commands.h"
 #include "database/ui/database_context.h"
+#include "lyrics/lyric_text.h"
 #include "lyrics/lyrics_host.h"
 #include "lyrics/song_files.h"
 #include "lyrics/song_format.h"
@@ -226,6 +227,17 @@ int run(int argc, char** argv) {
     if (!setUp.ok) return fail(setUp.error);
 
     remote = std::make_unique<CoreRemote>(core, cd);
+    // Media players show the lyrics of the current song, parts one after another.
+    remote->lyricsText = [&] {
+        std::string text;
+        for (int part = 1; part <= kSongParts; ++part) {
+            const std::string lines = PartToText(singAlong.lyrics().song(), part);
+            if (lines.empty()) continue;
+            if (!text.empty()) text += "\n\n";
+            text += lines;
+        }
+        return text;
+    };
     WindowHooks hooks;
     hooks.raise = [&] { window.bringToFront(); };
     hooks.hasCommand = [&](int id) { return window.hasCommand(id); };
