@@ -180,16 +180,16 @@ MainWindow::MainWindow(const BitmapStore& bitmaps, Prompts& prompts, ProfileFile
     trackList_ = new TrackListBox(this, bitmaps_);
     trackList_->disc = [this]() -> const CurrentDisc* { return core_ ? &core_->disc() : nullptr; };
 
-    auto click = [this](ButtonId id, void (PlayerCore::*command)()) {
+    auto click = [this](ButtonId id, std::function<void(PlayerCore&)> command) {
         connect(buttons_[id], &QAbstractButton::clicked, this, [this, command] {
-            if (core_) (core_->*command)();
+            if (core_) command(*core_);
         });
     };
-    click(ButtonId::Play, &PlayerCore::playPause);
-    click(ButtonId::Stop, &PlayerCore::stop);
-    click(ButtonId::Next, &PlayerCore::next);
-    click(ButtonId::Prev, &PlayerCore::prev);
-    click(ButtonId::Repeat, &PlayerCore::repeat);
+    click(ButtonId::Play, [](PlayerCore& c) { c.playPause(); });
+    click(ButtonId::Stop, [](PlayerCore& c) { c.stop(); });
+    click(ButtonId::Next, [](PlayerCore& c) { c.next(); });
+    click(ButtonId::Prev, [](PlayerCore& c) { c.prev(); });
+    click(ButtonId::Repeat, [](PlayerCore& c) { c.repeat(); });
     connect(trackList_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         if (core_ && index >= 0) core_->trackChosen(trackList_->itemData(index).toInt());
     });
