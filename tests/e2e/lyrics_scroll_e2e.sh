@@ -1,7 +1,7 @@
 #!/bin/sh
 # The real karvo with the demo disc and its data folder: once track 1 plays,
 # the lyric band below the controls holds text in the part colour, and the
-# text moves from one grab to the next.
+# text moves from one grab to the next; on a track without lyrics it is empty.
 # usage (inside run_session.sh): lyrics_scroll_e2e.sh KARVO KARVO_CTL DEMO_IMAGE_TOOL BAND_GRAB WORK_DIR
 set -u
 KARVO=$1 CTL=$2 DEMO=$3 GRAB=$4 WORK=$5
@@ -30,6 +30,13 @@ sleep 0.7
 set -- $(band); TEXT2=$1 HASH2=$2
 [ "$TEXT1" -gt 0 ] && [ "$TEXT2" -gt 0 ] || fail "no text in the part colour in the band ($TEXT1, $TEXT2)"
 [ "$HASH1" != "$HASH2" ] || fail "the lyrics did not move"
+
+# Track 3 has no song: its band is empty, not the last track's lyrics standing still.
+playerctl -p karvo next && playerctl -p karvo next || fail "playerctl next"
+waitFor 30 sh -c '[ "$(playerctl -p karvo metadata xesam:trackNumber)" = 3 ]' || fail "track 3 did not play"
+sleep 0.5
+set -- $(band)
+expect "part-colour pixels in the band of a track without lyrics" 0 "$1"
 
 stopKarvo
 echo ok
