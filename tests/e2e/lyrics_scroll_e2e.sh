@@ -31,7 +31,15 @@ set -- $(band); TEXT2=$1 HASH2=$2
 [ "$TEXT1" -gt 0 ] && [ "$TEXT2" -gt 0 ] || fail "no text in the part colour in the band ($TEXT1, $TEXT2)"
 [ "$HASH1" != "$HASH2" ] || fail "the lyrics did not move"
 
-# Track 3 has no song: its band is empty, not the last track's lyrics standing still.
+# Stopped, and on track 3 that has no song, the band is empty rather than
+# showing the last lyrics standing still.
+playerctl -p karvo stop || fail "playerctl stop"
+sleep 0.5
+set -- $(band)
+expect "part-colour pixels in the band when stopped" 0 "$1"
+playerctl -p karvo play || fail "playerctl play"
+waitFor 30 sh -c '[ "$(playerctl -p karvo metadata xesam:trackNumber)" = 1 ]' || fail "track 1 did not play again"
+sleep 2
 playerctl -p karvo next && playerctl -p karvo next || fail "playerctl next"
 waitFor 30 sh -c '[ "$(playerctl -p karvo metadata xesam:trackNumber)" = 3 ]' || fail "track 3 did not play"
 sleep 0.5

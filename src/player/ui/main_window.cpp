@@ -502,13 +502,9 @@ void MainWindow::invalidate(bool) {
 
 void MainWindow::invalidateLyrics(int bottomInset) {
     const QRect band(0, kLyricTop, width(), std::max(0, height() - bottomInset - kLyricTop));
+    // Erased only: the idle round copies the band again once the song plays,
+    // so a stopped player or a track without lyrics shows none.
     onFace([&](Canvas& c) { c.fillRect(toRect(band), colors::kLightGrey); }, band);
-    // The band is drawn later, as into a window that paints after the handler
-    // that invalidated it: by then the caller has rebuilt the band for the new
-    // track, and a track without lyrics does not keep the last one's text.
-    if (lyricBand_)
-        QMetaObject::invokeMethod(
-            this, [this, band] { onFace([&](Canvas& c) { lyricBand_(c, band); }, band); }, Qt::QueuedConnection);
 }
 
 void MainWindow::rebuildLyricsSurface() {
