@@ -16,9 +16,11 @@ startKarvo --data-dir "$WORK/disc/data" --drive "$CUE"
 timeout 10 "$KARVO" --data-dir "$WORK/disc/data" --drive "$CUE" >"$WORK/second.log" 2>&1
 expect "second start's status" 0 $?
 kill -0 "$PID" 2>/dev/null || fail "the first karvo ended when the second started"
-expect "bus owners of the player's name" 1 \
-    "$(dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.ListNames |
-       grep -c '"io.github.karvocd.Karvo"')"
+for name in io.github.karvocd.Karvo org.mpris.MediaPlayer2.karvo; do
+    owner=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+                org.freedesktop.DBus.GetConnectionUnixProcessID string:$name | sed -n 's/^ *uint32 //p')
+    expect "process owning $name" "$PID" "$owner"
+done
 
 # The disc as the demo maker wrote it.
 expect track-count 4 "$("$CTL" track-count)"
