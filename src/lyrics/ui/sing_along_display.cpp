@@ -48,6 +48,8 @@ void SingAlongDisplay::rebuild() {
 }
 
 void SingAlongDisplay::paintBand(Canvas& canvas, const QRect& area) {
+    // The bitmap keeps the last song's picture after a stop or on a track without lyrics.
+    if (!core_.songTimed()) return;
     const int w = std::min(band_->bandWidth(), area.width());
     const int h = std::min(band_->bandHeight(), area.height());
     canvas.copyFrom(band_->image(), area.left(), area.top(), w, h);

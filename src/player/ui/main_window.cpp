@@ -502,12 +502,9 @@ void MainWindow::invalidate(bool) {
 
 void MainWindow::invalidateLyrics(int bottomInset) {
     const QRect band(0, kLyricTop, width(), std::max(0, height() - bottomInset - kLyricTop));
-    onFace(
-        [&](Canvas& c) {
-            c.fillRect(toRect(band), colors::kLightGrey);
-            if (lyricBand_) lyricBand_(c, band);
-        },
-        band);
+    // Erased only: the idle round copies the band again once the song plays,
+    // so a stopped player or a track without lyrics shows none.
+    onFace([&](Canvas& c) { c.fillRect(toRect(band), colors::kLightGrey); }, band);
 }
 
 void MainWindow::rebuildLyricsSurface() {

@@ -1,0 +1,18 @@
+# The real karvo on a private bus and X server, asked as other programs would.
+add_executable(band-grab ${CMAKE_CURRENT_LIST_DIR}/band_grab.cpp)
+target_link_libraries(band-grab PRIVATE Qt6::Gui)
+set(KARVO_E2E_SESSION ${CMAKE_CURRENT_LIST_DIR}/run_session.sh)
+set(KARVO_E2E_WORK ${CMAKE_BINARY_DIR}/test-tmp)
+add_test(NAME e2e.real_second_start_and_ctl
+         COMMAND ${KARVO_E2E_SESSION} ${CMAKE_CURRENT_LIST_DIR}/second_start_e2e.sh $<TARGET_FILE:karvo>
+                 $<TARGET_FILE:karvo-ctl> $<TARGET_FILE:karvo-demo-image> ${KARVO_E2E_WORK}/e2e-real-ctl)
+add_test(NAME e2e.real_lyrics_scroll
+         COMMAND ${KARVO_E2E_SESSION} ${CMAKE_CURRENT_LIST_DIR}/lyrics_scroll_e2e.sh $<TARGET_FILE:karvo>
+                 $<TARGET_FILE:karvo-ctl> $<TARGET_FILE:karvo-demo-image> $<TARGET_FILE:band-grab>
+                 ${KARVO_E2E_WORK}/e2e-real-lyrics)
+add_test(NAME e2e.real_skip_detection
+         COMMAND ${KARVO_E2E_SESSION} ${CMAKE_CURRENT_LIST_DIR}/skip_detection_e2e.sh $<TARGET_FILE:karvo>
+                 $<TARGET_FILE:karvo-ctl> $<TARGET_FILE:karvo-db> $<TARGET_FILE:karvo-demo-image>
+                 ${KARVO_E2E_WORK}/e2e-real-skip)
+set_tests_properties(e2e.real_second_start_and_ctl e2e.real_lyrics_scroll e2e.real_skip_detection
+                     PROPERTIES TIMEOUT 60 LABELS e2e)
