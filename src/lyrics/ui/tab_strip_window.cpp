@@ -93,19 +93,19 @@ TabStripWindow::TabStripWindow(QWidget& mainWindow, LyricsMessenger& messenger, 
     setAutoFillBackground(true);
     bitmaps_.add(kHelpBitmap, HelpBitmap());
 
-    struct Spec {
+    struct Place {
         TabButton id;
         const char* text;
         int x, y;
         LyricsMessage message;
     };
-    const Spec specs[] = {
+    const Place places[] = {
         {TabButton::CdInfo, "CD Info", 10, 10, LyricsMessage::OpenDiscViewer},
         {TabButton::Lyrics, "Lyrics", 120, 10, LyricsMessage::OpenLyrics},
         {TabButton::Timing, "Timing", 10, 50, LyricsMessage::OpenTiming},
         {TabButton::Edit, "Edit", 120, 50, LyricsMessage::OpenSyllables},
     };
-    for (const Spec& s : specs) {
+    for (const Place& s : places) {
         auto* b = new QPushButton(QString::fromLatin1(s.text), this);
         b->setGeometry(s.x, s.y, 70, 30);
         b->setFocusPolicy(Qt::NoFocus);
