@@ -78,4 +78,35 @@ public:
     virtual void openSyllableDialog(int track) = 0;
 };
 
+// A view that shows nothing, for programs without a window (tools, test
+// hosts); they override what they want to see.
+class QuietPlayerView : public PlayerView {
+public:
+    void setCaption(std::string_view) override {}
+    void setButtonBitmap(ButtonId, std::string_view) override {}
+    void setModeButton(ModeState) override {}
+    void setMenuCheck(MenuCheck, bool) override {}
+    void enableImportDatabase(bool) override {}
+    void setTrackList(std::span<const int>) override {}
+    void selectTrack(std::optional<int>) override {}
+    void showTimeText(std::string_view, bool) override {}
+    void clearStatusArea() override {}
+    void drawStatusWord(std::string_view, int) override {}
+    void redrawVolumeKnob(bool) override {}
+    void invalidate(bool) override {}
+    void invalidateLyrics(int) override {}
+    void rebuildLyricsSurface() override {}
+    void setWindowSize(int, int) override {}
+    void placeWindow(int, int, int, int) override {}
+    void restoreWindow() override {}
+    void drawPlaylistRuler(std::span<const int>, bool) override {}
+    void drawTrackRuler(std::optional<int>) override {}
+    void showPlaylistPosition(std::span<const int>, int, DiscPosition) override {}
+    void openProgramWindow() override {}
+    void openDiscViewer() override {}
+    void openLyricsWindow(int) override {}
+    void openTimingDialog(int) override {}
+    void openSyllableDialog(int) override {}
+};
+
 }  // namespace karvo

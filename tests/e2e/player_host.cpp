@@ -32,28 +32,12 @@ void say(const std::string& line) {
     std::fflush(stdout);
 }
 
-class LoggingView final : public PlayerView {
+class LoggingView final : public QuietPlayerView {
 public:
     void setCaption(std::string_view text) override { say("caption " + std::string(text)); }
-    void setButtonBitmap(ButtonId, std::string_view) override {}
     void setModeButton(ModeState state) override { say("mode " + std::to_string(int(state))); }
-    void setMenuCheck(MenuCheck, bool) override {}
-    void enableImportDatabase(bool) override {}
-    void setTrackList(std::span<const int>) override {}
-    void selectTrack(std::optional<int>) override {}
-    void showTimeText(std::string_view, bool) override {}
-    void clearStatusArea() override {}
-    void drawStatusWord(std::string_view, int) override {}
-    void redrawVolumeKnob(bool) override {}
     void invalidate(bool erase) override { say(erase ? "repaint erase" : "repaint"); }
-    void invalidateLyrics(int) override {}
     void rebuildLyricsSurface() override { say("lyrics surface"); }
-    void setWindowSize(int, int) override {}
-    void placeWindow(int, int, int, int) override {}
-    void restoreWindow() override {}
-    void drawPlaylistRuler(std::span<const int>, bool) override {}
-    void drawTrackRuler(std::optional<int>) override {}
-    void showPlaylistPosition(std::span<const int>, int, DiscPosition) override {}
     void openProgramWindow() override { say("open program"); }
     void openDiscViewer() override { say("open viewer"); }
     void openLyricsWindow(int track) override { say("open lyrics " + std::to_string(track)); }

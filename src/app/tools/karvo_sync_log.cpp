@@ -155,39 +155,17 @@ private:
 
 // A main window without a screen: the lyric band is painted off screen and
 // counted, everything else is dropped.
-class HeadlessWindow final : public PlayerView {
+class HeadlessWindow final : public QuietPlayerView {
 public:
     std::function<void()> rebuild;
     int width = 640;
     int height = 200;
 
-    void setCaption(std::string_view) override {}
-    void setButtonBitmap(ButtonId, std::string_view) override {}
-    void setModeButton(ModeState) override {}
-    void setMenuCheck(MenuCheck, bool) override {}
-    void enableImportDatabase(bool) override {}
-    void setTrackList(std::span<const int>) override {}
-    void selectTrack(std::optional<int>) override {}
-    void showTimeText(std::string_view, bool) override {}
-    void clearStatusArea() override {}
-    void drawStatusWord(std::string_view, int) override {}
-    void redrawVolumeKnob(bool) override {}
-    void invalidate(bool) override {}
-    void invalidateLyrics(int) override {}
     void rebuildLyricsSurface() override {
         if (rebuild) rebuild();
     }
     void setWindowSize(int w, int h) override { width = w, height = h; }
     void placeWindow(int, int, int w, int h) override { width = w, height = h; }
-    void restoreWindow() override {}
-    void drawPlaylistRuler(std::span<const int>, bool) override {}
-    void drawTrackRuler(std::optional<int>) override {}
-    void showPlaylistPosition(std::span<const int>, int, DiscPosition) override {}
-    void openProgramWindow() override {}
-    void openDiscViewer() override {}
-    void openLyricsWindow(int) override {}
-    void openTimingDialog(int) override {}
-    void openSyllableDialog(int) override {}
 };
 
 double cpuSeconds() {
