@@ -31,6 +31,15 @@ set -- $(band); TEXT2=$1 HASH2=$2
 [ "$TEXT1" -gt 0 ] && [ "$TEXT2" -gt 0 ] || fail "no text in the part colour in the band ($TEXT1, $TEXT2)"
 [ "$HASH1" != "$HASH2" ] || fail "the lyrics did not move"
 
+# Paused, the band keeps its picture and holds still.
+playerctl -p karvo pause || fail "playerctl pause"
+sleep 0.5
+set -- $(band); TEXT1=$1 HASH1=$2
+sleep 0.5
+set -- $(band); HASH2=$2
+[ "$TEXT1" -gt 0 ] || fail "the band lost its text when paused"
+[ "$HASH1" = "$HASH2" ] || fail "the band moved while paused"
+
 # Stopped, and on track 3 that has no song, the band is empty rather than
 # showing the last lyrics standing still.
 playerctl -p karvo stop || fail "playerctl stop"
