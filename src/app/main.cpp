@@ -154,7 +154,7 @@ int run(int argc, char** argv) {
     if (!scratches.empty()) {
         // Simulated defects go on a disc image in the virtual tray only.
         auto* image = dynamic_cast<ImageDrive*>(drive.get());
-        if (!image) return fail("--scratch needs --drive with a disc image");
+        if (!image || image->tracks().empty()) return fail("--scratch needs --drive with a disc image");
         image->setScratches(PlaceScratches(scratches, image->tracks()));
     }
     silenceAlsaErrors();
