@@ -146,13 +146,6 @@ void drawTrackItem(Surface& s, const Rect& r, int track, const CurrentDisc& disc
     drawTrackItemFrame(s, r, focused);
 }
 
-std::optional<ItemLook> trackItemLook(bool entireRedraw, bool focusChangeOnly, bool selected, bool& highlightShown) {
-    if (focusChangeOnly) return std::nullopt;
-    ItemLook look = !entireRedraw && selected && !highlightShown ? ItemLook::Selected : ItemLook::Normal;
-    highlightShown = look == ItemLook::Selected;
-    return look;
-}
-
 void drawTrackItemFrame(Surface& s, const Rect& r, bool focused) {
     s.setPen(focused ? colors::kBlack : colors::kWhite, 1);
     s.rectangle(r, std::nullopt);

@@ -53,9 +53,7 @@ struct ItemColors {
     Color background = colors::kWhite;
 };
 
-// Which look an owner-draw request of the track list gets; none for a focus
-// change, which redraws only the frame. Keeps `highlightShown` as drawn.
-std::optional<ItemLook> trackItemLook(bool entireRedraw, bool focusChangeOnly, bool selected, bool& highlightShown);
+// The frame around an entry: black with the focus, white without.
 void drawTrackItemFrame(Surface& s, const Rect& rect, bool focused);
 
 // One entry of the track list: "[n]" left, "[m:ss]" right, the name between.

@@ -75,17 +75,5 @@ TEST(MainFace, NarrowTrackEntryShowsOnlyTheNumber) {
     EXPECT_EQ(narrow.texts[0].text, "[1]");
 }
 
-TEST(MainFace, TrackItemLookFollowsTheHighlight) {
-    bool shown = false;
-    EXPECT_EQ(trackItemLook(false, false, true, shown), ItemLook::Selected);
-    EXPECT_TRUE(shown);
-    EXPECT_EQ(trackItemLook(false, false, true, shown), ItemLook::Normal) << "a second select while shown";
-    EXPECT_FALSE(shown);
-    EXPECT_EQ(trackItemLook(false, true, true, shown), std::nullopt);
-    shown = true;
-    EXPECT_EQ(trackItemLook(true, false, true, shown), ItemLook::Normal);
-    EXPECT_FALSE(shown);
-}
-
 }  // namespace
 }  // namespace karvo::face
