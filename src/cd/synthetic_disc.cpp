@@ -42,10 +42,6 @@ std::unique_ptr<SyntheticDisc> SyntheticDisc::withTracks(std::vector<TrackInfo> 
     return disc;
 }
 
-std::unique_ptr<SyntheticDisc> SyntheticDisc::withSectors(const std::vector<int32_t>& sectors) {
-    return std::make_unique<SyntheticDisc>(sectors);
-}
-
 TrayState SyntheticDisc::trayState() {
     std::lock_guard lock(mutex_);
     if (open_) return TrayState::Open;
@@ -72,12 +68,6 @@ std::array<int16_t, 2> SyntheticDisc::sampleAt(int64_t discFrame) const {
     const double step = 2 * std::numbers::pi * toneHz(t->number) / kSampleRate;
     return {static_cast<int16_t>(std::lround(kToneAmplitude * std::sin(step * static_cast<double>(n)))),
             static_cast<int16_t>(n % 32768 - 16384)};
-}
-
-int64_t SyntheticDisc::trackStartFrame(int track) const {
-    for (const TrackInfo& t : toc_)
-        if (t.number == track) return int64_t{t.firstSector} * kFramesPerSector;
-    return -1;
 }
 
 ReadStatus SyntheticDisc::readSectors(int32_t lsn, int count, std::span<int16_t> out) {

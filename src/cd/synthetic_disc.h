@@ -16,7 +16,6 @@ class SyntheticDisc final : public Drive {
 public:
     explicit SyntheticDisc(std::vector<int32_t> trackSectors);
     static std::unique_ptr<SyntheticDisc> withSeconds(const std::vector<int>& seconds);
-    static std::unique_ptr<SyntheticDisc> withSectors(const std::vector<int32_t>& sectors);
     // Audio tracks exactly as given: numbers, first sectors and the gaps
     // between them (where a data track would be, unreadable as audio).
     static std::unique_ptr<SyntheticDisc> withTracks(std::vector<TrackInfo> toc);
@@ -40,7 +39,6 @@ public:
     // The left and right sample at `discFrame` (frames since disc sector 0).
     std::array<int16_t, 2> sampleAt(int64_t discFrame) const;
     // The first disc frame of a track (1-based).
-    int64_t trackStartFrame(int track) const;
 
 private:
     SyntheticDisc() = default;

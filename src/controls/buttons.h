@@ -52,7 +52,6 @@ public:
         y_ = y;
     }
     int state() const { return state_; }
-    std::string_view stateName() const { return names_[state_ - 1]; }
     Rect rect() const { return Rect{x_, y_, x_ + width_, y_ + height_}; }
 
 private:
@@ -61,8 +60,5 @@ private:
     int stateCount_;
     int x_, y_, width_, height_;
 };
-
-// The player's mode button states.
-enum class PlayModeState { Program = 1, Normal = 2, Shuffle = 3 };
 
 } // namespace karvo

@@ -107,7 +107,6 @@ public:
     // Writes pending data unless in error, closes the file, releases the
     // buffer. Errors are recorded in status(); later calls do nothing.
     void close();
-    bool isOpen() const { return file_ != nullptr; }
 
 protected:
     void readRaw(void* dst, size_t count) override;

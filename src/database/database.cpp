@@ -81,7 +81,6 @@ OldDiscLookup& Database::oldDatabase() {
 
 bool StoreCurrentDisc(Database& db, CurrentDisc& disc, bool discLoaded) {
     if (!discLoaded) return true;
-    db.trackCollection();
     std::unique_ptr<DiscRecord> record = discRecordFrom(disc);
     const int stored = db.discCollection().indexOf(*record);
     return storeDisc(db, disc, std::move(record), stored);

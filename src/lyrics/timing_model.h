@@ -48,7 +48,6 @@ public:
     int lineStart() const { return lineStart_; }
     DiscPosition lineStartPosition() const { return lineStartPosition_; }
     DiscPosition runUpPosition() const { return runUpPosition_; }
-    const std::string& upcomingText() const { return upcoming_; }
     const std::string& tappedText() const { return tapped_; }
 
 private:

@@ -21,7 +21,6 @@ public:
     explicit TimeSeededRandom(uint32_t seed = 0) : state_(seed) {}
     void Randomize() override;
     int Next(int n) override;
-    void seed(uint32_t value) { state_ = value; }
 
 private:
     uint32_t state_;

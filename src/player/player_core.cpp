@@ -137,7 +137,6 @@ SetUpResult PlayerCore::setUp() {
     disc_.playLength = 0;
     songTimed_ = false;
     position_ = DiscPosition{};
-    positionMs_ = 0;
     return {};
 }
 
@@ -177,8 +176,8 @@ void PlayerCore::tick() {
         view_.redrawVolumeKnob(knobBlinkPhase_);
     }
     if (layoutPending_ && !iconic_) {
-        shownPartCount_ = currentPartCount();
-        view_.setWindowSize(settings_.windowRight - settings_.windowLeft, settings_.windowHeights[shownPartCount_]);
+        const int parts = currentPartCount();
+        view_.setWindowSize(settings_.windowRight - settings_.windowLeft, settings_.windowHeights[parts]);
         layoutPending_ = false;
     }
     if (secondaryWindowOpen_) return;
@@ -283,7 +282,6 @@ void PlayerCore::supervisePlay() {
         playStarted_ = true;
         ReloadLyrics();
     }
-    positionMs_ = cd_.CdGetMilliseconds();
     position_ = cd_.CdGetPosition();
     setLastPosition(PositionToText(position_));
     if (playRequested_ && ++playRequestTicks_ > kPlayRequestTicks) playRequested_ = false;
@@ -527,7 +525,6 @@ void PlayerCore::playPause() {
         PlayNode(order_.first());
     } else {
         ShowStatus("PAUSED");
-        positionMs_ = cd_.CdGetMilliseconds();
         position_ = cd_.CdGetPosition();
         cd_.CdPause();
         paused_ = true;

@@ -108,7 +108,6 @@ public:
     SettingsRecord& settings() { return settings_; }
     const std::string& shownTime() const { return shownTime_; }
     const std::string& statusText() const { return statusText_; }
-    int statusX() const { return statusX_; }
     ModeState modeState() const { return modeState_; }
     DiscPosition position() const { return position_; }
 
@@ -182,8 +181,6 @@ private:
     int statusX_ = 0;         // its left edge
     bool statusActive_ = false;
     DiscPosition position_;   // last CdGetPosition
-    int32_t positionMs_ = 0;  // last CdGetMilliseconds
-    int shownPartCount_ = 0;
 
     // What the view shows, so that it hears only of changes.
     std::string caption_ = "KARVO CD";

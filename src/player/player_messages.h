@@ -27,8 +27,6 @@ enum class PlayerMessage : int32_t {
     OpenSyllables = 5015,
 };
 
-constexpr int32_t kFirstPlayerMessage = 5000;
-constexpr int32_t kLastPlayerMessage = 5015;
 // The capacity of PrgList less its terminator.
 constexpr size_t kMaxProgramText = 1000;
 

@@ -16,7 +16,6 @@ struct FitQuestion {
     int min;
     int max;
 };
-inline constexpr size_t kFitAnswerMaxChars = 20;  // the edit field's limit
 inline constexpr FitQuestion kFitMinutesQuestion{"Playlist Length", "Enter the desired time segment in minutes:", "45",
                                                  0, 546};
 // Nine sides are more than one set of tapes needs and keep the side label one digit.

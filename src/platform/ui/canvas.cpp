@@ -70,12 +70,6 @@ void Canvas::setFont(const QFont& font) {
     painter_.setFont(font_);
 }
 
-void Canvas::setTextAntialiasing(bool on) {
-    painter_.setRenderHint(QPainter::TextAntialiasing, on);
-    font_ = withAntialiasing(font_, on);
-    painter_.setFont(font_);
-}
-
 void Canvas::setClip(std::optional<Rect> clip) {
     if (clip)
         painter_.setClipRect(QRect(clip->left, clip->top, clip->width(), clip->height()));

@@ -58,11 +58,8 @@ public:
 
     void setFont(const QFont& font);
     const QFont& font() const { return font_; }
-    // Off by default, like the desktop this draws for; on gives smoother text.
-    void setTextAntialiasing(bool on);
     // Limits all drawing to `clip`; nullopt draws everywhere again.
     void setClip(std::optional<Rect> clip);
-    void setBitmaps(const BitmapStore* bitmaps) { bitmaps_ = bitmaps; }
 
     // Surface
     void setPen(Color color, int width = 1, PenStyle style = PenStyle::Solid) override;

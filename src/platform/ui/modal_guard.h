@@ -16,7 +16,6 @@ public:
     ModalGuard& operator=(const ModalGuard&) = delete;
 
     static bool active() { return depth_ > 0; }
-    static int depth() { return depth_; }
 
 private:
     static inline int depth_ = 0;

@@ -28,8 +28,6 @@ public:
     // Restored from an icon: the next tick sets the height for the current track.
     bool layoutPending() const { return layoutPending_; }
     void layoutDone() { layoutPending_ = false; }
-    // Moves and sizes that follow now are the program's own until layoutDone().
-    void beginLayout() { layoutPending_ = true; }
 
 private:
     static void store(const WindowRect& frame, int partCount, SettingsRecord& settings);
