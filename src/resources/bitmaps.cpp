@@ -152,7 +152,7 @@ void raisedFrame(QPainter& p, QRect r, bool pressed) {
     p.drawLine(r.right(), r.top(), r.right(), r.bottom());
 }
 
-enum class Symbol { Play, Playing, Paused, Stop, Stopped, Next, Prev, Help };
+enum class Symbol { Play, Playing, Paused, Stop, Stopped, Next, Prev };
 
 void drawSymbol(QPainter& p, QRectF r, Symbol s) {
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -184,13 +184,6 @@ void drawSymbol(QPainter& p, QRectF r, Symbol s) {
             p.setBrush(ink);
             for (double x : {c.x() - 8.0, c.x() + 1.0})
                 p.drawPolygon(QPolygonF{{x + 9, c.y() - 7}, {x, c.y()}, {x + 9, c.y() + 7}});
-            break;
-        }
-        case Symbol::Help: {
-            QFont f("DejaVu Sans", 16, QFont::Bold);
-            p.setFont(f);
-            p.setPen(QColor(0, 0, 155));
-            p.drawText(r, Qt::AlignCenter, "?");
             break;
         }
     }
@@ -279,7 +272,6 @@ void addProgramBitmaps(BitmapStore& store, int scale) {
     store.add("STOPPED", imagePair(36, 30, Symbol::Stopped, scale));
     store.add("NEXT", imagePair(70, 30, Symbol::Next, scale));
     store.add("PREV", imagePair(70, 30, Symbol::Prev, scale));
-    store.add("HELP_BITMAP", imagePair(30, 70, Symbol::Help, scale));
     store.add("REPEAT", repeatFace(true, scale));
     store.add("NOTREPEAT", repeatFace(false, scale));
     store.add("PROGRAM", modePicture("PROGRAM", QColor(255, 170, 0), scale));

@@ -17,7 +17,7 @@ TEST(ProgramBitmaps, EveryNameAtItsSize) {
     const Case cases[] = {
         {"TIME_FONT", 740, 20}, {"DIGI_BRUSH", 5, 5}, {"VOL_KNOB", 30, 30},  {"THUMB", 9, 14},
         {"PLAY", 70, 60},       {"PLAYING", 70, 60},  {"PAUSED", 70, 60},    {"STOP", 36, 60},
-        {"STOPPED", 36, 60},    {"NEXT", 70, 60},     {"PREV", 70, 60},      {"HELP_BITMAP", 30, 140},
+        {"STOPPED", 36, 60},    {"NEXT", 70, 60},     {"PREV", 70, 60},
         {"REPEAT", 34, 24},     {"NOTREPEAT", 34, 24}, {"PROGRAM", 64, 24},  {"NORMAL", 64, 24},
         {"SHUFFLE", 64, 24},
     };

@@ -20,7 +20,7 @@
 #include <QTimer>
 
 #include "platform/ui/modal_guard.h"
-#include "resources/dialogs.h"
+#include "skip/ui/skip_setup_dialog.h"
 
 namespace karvo {
 namespace {
@@ -85,7 +85,7 @@ TEST(DialogUnits, ComeFromTheFontsAverageLetter) {
 }
 
 TEST(TemplateDialog, BuildsEachControlAtItsPixelRect) {
-    for (const DialogTemplate& tmpl : {setupTemplate(), skipSetupTemplate(), fitProgressTemplate()}) {
+    for (const DialogTemplate& tmpl : {setupTemplate(), skipSetupTemplate()}) {
         const std::string name(tmpl.name);
         TemplateDialog d(tmpl);
         const DialogUnits& u = d.units();

@@ -3,7 +3,6 @@
 #include <QLineEdit>
 
 #include "platform/prompts.h"
-#include "resources/dialogs.h"
 
 namespace karvo {
 namespace {
@@ -21,6 +20,38 @@ enum Id {
 };
 
 }  // namespace
+
+const DialogTemplate& skipSetupTemplate() {
+    using K = ControlKind;
+    static const DialogTemplate tmpl{
+        "SKIP_SETUP",
+        "Skip Detection Setup",
+        187,
+        72,
+        dlg::kCaption | dlg::kSysMenu | dlg::kModalFrame,
+        {},
+        {
+            {kEnable, K::CheckBox, "Enable Skip Detection", 8, 5, 100, 12},
+            {1, K::DefPushButton, "Ok", 155, 5, 25, 15},
+            {108, K::GroupBox, "Track Deletion", 6, 20, 175, 46},
+            {-1, K::CText, "Auto", 63, 25, 16, 8},
+            {-1, K::CText, "Prompt", 88, 25, 25, 8},
+            {-1, K::CText, "None", 125, 25, 16, 8},
+            {-1, K::LText, "After", 158, 25, 16, 8},
+            {-1, K::LText, "Forward Skips", 8, 35, 50, 8},
+            {kForwardAuto, K::RadioButton, "", 68, 35, 10, 12},
+            {kForwardPrompt, K::RadioButton, "", 98, 35, 10, 12},
+            {kForwardNone, K::RadioButton, "", 128, 35, 10, 12},
+            {kForwardCount, K::Edit, "15", 153, 35, 25, 12},
+            {-1, K::LText, "Circular Skips", 8, 50, 50, 8},
+            {kCircularAuto, K::RadioButton, "", 68, 50, 10, 12},
+            {kCircularPrompt, K::RadioButton, "", 98, 50, 10, 12},
+            {kCircularNone, K::RadioButton, "", 128, 50, 10, 12},
+            {kCircularCount, K::Edit, "5", 153, 50, 25, 12},
+        },
+    };
+    return tmpl;
+}
 
 SkipSetupDialog::SkipSetupDialog(SkipSettings& settings, Prompts& prompts, QWidget* parent)
     : TemplateDialog(skipSetupTemplate(), parent), model_(settings), prompts_(prompts) {

@@ -6,6 +6,9 @@ namespace karvo {
 
 class Prompts;
 
+// "SKIP_SETUP", in dialog units.
+const DialogTemplate& skipSetupTemplate();
+
 // "Skip Detection Setup": modeless; the switch and the actions take effect
 // at once, the counts on "Ok". Owned by the caller; deletes itself on close
 // when made with openSkipSetup().
