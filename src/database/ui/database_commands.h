@@ -4,6 +4,7 @@
 
 #include "database/ui/database_context.h"
 #include "platform/ui/dialog_template.h"
+#include "resources/menus.h"
 
 class QWidget;
 
@@ -36,7 +37,7 @@ int importAllSongs(const DatabaseContext& context);
 void exportAllSongs(const DatabaseContext& context);
 
 // The menu commands above by number; false for any other command.
-constexpr int kDatabaseCommands[] = {1034, 1035, 1050, 1051};
+constexpr int kDatabaseCommands[] = {kCmdHousekeeping, kCmdImportDatabase, kCmdImportAll, kCmdExportAll};
 bool databaseCommand(const DatabaseContext& context, int command, QWidget* mainWindow);
 
 // KARVO.INI as the database's lookup for discs it does not hold yet, for as

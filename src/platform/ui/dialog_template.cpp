@@ -275,7 +275,7 @@ int TemplateDialog::addString(int id, std::string_view text, int64_t data) {
         list->insertItem(pos, item);
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         combo->insertItem(pos, s, QVariant::fromValue<qlonglong>(data));
-        // A drop-down list starts with no line chosen, as the classic one did.
+        // A drop-down list starts with no line chosen; the owner picks one.
         if (combo->count() == 1) combo->setCurrentIndex(-1);
     } else {
         signalsQuiet_ = false;
@@ -321,7 +321,7 @@ int TemplateDialog::currentIndex(int id) const {
 }
 
 void TemplateDialog::setCurrentIndex(int id, int index) {
-    // Set by the program: no notification, as with the classic list messages.
+    // Set by the program: no notification; only the user's changes notify.
     signalsQuiet_ = true;
     if (auto* list = control<QListWidget>(id)) list->setCurrentRow(index);
     if (auto* combo = control<QComboBox>(id)) combo->setCurrentIndex(index);

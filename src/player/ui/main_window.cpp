@@ -23,7 +23,6 @@
 #include "controls/main_face.h"
 #include "platform/profile.h"
 #include "platform/prompts.h"
-#include "platform/stored_text.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/help_viewer.h"
 #include "platform/ui/qt_text.h"
@@ -422,7 +421,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 // ---- PlayerView ----
 
-void MainWindow::setCaption(std::string_view text) { setWindowTitle(toQString(storedTextAsUtf8(text))); }
+void MainWindow::setCaption(std::string_view text) { setWindowTitle(toQString(text)); }
 
 void MainWindow::setButtonBitmap(ButtonId id, std::string_view name) {
     auto it = buttons_.find(id);

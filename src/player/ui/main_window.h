@@ -97,7 +97,7 @@ public:
     // The idle work's track slider step: the thumb at the play position.
     void showTrackPosition(std::optional<int> track, const CurrentDisc& disc, DiscPosition position);
     bool trackSliderDragging() const { return trackSlider_.dragging; }
-    // A command of a later part of the program; replaces any handler of `id`.
+    // A command another part of the program handles; replaces any handler of `id`.
     void setCommandHandler(int id, std::function<void()> handler);
     // What the menu, the keys and other programs can run.
     bool hasCommand(int id) const;

@@ -18,7 +18,7 @@ constexpr const char* kMixerSection = "Karvo CD";
 constexpr const char* kMixerKey = "Mixer";
 constexpr const char* kVolumeSection = "CD Audio";
 constexpr const char* kVolumeKey = "Volume Device";
-// The mixer path field held at most this many characters.
+// The mixer path field takes at most this many characters.
 constexpr size_t kMixerPathMax = 200;
 
 const DialogTemplate& deviceSelectTemplate() {

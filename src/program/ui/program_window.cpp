@@ -6,10 +6,10 @@
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <algorithm>
 #include <string>
 
+#include "platform/ui/dialog_template.h"
 #include "platform/ui/help_viewer.h"
 #include "platform/ui/qt_prompts.h"
 #include "platform/ui/qt_text.h"
@@ -118,11 +118,11 @@ ProgramWindow::ProgramWindow(ProgramLink link, Prompts* prompts, QWidget* parent
     MessageTracks tracks(link_);
     model_ = std::make_unique<ProgramModel>(tracks);
     model_->setUp(send(link_, PlayerMessage::GetProgram).text);
-    for (const ProgramRow& row : model_->leftRows()) leftList_->addItem(toQString(row.text));
+    fillList(*leftList_, model_->leftRows());
     showModel();
 
     resize(kWidth, kHeight);
-    if (const QScreen* s = screen()) move(s->geometry().center() - QPoint(kWidth / 2, kHeight / 2));
+    centreOnScreen(*this);
 }
 
 ProgramWindow::~ProgramWindow() {
