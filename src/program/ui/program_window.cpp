@@ -6,10 +6,10 @@
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <algorithm>
 #include <string>
 
-#include "platform/ui/dialog_template.h"
 #include "platform/ui/help_viewer.h"
 #include "platform/ui/qt_prompts.h"
 #include "platform/ui/qt_text.h"
@@ -122,7 +122,7 @@ ProgramWindow::ProgramWindow(ProgramLink link, Prompts* prompts, QWidget* parent
     showModel();
 
     resize(kWidth, kHeight);
-    centreOnScreen(*this);
+    if (const QScreen* s = screen()) move(s->geometry().center() - QPoint(kWidth / 2, kHeight / 2));
 }
 
 ProgramWindow::~ProgramWindow() {
