@@ -35,7 +35,7 @@ void ReadNewDisc(CurrentDisc& disc, std::span<const int16_t> trackLengthsSeconds
         disc.playLength += track.length;
         lengths.push_back(track.length);
         copyBounded(track.name, "No Name");
-        copyBounded(track.file, "No File");
+        copyBounded(track.file, kNoFile);
         track.play = true;
         track.partCount = 0;
     }

@@ -2,10 +2,13 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace karvo {
 
 constexpr int kMaxTracks = 99;
+// The File of a track without a song.
+inline constexpr std::string_view kNoFile = "No File";
 
 // One track of the disc in the drive. Texts are zero-terminated UTF-8 and
 // written only with bounded copies (platform/text.h).

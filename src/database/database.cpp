@@ -107,7 +107,7 @@ bool RecallCurrentDisc(Database& db, CurrentDisc& disc, bool discLoaded) {
         if (t == nullptr) continue;
         TrackEntry& entry = disc.track(i);
         copyBounded(entry.name, t->name);
-        copyBounded(entry.file, t->file.empty() ? std::string_view("No File") : std::string_view(t->file));
+        copyBounded(entry.file, t->file.empty() ? kNoFile : std::string_view(t->file));
         entry.play = t->play;
     }
     return true;

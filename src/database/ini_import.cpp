@@ -49,7 +49,7 @@ bool LookUpOldDisc(ProfileFile& ini, CurrentDisc& disc) {
     for (int n = 1; n <= disc.trackCount && n <= kMaxTracks; ++n) {
         TrackEntry& t = disc.track(n);
         copyBounded(t.name, section->get(keyOf("Track", n), "No Name"));
-        copyBounded(t.file, section->get(keyOf("File", n), "No File"));
+        copyBounded(t.file, section->get(keyOf("File", n), kNoFile));
         t.play = section->get(keyOf("Play", n), "Yes") == "Yes";
     }
     ini.deleteSection(disc.discKey);
@@ -86,7 +86,7 @@ bool ReadOldDatabase(const ProfileFile& ini, const std::function<void(const OldD
             std::string play = section.get(keyOf("Play", n), "None");
             if (trackName == "None" && file == "None" && play == "None") continue;
             disc.tracks.push_back({n, trackName == "None" ? "No Name" : cut(trackName, kTextWidth),
-                                   file == "None" ? "No File" : cut(file, kFileWidth), play != "No"});
+                                   file == "None" ? std::string(kNoFile) : cut(file, kFileWidth), play != "No"});
         }
         onDisc(disc);
     }

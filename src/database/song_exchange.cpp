@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "database/current_disc.h"
 #include "database/database.h"
 #include "database/expanding_copy.h"
 #include "lyrics/song_files.h"
@@ -21,7 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kHeaderVersion = "v1.45";
-constexpr std::string_view kNoFile = "No File";
 // Header lines are read up to this many characters; the rest is skipped.
 constexpr size_t kHeaderLineWidth = 300;
 // Field widths of the records the header fills.

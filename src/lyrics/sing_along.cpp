@@ -17,7 +17,6 @@ constexpr int32_t kDrawLimit = 32767;       // texts beyond it are not drawn
 constexpr int64_t kSlowDownAfterMs = 2000;  // quiet time after the last collision before a line slows down
 constexpr double kSpeedUp = 1.01;
 constexpr double kSlowDown = 0.99;
-constexpr std::string_view kNoFile = "No File";
 
 int roundHalfAway(double v) { return static_cast<int>(std::lround(v)); }
 

@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kNoFile = "No File";
 constexpr size_t kMaxSongFileName = 12;             // an 8.3 name
 constexpr size_t kMaxCaption = 250;                 // the caption kept during a conversion
 constexpr uintmax_t kMaxSongFileBytes = 64u << 20;  // far above any song the lists can hold

@@ -5,6 +5,7 @@
 
 #include "cd/cd_driver.h"
 #include "controls/main_face.h"
+#include "database/current_disc.h"
 #include "database/database.h"
 #include "device/disc_time.h"
 #include "platform/prompts.h"
@@ -16,7 +17,6 @@ namespace karvo {
 namespace {
 
 constexpr std::string_view kErrorTitle = "Error";
-constexpr std::string_view kNoFile = "No File";
 // A drive reports the next track a few frames before the old one has ended,
 // so a change of track counts only from frame 6 of the new track on (a late
 // tick may first see it whole seconds in).

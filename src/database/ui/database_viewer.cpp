@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPointer>
 
+#include "database/current_disc.h"
 #include "database/database.h"
 #include "database/song_exchange.h"
 #include "database/ui/cd_info_dialog.h"
@@ -15,7 +16,6 @@
 
 namespace karvo {
 namespace {
-constexpr std::string_view kNoFile = "No File";
 }
 
 DatabaseViewer::DatabaseViewer(const DatabaseContext& context, QWidget* parent)
