@@ -26,10 +26,9 @@ const TrackInfo* findTrack(const std::vector<TrackInfo>& toc, int number) {
 const TrackInfo* trackOfFrame(const std::vector<TrackInfo>& toc, int64_t frame) {
     const TrackInfo* best = nullptr;
     const int64_t lsn = frame / kFramesPerSector;
-    for (const TrackInfo& t : toc) {
-        if (lsn >= t.firstSector && lsn - t.firstSector < t.sectors) return &t;
+    if (const TrackInfo* holding = TrackAtSector(toc, lsn)) return holding;
+    for (const TrackInfo& t : toc)
         if (t.firstSector <= lsn && (!best || t.firstSector > best->firstSector)) best = &t;
-    }
     return best ? best : (toc.empty() ? nullptr : &toc.front());
 }
 

@@ -27,6 +27,13 @@ struct TrackInfo {
     int32_t sectors = 0;      // length in sectors
 };
 
+// The track of `tracks` that holds sector `lsn`; null between or outside them.
+inline const TrackInfo* TrackAtSector(std::span<const TrackInfo> tracks, int64_t lsn) {
+    for (const TrackInfo& t : tracks)
+        if (lsn >= t.firstSector && lsn < int64_t{t.firstSector} + t.sectors) return &t;
+    return nullptr;
+}
+
 // A simulated defect, for tests and demos. Positions are milliseconds since
 // disc sector 0, the CdGetMilliseconds scale.
 struct Scratch {

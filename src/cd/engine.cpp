@@ -110,11 +110,7 @@ bool PlaybackEngine::readerHasWorkLocked() const {
     return ring_.room() >= std::min<int64_t>(kReadChunkSectors, left);
 }
 
-const TrackInfo* PlaybackEngine::audioTrackAtLocked(int32_t lsn) const {
-    for (const TrackInfo& t : toc_)
-        if (lsn >= t.firstSector && lsn - t.firstSector < t.sectors) return &t;
-    return nullptr;
-}
+const TrackInfo* PlaybackEngine::audioTrackAtLocked(int32_t lsn) const { return TrackAtSector(toc_, lsn); }
 
 std::optional<PlaybackEngine::ReadPlan> PlaybackEngine::planReadLocked() {
     for (;;) {

@@ -174,11 +174,7 @@ ReadStatus ImageDrive::readSectors(int32_t lsn, int count, std::span<int16_t> ou
     std::lock_guard lock(mutex_);
     if (trayOpen_ || !disc_ || clock_.nowUs() < changedUntilUs_) return ReadStatus::NoDisc;
 
-    auto isAudio = [&](int64_t sector) {
-        for (const TrackInfo& t : disc_->audio)
-            if (sector >= t.firstSector && sector < int64_t{t.firstSector} + t.sectors) return true;
-        return false;
-    };
+    auto isAudio = [&](int64_t sector) { return TrackAtSector(disc_->audio, sector) != nullptr; };
     ReadStatus status = ReadStatus::Ok;
     std::vector<unsigned char> bytes;
     int done = 0;

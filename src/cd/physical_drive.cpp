@@ -233,11 +233,7 @@ ReadStatus PhysicalDrive::readSectors(int32_t lsn, int count, std::span<int16_t>
         reader_ = std::move(reader);
     }
 
-    auto isAudio = [&](int64_t sector) {
-        return std::any_of(audio.begin(), audio.end(), [&](const TrackInfo& t) {
-            return sector >= t.firstSector && sector < int64_t{t.firstSector} + t.sectors;
-        });
-    };
+    auto isAudio = [&](int64_t sector) { return TrackAtSector(audio, sector) != nullptr; };
     ReadStatus status = ReadStatus::Ok;
     for (int i = 0; i < count; ++i) {
         const int64_t sector = int64_t{lsn} + i;
