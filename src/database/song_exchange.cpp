@@ -77,23 +77,12 @@ HeaderRead readHeader(const std::string& path, Header& h) {
     return HeaderRead::Ok;
 }
 
-bool exists(const std::string& folder, std::string_view name) {
+// The incoming name, or eight random digits with its extension when that is taken.
+std::optional<std::string> freeSongName(const std::string& songs, const std::string& name, Random& random) {
     std::error_code ec;
-    return fs::exists(findFileIgnoringCase(folder, name), ec);
-}
-
-// The incoming name, or eight random digits with its extension while that is taken.
-std::string freeSongName(const std::string& songs, std::string name, Random& random) {
-    while (exists(songs, name)) {
-        size_t dot = name.find('.');
-        std::string ext = dot == std::string::npos ? "" : name.substr(dot);
-        const int32_t first = random.Next(10000);
-        const int32_t second = random.Next(10000);
-        char digits[16];
-        std::snprintf(digits, sizeof digits, "%04d%04d", first, second);
-        name = digits + ext;
-    }
-    return name;
+    if (!fs::exists(findFileIgnoringCase(songs, name), ec)) return name;
+    const size_t dot = name.find('.');
+    return RandomSongFileName(songs, dot == std::string::npos ? "" : std::string_view(name).substr(dot), random);
 }
 
 void removeFile(const std::string& path) {
@@ -184,8 +173,9 @@ bool ImportHeader(Database& db, const std::string& headerPath, const ExchangeFol
         replaced = track.file;
     }
 
-    const std::string name = freeSongName(folders.songs, h.file, random);
-    switch (ExpandingCopy(incoming, join(folders.songs, name))) {
+    const std::optional<std::string> free = freeSongName(folders.songs, h.file, random);
+    const std::string name = free.value_or(h.file);
+    switch (free ? ExpandingCopy(incoming, join(folders.songs, name)) : CopyResult::WriteFailed) {
         case CopyResult::Ok:
             break;
         case CopyResult::SourceUnreadable:

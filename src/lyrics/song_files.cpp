@@ -240,16 +240,19 @@ bool SongFiles::writeSong(const Song& song, const fs::path& path) {
     return true;
 }
 
-std::optional<std::string> SongFiles::newFileName() {
+std::optional<std::string> RandomSongFileName(const fs::path& dir, std::string_view ext, Random& random) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const int first = random_.Next(10000);
-        const int second = random_.Next(10000);
-        char name[16];
-        std::snprintf(name, sizeof name, "%04d%04d.KCD", first, second);
-        if (!existingFile(songsDir_, name)) return std::string(name);
+        const int first = random.Next(10000);
+        const int second = random.Next(10000);
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%04d%04d", first, second);
+        std::string name = digits + std::string(ext);
+        if (!existingFile(dir, name)) return name;
     }
     return std::nullopt;
 }
+
+std::optional<std::string> SongFiles::newFileName() { return RandomSongFileName(songsDir_, ".KCD", random_); }
 
 bool SongFiles::SaveSong(const Song& song, CurrentDisc& disc, int track) {
     if (track < 1 || track > kMaxTracks) return false;

@@ -42,6 +42,10 @@ public:
 // separator, no "..". Song file names are 8.3 names.
 bool IsPlainSongFileName(std::string_view name);
 
+// Eight random digits followed by `ext` (".KCD"), a name no file in `dir`
+// has (ignoring case); nullopt when a thousand draws found none.
+std::optional<std::string> RandomSongFileName(const std::filesystem::path& dir, std::string_view ext, Random& random);
+
 // `name` with the part from its last "." replaced by `ext` (appended when it
 // has no ".").
 std::string WithExtension(std::string_view name, std::string_view ext);
