@@ -1,7 +1,6 @@
 #include "database/song_exchange.h"
 
 #include <charconv>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>

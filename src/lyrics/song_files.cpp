@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "database/buffered_file_stream.h"
+#include "database/atomic_file.h"
 #include "database/current_disc.h"
 #include "device/disc_time.h"
 #include "lyrics/song.h"
@@ -226,18 +227,8 @@ SongFiles::Load SongFiles::convertLegacy(Song& song, CurrentDisc& disc, int trac
 
 bool SongFiles::writeSong(const Song& song, const fs::path& path) {
     // Written beside and renamed over, so a full disk never leaves half a song.
-    const fs::path temp = path.parent_path() / ("." + path.filename().string() + ".new");
-    BufferedFileStream out(temp.string(), OpenMode::Create, kSongBufferSize);
-    WriteSong(out, song);
-    out.sync();
-    out.close();
-    std::error_code ec;
-    if (out.ok()) fs::rename(temp, path, ec);
-    if (!out.ok() || ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return replaceFileWhole(systemFileSystem(), path.string(), kSongBufferSize,
+                            [&](ObjectStream& out) { WriteSong(out, song); }, nullptr);
 }
 
 std::optional<std::string> RandomSongFileName(const fs::path& dir, std::string_view ext, Random& random) {
