@@ -155,14 +155,23 @@ struct Args {
     bool json = false;
 };
 
+// Both database files, read-only, with a warning for each that is damaged.
+struct Stored {
+    DiscFileContent discs;
+    TrackFileContent tracks;
+};
+
+Stored readStored(const std::string& dir) {
+    Stored s{readDiscFile(systemFileSystem(), findFileIgnoringCase(dir, kDiscFileName), OpenMode::ReadOnly),
+             readTrackFile(systemFileSystem(), findFileIgnoringCase(dir, kTrackFileName), OpenMode::ReadOnly)};
+    warn(s.discs.file);
+    warn(s.tracks.file);
+    return s;
+}
+
 int list(const std::string& dir, const Args& args) {
     if (!args.operands.empty()) return std::fputs(kUsage, stderr), 2;
-    DiscFileContent discs =
-        readDiscFile(systemFileSystem(), findFileIgnoringCase(dir, kDiscFileName), OpenMode::ReadOnly);
-    TrackFileContent tracks =
-        readTrackFile(systemFileSystem(), findFileIgnoringCase(dir, kTrackFileName), OpenMode::ReadOnly);
-    warn(discs.file);
-    warn(tracks.file);
+    auto [discs, tracks] = readStored(dir);
     const int count = discs.discs ? discs.discs->count() : 0;
     if (args.json) {
         std::string s = "{\"discs\":[";
@@ -181,12 +190,7 @@ int list(const std::string& dir, const Args& args) {
 int show(const std::string& dir, const Args& args) {
     if (args.operands.size() != 1) return std::fputs(kUsage, stderr), 2;
     const std::string& key = args.operands[0];
-    DiscFileContent discs =
-        readDiscFile(systemFileSystem(), findFileIgnoringCase(dir, kDiscFileName), OpenMode::ReadOnly);
-    TrackFileContent tracks =
-        readTrackFile(systemFileSystem(), findFileIgnoringCase(dir, kTrackFileName), OpenMode::ReadOnly);
-    warn(discs.file);
-    warn(tracks.file);
+    auto [discs, tracks] = readStored(dir);
     const DiscRecord* d = discs.discs ? discs.discs->find(key) : nullptr;
     if (!d) {
         std::fprintf(stderr, "karvo-db: no disc with the key %s\n", plain(key).c_str());
