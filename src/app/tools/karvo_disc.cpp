@@ -187,6 +187,22 @@ int play(CdDriver& cd, AudioSink& sink, RecordingSink* recording, const Options&
 }
 
 // "fit": the program Fit To Time makes for the disc in the drive.
+// The drive as the player chooses it (--drive, WIN.INI of the data folder,
+// the first drive, the empty tray), with a readable disc in it; null with
+// the reason otherwise.
+std::unique_ptr<Drive> openDisc(const std::optional<std::string>& drivePath, const std::optional<std::string>& dataDir,
+                                Clock& clock, std::string* error) {
+    const std::string home = resolveDataDir(dataDir, processEnvironment());
+    DriveRequest request{drivePath, home.empty() ? std::string() : findFileIgnoringCase(home, "WIN.INI")};
+    std::unique_ptr<Drive> drive = ChooseDrive(request, clock, error);
+    if (!drive) return nullptr;
+    if (std::string problem = waitForDisc(*drive); !problem.empty()) {
+        *error = std::move(problem);
+        return nullptr;
+    }
+    return drive;
+}
+
 int fit(int argc, char** argv, const std::optional<std::string>& drivePath, const std::optional<std::string>& dataDir) {
     std::optional<int> minutes, sides;
     for (int i = 2; i < argc; ++i) {
@@ -203,13 +219,9 @@ int fit(int argc, char** argv, const std::optional<std::string>& drivePath, cons
     if (!minutes || !sides) return fail("fit needs --minutes M and --sides S");
 
     Clock& clock = systemClock();
-    const std::string home = resolveDataDir(dataDir, processEnvironment());
     std::string error;
-    // The drive as run() chooses it.
-    DriveRequest request{drivePath, home.empty() ? std::string() : findFileIgnoringCase(home, "WIN.INI")};
-    std::unique_ptr<Drive> drive = ChooseDrive(request, clock, &error);
+    std::unique_ptr<Drive> drive = openDisc(drivePath, dataDir, clock, &error);
     if (!drive) return fail(error);
-    if (const std::string problem = waitForDisc(*drive); !problem.empty()) return fail(problem);
     CdDriver cd(std::move(drive), std::make_unique<NullSink>(clock), clock);
     if (!cd.CdOpen()) return fail("cannot use drive " + cd.lastError());
     // The lengths the player reads for its track table.
@@ -239,13 +251,10 @@ int run(int argc, char** argv) {
     if (const std::string error = parse(argc, argv, options); !error.empty()) return fail(error);
 
     Clock& clock = systemClock();
-    const std::string home = resolveDataDir(dataDir, processEnvironment());
-    DriveRequest request{drivePath, home.empty() ? std::string() : findFileIgnoringCase(home, "WIN.INI")};
     std::string error;
-    std::unique_ptr<Drive> drive = ChooseDrive(request, clock, &error);
+    std::unique_ptr<Drive> drive = openDisc(drivePath, dataDir, clock, &error);
     if (!drive) return fail(error);
 
-    if (const std::string problem = waitForDisc(*drive); !problem.empty()) return fail(problem);
     TrackInfo track;
     if (options.command == "play") {
         const std::vector<TrackInfo> tracks = drive->tracks();
