@@ -11,28 +11,16 @@
 #include "cd/image_drive.h"
 #include "cd/image_fixture.h"
 #include "support/temp_dir.h"
+#include "support/tool_run.h"
 
 namespace karvo {
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test::ToolRun;
+using test::slurp;
 
 ToolRun run(const std::filesystem::path& dir, const std::string& tool, const std::string& args) {
-    const auto out = dir / "stdout", err = dir / "stderr";
-    const std::string command = "'" + tool + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+    return test::runCommand(dir, "'" + tool + "' " + args);
 }
 
 std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "database/files_test_util.h"
+#include "support/tool_run.h"
 
 namespace karvo {
 namespace {
@@ -18,29 +19,13 @@ using test::readAll;
 using test::writeAll;
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& p) {
-    auto bytes = readAll(p);
-    return std::string(bytes.begin(), bytes.end());
-}
+using test::ToolRun;
 
 // `env` is put before the program, e.g. "KARVO_HOME=/x"; paths here hold no quotes.
 ToolRun karvoDb(const std::string& args, const std::string& env = "") {
     // Tests run in parallel processes: one output folder each.
     fs::path tmp = freshDir("karvo_db_output_" + std::to_string(::getpid()));
-    std::string command = "env -u KARVO_HOME -u XDG_DATA_HOME " + env + " '" KARVO_DB_PROGRAM "' " + args + " >'" +
-                          (tmp / "out").string() + "' 2>'" + (tmp / "err").string() + "'";
-    int raw = std::system(command.c_str());
-    ToolRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = slurp(tmp / "out");
-    run.err = slurp(tmp / "err");
-    return run;
+    return test::runCommand(tmp, "env -u KARVO_HOME -u XDG_DATA_HOME " + env + " '" KARVO_DB_PROGRAM "' " + args);
 }
 
 fs::path fixtureCopy(const std::string& name) {

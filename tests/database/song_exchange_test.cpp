@@ -10,6 +10,7 @@
 #include "platform/random.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
+#include "support/tool_run.h"
 
 namespace karvo {
 namespace {
@@ -21,12 +22,7 @@ struct CountingRandom : Random {
     int Next(int bound) override { return next++ % bound; }
 };
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::slurp;
 
 class SongExchangeTest : public ::testing::Test {
 protected:

@@ -14,29 +14,15 @@
 #include "cd/disc_position.h"
 #include "cd/drive.h"
 #include "support/temp_dir.h"
+#include "support/tool_run.h"
 
 namespace karvo {
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test::ToolRun;
 
 ToolRun runFit(const std::filesystem::path& dir, const std::string& args) {
-    const auto out = dir / "stdout", err = dir / "stderr";
-    const std::string command =
-        std::string("'") + KARVO_DISC_TOOL + "' fit " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+    return test::runCommand(dir, std::string("'") + KARVO_DISC_TOOL + "' fit " + args);
 }
 
 TEST(KarvoDiscFit, PrintsTheProgramOfTheDiscInTheDrive) {
