@@ -172,9 +172,9 @@ void SyllableEditorModel::sample() {
     cd_.CdPlayRange(from, to);
 }
 
-void SyllableEditorModel::prevPart() {
+void SyllableEditorModel::stepPart(int direction, int last) {
     // Parts without syllables have nothing to show: step over them.
-    for (int p = part_ - 1; p >= 1; --p) {
+    for (int p = part_ + direction; p >= 1 && p <= last; p += direction) {
         if (!hasSyllables(p)) continue;
         apply();
         part_ = p;
@@ -185,18 +185,9 @@ void SyllableEditorModel::prevPart() {
     }
 }
 
-void SyllableEditorModel::nextPart() {
-    const int last = std::min(TrackPartCount(host_.disc(), track_), kSongParts);
-    for (int p = part_ + 1; p <= last; ++p) {
-        if (!hasSyllables(p)) continue;
-        apply();
-        part_ = p;
-        view_.showPartNumber(part_);
-        chooseStart();
-        show();
-        return;
-    }
-}
+void SyllableEditorModel::prevPart() { stepPart(-1, kSongParts); }
+
+void SyllableEditorModel::nextPart() { stepPart(+1, std::min(TrackPartCount(host_.disc(), track_), kSongParts)); }
 
 void SyllableEditorModel::update() {
     if (closed_) return;

@@ -63,6 +63,8 @@ public:
     int32_t openClock() const { return openClock_; }
 
 private:
+    // To the nearest part with syllables in `direction` (-1 or +1), up to `last`.
+    void stepPart(int direction, int last);
     SongList<Syllable>* list();
     Syllable* syllable();
     bool hasSyllables(int part);
