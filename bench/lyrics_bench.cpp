@@ -4,6 +4,7 @@
 
 #include "lyrics/sing_along.h"
 #include "lyrics/song.h"
+#include "lyrics_fixture.h"
 
 namespace karvo {
 namespace {
@@ -19,12 +20,7 @@ struct ApproxMeasure : TextMeasure {
 
 // Ten parts of 200 syllables, a syllable every 300 ms, in a 1000-pixel band.
 void BM_FullRoundTenParts(benchmark::State& state) {
-    Song song;
-    const char* texts[] = {"sun", "ny", "day", "to", "mor", "row", "la", "da"};
-    for (int p = 1; p <= kSongParts; ++p)
-        for (int i = 0; i < 200; ++i)
-            AppendSyllable(song, p, texts[(i + p) % 8], i % 3 == 0 ? SyllableKind::Syllable : SyllableKind::EndWord,
-                           5000 + i * 300 + p * 20);
+    Song song = bench::TenPartSong();
     SingAlong view;
     ApproxMeasure measure;
     view.setGeometry(ComputeLyricGeometry(1000, 519 + 9 * 100, kSongParts, 4, 0.5, false, {}), 6);

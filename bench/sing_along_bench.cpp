@@ -8,6 +8,7 @@
 #include "database/settings_record.h"
 #include "lyrics/sing_along.h"
 #include "lyrics/song.h"
+#include "lyrics_fixture.h"
 #include "lyrics/ui/lyric_band.h"
 #include "platform/text.h"
 
@@ -17,12 +18,7 @@ namespace {
 // Ten parts of 200 syllables, a syllable every 300 ms, in a window 1000 pixels
 // wide and state.range(0) high (519: a 123-pixel font; 1419: 400 pixels).
 void BM_PaintedRoundTenParts(benchmark::State& state) {
-    Song song;
-    const char* texts[] = {"sun", "ny", "day", "to", "mor", "row", "la", "da"};
-    for (int p = 1; p <= kSongParts; ++p)
-        for (int i = 0; i < 200; ++i)
-            AppendSyllable(song, p, texts[(i + p) % 8], i % 3 == 0 ? SyllableKind::Syllable : SyllableKind::EndWord,
-                           5000 + i * 300 + p * 20);
+    Song song = bench::TenPartSong();
     TrackEntry track;
     copyBounded(track.file, "11111111.KCD");
     track.partCount = kSongParts;
