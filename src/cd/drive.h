@@ -1,8 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "cd/cd_text.h"
 
 namespace karvo {
 
@@ -91,6 +94,10 @@ public:
         if (error) *error = "this drive cannot load images";
         return false;
     }
+
+    // The loaded disc's CD-Text; none when the disc carries none or the
+    // drive cannot read it. GUI thread, like tracks().
+    virtual std::optional<CdText> cdText() { return std::nullopt; }
 
     // Defects the engine applies while it reads this disc (tests, demos).
     virtual std::vector<Scratch> scratches() const { return {}; }
