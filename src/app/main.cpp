@@ -37,6 +37,7 @@
 #include "platform/clock.h"
 #include "platform/data_dir.h"
 #include "platform/file_names.h"
+#include "platform/own_settings.h"
 #include "platform/profile.h"
 #include "platform/random.h"
 #include "platform/ui/canvas.h"
@@ -158,7 +159,8 @@ int run(int argc, char** argv) {
         image->setScratches(PlaceScratches(scratches, image->tracks()));
     }
     silenceAlsaErrors();
-    CdDriver cd(std::move(drive), openSoundSink(clock), clock, CdDriverConfig{winIniPath});
+    CdDriver cd(std::move(drive), openSoundSink(clock), clock,
+                CdDriverConfig{winIniPath, readOwnSettings(winIniPath).quietSpeed});
 
     BitmapStore bitmaps;
     const int scale = qApp->devicePixelRatio() >= 1.5 ? 2 : 1;

@@ -60,6 +60,9 @@ struct CdDriver::Impl {
     TrayState pollTray() {
         TrayState tray = drive->trayState();
         if (tray != TrayState::Loaded && engine && engine->state() != State::Stopped) engine->hold(State::Stopped);
+        // Drives forget their speed with the disc: ask once for each new one.
+        if (tray == TrayState::Loaded && !speedAsked && config.quietSpeed > 0) drive->setReadSpeed(config.quietSpeed);
+        speedAsked = tray == TrayState::Loaded;
         return tray;
     }
 
@@ -104,6 +107,7 @@ struct CdDriver::Impl {
     std::unique_ptr<PlaybackEngine> engine;  // null after CdClose
     std::vector<TrackInfo> positionToc;      // of the last play command: positions are told against it
     std::string lastError;
+    bool speedAsked = false;  // the loaded disc's read speed was asked for
 };
 
 CdDriver::CdDriver(std::unique_ptr<Drive> drive, std::unique_ptr<AudioSink> sink, Clock& clock, CdDriverConfig config)

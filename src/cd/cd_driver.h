@@ -21,6 +21,9 @@ struct VolumeDevice {
 
 struct CdDriverConfig {
     std::string winIniPath;  // WIN.INI in the data directory; read by CdInitVolume
+    // Each disc, once it is loaded, is read at this speed (times real time);
+    // 0 leaves the drive at its own. A drive that refuses reads as it likes.
+    int quietSpeed = 0;
 };
 
 // The CD library: the 21 operations the player relies on, over one drive and

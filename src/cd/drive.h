@@ -99,6 +99,11 @@ public:
     // drive cannot read it. GUI thread, like tracks().
     virtual std::optional<CdText> cdText() { return std::nullopt; }
 
+    // Asks the drive to read at `timesRealTime` (1x: 75 sectors a second),
+    // below its top speed so that it spins quietly. False when it cannot or
+    // refuses; a refusal changes nothing else. GUI thread.
+    virtual bool setReadSpeed(int timesRealTime) { return false; }
+
     // Defects the engine applies while it reads this disc (tests, demos).
     virtual std::vector<Scratch> scratches() const { return {}; }
 };

@@ -3,4 +3,6 @@ karvo_sources(karvo_cd
   cue_image.h cue_image.cpp
   image_drive.h image_drive.cpp
   physical_drive.h physical_drive.cpp
-  drive_choice.h drive_choice.cpp)
+  drive_choice.h drive_choice.cpp
+  disc_id.h disc_id.cpp
+  cdio_cd_text.h cdio_cd_text.cpp)

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cd/cdio_cd_text.h"
 #include "cd/cdio_log.h"
 
 namespace karvo {
@@ -112,6 +113,7 @@ TrayState PhysicalDrive::publish(TrayState state, std::vector<TrackInfo> tracks,
     std::lock_guard lock(stateMutex_);
     if (state != TrayState::Loaded && state_ == TrayState::Loaded) ++generation_;
     state_ = state;
+    if (state != TrayState::Loaded) cdText_.reset();
     tracks_ = std::move(tracks);
     problem_ = std::move(problem);
     return state;
@@ -188,9 +190,26 @@ TrayState PhysicalDrive::pollLocked() {
         if (start == CDIO_INVALID_LSN || end == CDIO_INVALID_LSN || end <= start) continue;
         audio.push_back(TrackInfo{t, start, end - start});
     }
+    // The handle owns the CD-Text it read from the lead-in.
+    std::optional<CdText> text = CdTextFromCdio(cdio_get_cdtext(s.cdio), first, first + count - 1);
     TakeCdioMessage();
     if (audio.empty()) return publish(TrayState::NotReady, {}, "no audio tracks (a data disc)");
-    return publish(TrayState::Loaded, std::move(audio));
+    publish(TrayState::Loaded, std::move(audio));
+    std::lock_guard state(stateMutex_);
+    cdText_ = std::move(text);
+    return state_;
+}
+
+std::optional<CdText> PhysicalDrive::cdText() {
+    std::lock_guard lock(stateMutex_);
+    return state_ == TrayState::Loaded ? cdText_ : std::nullopt;
+}
+
+bool PhysicalDrive::setReadSpeed(int timesRealTime) {
+    std::lock_guard lock(statusMutex_);
+    const bool ok = status_->cdio && cdio_set_speed(status_->cdio, timesRealTime) == DRIVER_OP_SUCCESS;
+    TakeCdioMessage();
+    return ok;
 }
 
 std::vector<TrackInfo> PhysicalDrive::tracks() {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ public:
     bool open(std::string* error) override { return true; }
     bool openTray() override;
     bool closeTray() override;
+    std::optional<CdText> cdText() override;
+    bool setReadSpeed(int timesRealTime) override;
 
 private:
     struct Status;
@@ -61,6 +64,7 @@ private:
     TrayState state_ = TrayState::NotReady;
     std::vector<TrackInfo> tracks_;
     std::string problem_;
+    std::optional<CdText> cdText_;  // of the loaded disc
     uint64_t generation_ = 0;  // counts discs; the reader reopens when it moves
 
     std::mutex readMutex_;  // the reading handle and paranoia

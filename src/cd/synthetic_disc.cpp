@@ -130,6 +130,32 @@ void SyntheticDisc::setBadSectors(int32_t lsn, int32_t count) {
     badCount_ = count;
 }
 
+std::optional<CdText> SyntheticDisc::cdText() {
+    std::lock_guard lock(mutex_);
+    return !open_ && present_ && !notReady_ ? cdText_ : std::nullopt;
+}
+
+bool SyntheticDisc::setReadSpeed(int timesRealTime) {
+    std::lock_guard lock(mutex_);
+    speedRequests_.push_back(timesRealTime);
+    return !speedRefused_;
+}
+
+void SyntheticDisc::setCdText(std::optional<CdText> text) {
+    std::lock_guard lock(mutex_);
+    cdText_ = std::move(text);
+}
+
+void SyntheticDisc::setSpeedRefused(bool refused) {
+    std::lock_guard lock(mutex_);
+    speedRefused_ = refused;
+}
+
+std::vector<int> SyntheticDisc::speedRequests() const {
+    std::lock_guard lock(mutex_);
+    return speedRequests_;
+}
+
 int SyntheticDisc::readCalls() const {
     std::lock_guard lock(mutex_);
     return readCalls_;

@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "cd/drive.h"
@@ -27,6 +28,8 @@ public:
     bool openTray() override;
     bool closeTray() override;
     std::vector<Scratch> scratches() const override;
+    std::optional<CdText> cdText() override;
+    bool setReadSpeed(int timesRealTime) override;
 
     // Test controls.
     void setDiscPresent(bool present);  // what a closed tray holds
@@ -35,6 +38,9 @@ public:
     // Reads touching [lsn, lsn + count) fail as ReadStatus::Unreadable.
     void setBadSectors(int32_t lsn, int32_t count);
     int readCalls() const;
+    void setCdText(std::optional<CdText> text);  // what cdText() gives while loaded
+    void setSpeedRefused(bool refused);          // setReadSpeed() answers false
+    std::vector<int> speedRequests() const;      // every setReadSpeed() value, in order
 
     // The left and right sample at `discFrame` (frames since disc sector 0).
     std::array<int16_t, 2> sampleAt(int64_t discFrame) const;
@@ -54,6 +60,9 @@ private:
     int32_t badFirst_ = 0;
     int32_t badCount_ = 0;
     int readCalls_ = 0;
+    std::optional<CdText> cdText_;
+    bool speedRefused_ = false;
+    std::vector<int> speedRequests_;
 };
 
 }  // namespace karvo

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "cd/cd_text.h"
+#include "cd/drive.h"
 #include "platform/text.h"
 
 namespace karvo {
@@ -42,6 +44,17 @@ void ReadNewDisc(CurrentDisc& disc, std::span<const int16_t> trackLengthsSeconds
     copyBounded(disc.discKey, MakeDiscKey(lengths));
     copyBounded(disc.artist, "No Artist");
     copyBounded(disc.title, "No Title");
+}
+
+void TakeCdTextNames(CurrentDisc& disc, const CdText& text, std::span<const TrackInfo> tracks) {
+    if (!text.artist.empty()) copyBounded(disc.artist, text.artist);
+    if (!text.title.empty()) copyBounded(disc.title, text.title);
+    const int used = std::clamp<int>(disc.trackCount, 0, kMaxTracks);
+    for (const CdText::Track& named : text.tracks) {
+        if (named.title.empty()) continue;
+        for (int i = 0; i < used && i < static_cast<int>(tracks.size()); ++i)
+            if (tracks[i].number == named.number) copyBounded(disc.tracks[i].name, named.title);
+    }
 }
 
 }  // namespace karvo

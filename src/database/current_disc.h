@@ -6,6 +6,9 @@
 
 namespace karvo {
 
+struct CdText;
+struct TrackInfo;
+
 constexpr int kMaxTracks = 99;
 // The File of a track without a song.
 inline constexpr std::string_view kNoFile = "No File";
@@ -49,5 +52,13 @@ std::string MakeDiscKey(std::span<const int32_t> lengthsSeconds);
 // play length and the defaults of a newly read disc; the caller then sets
 // DiscLoaded and calls RecallCurrentDisc for what is stored.
 void ReadNewDisc(CurrentDisc& disc, std::span<const int16_t> trackLengthsSeconds);
+
+// A disc seen for the first time takes the names its CD-Text gives: artist
+// and title of the disc, and each track's title as its name. `tracks` are
+// the disc's audio tracks as the drive lists them (track 1 of the table is
+// the first of them), so CD-Text track numbers find their entry. Fields the
+// CD-Text leaves out keep the defaults. Call it only for a disc the database
+// does not hold: stored names are never replaced.
+void TakeCdTextNames(CurrentDisc& disc, const CdText& text, std::span<const TrackInfo> tracks);
 
 } // namespace karvo

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cd/cd_driver.h"
+#include "cd/drive.h"
 #include "controls/main_face.h"
 #include "database/current_disc.h"
 #include "database/database.h"
@@ -240,6 +241,8 @@ void PlayerCore::readDisc() {
     std::vector<int16_t> lengths(count);
     for (int i = 0; i < count; ++i) lengths[i] = cd_.CdTrackLength(static_cast<int16_t>(i + 1));
     ReadNewDisc(disc_, lengths);
+    if (!db_.disc(disc_.discKey))
+        if (const std::optional<CdText> text = cd_.drive().cdText()) TakeCdTextNames(disc_, *text, cd_.drive().tracks());
     RecallCurrentDisc(db_, disc_, discLoaded_);
 
     BuildPlayOrder(PositionFromText(disc_.lastPosition), true, true);

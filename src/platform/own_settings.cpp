@@ -1,0 +1,21 @@
+#include "platform/own_settings.h"
+
+#include "platform/profile.h"
+
+namespace karvo {
+
+OwnSettings readOwnSettings(const std::string& winIniPath) {
+    OwnSettings settings;
+    if (winIniPath.empty()) return settings;
+    const ProfileFile winIni(winIniPath);
+    settings.lookUpOnline = winIni.getInt(kOwnSection, kLookUpOnlineKey, 0) == 1;
+    const int speed = winIni.getInt(kOwnSection, kQuietSpeedKey, kDefaultQuietSpeed);
+    if (speed >= 0 && speed <= kMaxQuietSpeed) settings.quietSpeed = speed;
+    return settings;
+}
+
+bool writeLookUpOnline(const std::string& winIniPath, bool on) {
+    return ProfileFile(winIniPath).writeString(kOwnSection, kLookUpOnlineKey, on ? "1" : "0");
+}
+
+}  // namespace karvo

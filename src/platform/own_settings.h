@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace karvo {
+
+// Settings the program keeps beside the fixed formats: a section of its own
+// in WIN.INI.
+//
+//   [Karvo CD]
+//   Look Up Unknown Discs Online=0   1: a disc seen for the first time is looked up by itself
+//   Quiet Read Speed=4               drives read at this speed (times real time); 0: the drive's own
+inline constexpr std::string_view kOwnSection = "Karvo CD";
+inline constexpr std::string_view kLookUpOnlineKey = "Look Up Unknown Discs Online";
+inline constexpr std::string_view kQuietSpeedKey = "Quiet Read Speed";
+
+// Four times real time leaves paranoia room to reread a damaged stretch
+// during play while most drives stay well below their noisy top speed.
+inline constexpr int kDefaultQuietSpeed = 4;
+inline constexpr int kMaxQuietSpeed = 52;  // the fastest CD drives
+
+struct OwnSettings {
+    bool lookUpOnline = false;  // off unless the user turns it on
+    int quietSpeed = kDefaultQuietSpeed;
+};
+
+// The settings in `winIniPath`; the defaults for what is absent or out of
+// range, and for an empty path.
+OwnSettings readOwnSettings(const std::string& winIniPath);
+// False when WIN.INI cannot be written.
+bool writeLookUpOnline(const std::string& winIniPath, bool on);
+
+}  // namespace karvo
