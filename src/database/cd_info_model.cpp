@@ -1,6 +1,7 @@
 #include "database/cd_info_model.h"
 
 #include "database/database.h"
+#include "database/online_names.h"
 #include "database/viewer_model.h"
 #include "platform/text.h"
 
@@ -26,10 +27,16 @@ TrackRecord* storedTrack(Database& db, const std::string& key, int16_t number) {
 CdInfoModel::CdInfoModel(Database& db, std::string discKey, CdInfoHost& host)
     : db_(db), discKey_(std::move(discKey)), host_(host) {
     host_.storeCurrentDisc();
+    readStored();
+}
+
+void CdInfoModel::readStored() {
     if (const DiscRecord* disc = storedDisc(db_, discKey_)) {
         artist_ = disc->artist;
         title_ = disc->title;
     }
+    lines_.clear();
+    numbers_.clear();
     for (int16_t n = 1; n <= 99; ++n) {
         if (const TrackRecord* t = storedTrack(db_, discKey_, n)) {
             lines_.push_back(InfoTrackLine(n, t->name));
@@ -94,6 +101,34 @@ void CdInfoModel::Done(int selectedLine, const Controls& c) {
     CommitAndShowTrack(selectedLine, c);
     host_.refillViewer();
     host_.refreshDiscInDrive();
+}
+
+bool CdInfoModel::releaseReplacesNames(const OnlineRelease& release, const Controls& c) const {
+    auto typedOver = [](bool changed, const std::string& typed, const std::string& offered) {
+        return changed && IsUserName(typed) && !offered.empty() && bounded(typed) != bounded(offered);
+    };
+    if (typedOver(c.artistChanged, c.artist, release.artist) || typedOver(c.titleChanged, c.title, release.title))
+        return true;
+    if (shownLine_ >= 0 && shownLine_ < static_cast<int>(numbers_.size()))
+        for (const auto& t : release.tracks)
+            if (t.number == numbers_[shownLine_] && typedOver(c.nameChanged, c.name, t.title)) return true;
+    return ReplacesUserNames(db_, discKey_, release);
+}
+
+std::optional<CdInfoModel::Shown> CdInfoModel::takeRelease(const OnlineRelease& release, int selectedLine,
+                                                           const Controls& c, bool replaceUserNames) {
+    if (DiscRecord* disc = storedDisc(db_, discKey_)) {
+        if (c.artistChanged) disc->artist = bounded(c.artist);
+        if (c.titleChanged) disc->title = bounded(c.title);
+    }
+    commitShown(c);
+    TakeReleaseNames(db_, discKey_, release, replaceUserNames);
+    host_.recallCurrentDisc();
+    readStored();
+    // The line shown stays; its controls now hold what is stored.
+    shownLine_ = -1;
+    Controls untouched;
+    return CommitAndShowTrack(selectedLine, untouched);
 }
 
 } // namespace karvo

@@ -7,6 +7,7 @@
 namespace karvo {
 
 class Database;
+struct OnlineRelease;
 
 // What the disc information dialog needs from the player: the disc in the
 // drive kept in step with the database.
@@ -64,8 +65,18 @@ public:
     // the viewer and the player pick the changes up.
     void Done(int selectedLine, const Controls& controls);
 
+    // Names from the web service. Whether taking `release` would replace a
+    // name the user gave, stored or typed into the controls.
+    bool releaseReplacesNames(const OnlineRelease& release, const Controls& controls) const;
+    // Stores what was typed, then takes the release's names (user names only
+    // with `replaceUserNames`); the controls then show artist(), title() and
+    // the returned track, and lines() are new.
+    std::optional<Shown> takeRelease(const OnlineRelease& release, int selectedLine, const Controls& controls,
+                                     bool replaceUserNames);
+
 private:
     void commitShown(const Controls& controls);
+    void readStored();
 
     Database& db_;
     std::string discKey_;
