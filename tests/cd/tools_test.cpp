@@ -10,6 +10,8 @@
 
 #include "cd/image_drive.h"
 #include "cd/image_fixture.h"
+#include "support/local_http_server.h"
+#include "support/musicbrainz_answers.h"
 #include "support/temp_dir.h"
 #include "support/tool_run.h"
 
@@ -42,7 +44,8 @@ TEST(KarvoDisc, InfoJsonListsTracksAndKey) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
               "{\"tracks\":[{\"number\":1,\"lsn\":0,\"seconds\":2},{\"number\":2,\"lsn\":150,\"seconds\":3},"
-              "{\"number\":3,\"lsn\":413,\"seconds\":1}],\"key\":\"231\"}\n");
+              "{\"number\":3,\"lsn\":413,\"seconds\":1}],\"key\":\"231\","
+              "\"discid\":\"rVDAgO6dz89VYb78pa926gPzYto-\",\"freedb\":\"0d000603\"}\n");
     EXPECT_EQ(r.err, "");
 
     // The drive named in the data folder's WIN.INI.
@@ -56,6 +59,51 @@ TEST(KarvoDisc, InfoJsonListsTracksAndKey) {
     EXPECT_NE(text.out.find("tracks  3\n"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("track  2  first sector    150     3 s\n"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("key     231\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("discid  rVDAgO6dz89VYb78pa926gPzYto-\nfreedb  0d000603\n"), std::string::npos) << text.out;
+}
+
+TEST(KarvoDisc, LookupPrintsWhatTheServiceKnows) {
+    const auto dir = test::freshTestDir();
+    const auto cue = writeDisc(dir);
+    const std::string discId = "rVDAgO6dz89VYb78pa926gPzYto-";
+    test::LocalHttpServer server([&](const test::LocalHttpServer::Request& r) {
+        if (r.target.starts_with("/ws/2/discid/" + discId))
+            return test::LocalHttpServer::Reply::json(
+                200, test::discAnswer(test::releaseJson("The Band", "Album", "1992-05-26", "GB", discId)));
+        return test::LocalHttpServer::Reply::json(404, test::kNotFoundAnswer);
+    });
+    setenv("KARVO_MUSICBRAINZ_URL", server.baseUrl().c_str(), 1);
+    const ToolRun json = run(dir, KARVO_DISC_TOOL, "lookup --json --drive " + quoted(cue));
+    EXPECT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out,
+              "{\"discid\":\"" + discId +
+                  "\",\"releases\":[{\"artist\":\"The Band\",\"title\":\"Album\",\"date\":\"1992-05-26\","
+                  "\"country\":\"GB\",\"tracks\":[{\"number\":1,\"title\":\"First\"},{\"number\":2,\"title\":"
+                  "\"Second\"},{\"number\":3,\"title\":\"Third\"}]}]}\n");
+    const ToolRun text = run(dir, KARVO_DISC_TOOL, "lookup --drive " + quoted(cue));
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("The Band - Album\n1992-05-26 GB\n 1  First\n"), std::string::npos) << text.out;
+    ASSERT_EQ(server.requests().size(), 2u);
+    EXPECT_EQ(server.requests()[0].header("User-Agent").rfind("KarvoCD/", 0), 0u);
+
+    // A disc the service does not know: id, then table of contents.
+    const std::vector<TrackSamples> other{test::markedTrack(1, 75 * kSamplesPerSector)};
+    ASSERT_TRUE(WriteCueImage((dir / "other.cue").string(), other));
+    const ToolRun unknown = run(dir, KARVO_DISC_TOOL, "lookup --drive " + quoted(dir / "other.cue"));
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_NE(unknown.err.find("karvo-disc: MusicBrainz knows no release of disc "), std::string::npos) << unknown.err;
+    EXPECT_EQ(server.requests().size(), 4u);
+    EXPECT_EQ(server.requests()[3].target.rfind("/ws/2/discid/-?toc=1+1+225+150&", 0), 0u) << server.requests()[3].target;
+
+    // Nobody listens at the address.
+    setenv("KARVO_MUSICBRAINZ_URL", "http://127.0.0.1:1", 1);
+    const ToolRun unreachable = run(dir, KARVO_DISC_TOOL, "lookup --drive " + quoted(cue));
+    unsetenv("KARVO_MUSICBRAINZ_URL");
+    EXPECT_EQ(unreachable.status, 1);
+    EXPECT_NE(unreachable.err.find("karvo-disc: cannot reach the MusicBrainz service at http://127.0.0.1:1: "),
+              std::string::npos)
+        << unreachable.err;
 }
 
 TEST(KarvoDisc, ErrorsGoToStderrWithStatusOne) {

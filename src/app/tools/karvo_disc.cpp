@@ -11,16 +11,22 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "cd/alsa_sink.h"
 #include "cd/cd_driver.h"
 #include "cd/drive.h"
+#include "cd/disc_id.h"
 #include "cd/drive_choice.h"
 #include "cd/null_sink.h"
 #include "cd/recording_sink.h"
 #include "database/current_disc.h"
+#include "database/musicbrainz.h"
+#include "net/http_client.h"
 #include "platform/clock.h"
 #include "platform/data_dir.h"
 #include "platform/file_names.h"
+#include "platform/own_settings.h"
 #include "program/fit_input.h"
 #include "program/fit_search.h"
 
@@ -31,12 +37,16 @@ constexpr const char* kUsage =
     "usage: karvo-disc info [--drive D] [--json] [--data-dir DIR]\n"
     "       karvo-disc play [--drive D] --track N [--seconds S] [--wav FILE] [--data-dir DIR]\n"
     "       karvo-disc fit [--drive D] --minutes M --sides S [--data-dir DIR]\n"
+    "       karvo-disc lookup [--drive D] [--json] [--data-dir DIR]\n"
     "\n"
-    "info   prints the audio tracks (first sector, length in seconds) and the disc key\n"
+    "info   prints the audio tracks (first sector, length in seconds), the disc key,\n"
+    "       the MusicBrainz and freedb ids and the disc's CD-Text\n"
     "play   plays from track N on to the end of the disc, or for S seconds, to the\n"
     "       sound device or, with --wav, into a WAV file\n"
     "fit    prints the program that fills S sides of M minutes each with the disc's\n"
     "       tracks, as Fit To Time makes it, for example 0103SI0204SI\n"
+    "lookup asks the MusicBrainz web service ($KARVO_MUSICBRAINZ_URL, else\n"
+    "       https://musicbrainz.org) for the releases of the disc\n"
     "\n"
     "--drive D     a disc image (.cue, .toc, .nrg) or a device such as /dev/sr0;\n"
     "              else WIN.INI [CD Audio] Drive=, else the first CD drive found\n"
@@ -81,7 +91,7 @@ struct Options {
 std::string parse(int argc, char** argv, Options& options) {
     if (argc < 2) return "no command given (try --help)";
     options.command = argv[1];
-    if (options.command != "info" && options.command != "play")
+    if (options.command != "info" && options.command != "play" && options.command != "lookup")
         return "unknown command \"" + options.command + "\" (try --help)";
     for (int i = 2; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -89,7 +99,7 @@ std::string parse(int argc, char** argv, Options& options) {
             if (i + 1 >= argc) return std::nullopt;
             return std::string_view(argv[++i]);
         };
-        if (arg == "--json" && options.command == "info") {
+        if (arg == "--json" && options.command != "play") {
             options.json = true;
         } else if ((arg == "--track" || arg == "--seconds") && options.command == "play") {
             const auto text = value();
@@ -133,11 +143,24 @@ std::string waitForDisc(Drive& drive) {
     }
 }
 
+using Json = nlohmann::ordered_json;
+
+// JSON text of a value; texts that are not UTF-8 are mended, never refused.
+std::string dumped(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+Json cdTextJson(const CdText& text) {
+    Json tracks = Json::array();
+    for (const CdText::Track& t : text.tracks) tracks.push_back({{"number", t.number}, {"artist", t.artist}, {"title", t.title}});
+    return {{"artist", text.artist}, {"title", text.title}, {"tracks", tracks}};
+}
+
 int info(CdDriver& cd, bool json) {
     const std::vector<TrackInfo> tracks = cd.drive().tracks();
     std::vector<int32_t> lengths;
     for (const TrackInfo& t : tracks) lengths.push_back(cd.CdTrackLength(static_cast<int16_t>(t.number)));
     const std::string key = MakeDiscKey(lengths);
+    const std::optional<DiscIds> ids = ComputeDiscIds(tracks);
+    const std::optional<CdText> text = cd.drive().cdText();
     if (json) {
         std::string out = "{\"tracks\":[";
         for (size_t i = 0; i < tracks.size(); ++i) {
@@ -146,7 +169,10 @@ int info(CdDriver& cd, bool json) {
                    ",\"lsn\":" + std::to_string(tracks[i].firstSector) + ",\"seconds\":" + std::to_string(lengths[i]) +
                    "}";
         }
-        out += "],\"key\":\"" + key + "\"}\n";
+        out += "],\"key\":\"" + key + "\"";
+        if (ids) out += ",\"discid\":" + dumped(ids->musicBrainz) + ",\"freedb\":" + dumped(ids->freedb);
+        if (text) out += ",\"cdtext\":" + dumped(cdTextJson(*text));
+        out += "}\n";
         std::fputs(out.c_str(), stdout);
         return 0;
     }
@@ -154,6 +180,39 @@ int info(CdDriver& cd, bool json) {
     for (size_t i = 0; i < tracks.size(); ++i)
         std::printf("track %2d  first sector %6d  %4d s\n", tracks[i].number, tracks[i].firstSector, lengths[i]);
     std::printf("key     %s\n", key.c_str());
+    if (ids) std::printf("discid  %s\nfreedb  %s\n", ids->musicBrainz.c_str(), ids->freedb.c_str());
+    if (text) {
+        std::printf("artist  %s\ntitle   %s\n", text->artist.c_str(), text->title.c_str());
+        for (const CdText::Track& t : text->tracks)
+            std::printf("text %2d  %s%s%s\n", t.number, t.artist.c_str(), t.artist.empty() ? "" : " - ", t.title.c_str());
+    }
+    return 0;
+}
+
+// "lookup": what the MusicBrainz web service knows of the disc.
+int lookup(Drive& drive, bool json) {
+    const std::vector<TrackInfo> tracks = drive.tracks();
+    const std::optional<DiscIds> ids = ComputeDiscIds(tracks);
+    if (!ids) return fail("drive \"" + drive.name() + "\": the disc's tracks make no table of contents for an id");
+    MusicBrainzLookup service(makeCurlHttpClient(), musicBrainzBaseUrl(), systemClock());
+    const LookupResult result = service.lookUp(ids->musicBrainz, ids->toc, static_cast<int>(tracks.size()));
+    if (result.status != LookupStatus::Found) return fail(result.message);
+    if (json) {
+        Json releases = Json::array();
+        for (const OnlineRelease& r : result.releases) {
+            Json list = Json::array();
+            for (const OnlineRelease::Track& t : r.tracks) list.push_back({{"number", t.number}, {"title", t.title}});
+            releases.push_back({{"artist", r.artist}, {"title", r.title}, {"date", r.date}, {"country", r.country}, {"tracks", list}});
+        }
+        std::printf("%s\n", dumped(Json{{"discid", result.discId}, {"releases", releases}}).c_str());
+        return 0;
+    }
+    std::printf("discid  %s\n", result.discId.c_str());
+    for (const OnlineRelease& r : result.releases) {
+        std::printf("\n%s - %s\n", r.artist.c_str(), r.title.c_str());
+        if (!r.date.empty() || !r.country.empty()) std::printf("%s %s\n", r.date.c_str(), r.country.c_str());
+        for (const OnlineRelease::Track& t : r.tracks) std::printf("%2d  %s\n", t.number, t.title.c_str());
+    }
     return 0;
 }
 
@@ -186,14 +245,18 @@ int play(CdDriver& cd, AudioSink& sink, RecordingSink* recording, const Options&
     return interrupted ? 130 : 0;
 }
 
-// "fit": the program Fit To Time makes for the disc in the drive.
+// WIN.INI of the data folder; empty when there is none.
+std::string winIniOf(const std::optional<std::string>& dataDir) {
+    const std::string home = resolveDataDir(dataDir, processEnvironment());
+    return home.empty() ? std::string() : findFileIgnoringCase(home, "WIN.INI");
+}
+
 // The drive as the player chooses it (--drive, WIN.INI of the data folder,
 // the first drive, the empty tray), with a readable disc in it; null with
 // the reason otherwise.
 std::unique_ptr<Drive> openDisc(const std::optional<std::string>& drivePath, const std::optional<std::string>& dataDir,
                                 Clock& clock, std::string* error) {
-    const std::string home = resolveDataDir(dataDir, processEnvironment());
-    DriveRequest request{drivePath, home.empty() ? std::string() : findFileIgnoringCase(home, "WIN.INI")};
+    DriveRequest request{drivePath, winIniOf(dataDir)};
     std::unique_ptr<Drive> drive = ChooseDrive(request, clock, error);
     if (!drive) return nullptr;
     if (std::string problem = waitForDisc(*drive); !problem.empty()) {
@@ -203,6 +266,7 @@ std::unique_ptr<Drive> openDisc(const std::optional<std::string>& drivePath, con
     return drive;
 }
 
+// "fit": the program Fit To Time makes for the disc in the drive.
 int fit(int argc, char** argv, const std::optional<std::string>& drivePath, const std::optional<std::string>& dataDir) {
     std::optional<int> minutes, sides;
     for (int i = 2; i < argc; ++i) {
@@ -255,6 +319,8 @@ int run(int argc, char** argv) {
     std::unique_ptr<Drive> drive = openDisc(drivePath, dataDir, clock, &error);
     if (!drive) return fail(error);
 
+    if (options.command == "lookup") return lookup(*drive, options.json);
+
     TrackInfo track;
     if (options.command == "play") {
         const std::vector<TrackInfo> tracks = drive->tracks();
@@ -278,7 +344,8 @@ int run(int argc, char** argv) {
         sink = openSoundSink(clock);
     }
     AudioSink& sinkRef = *sink;
-    CdDriver cd(std::move(drive), std::move(sink), clock);
+    const std::string winIni = winIniOf(dataDir);
+    CdDriver cd(std::move(drive), std::move(sink), clock, CdDriverConfig{winIni, readOwnSettings(winIni).quietSpeed});
     if (!cd.CdOpen()) return fail("cannot use drive " + cd.lastError());
     return options.command == "info" ? info(cd, options.json) : play(cd, sinkRef, recording, options, track);
 }
