@@ -23,8 +23,11 @@
 #include "cd/scratch_option.h"
 #include "database/database.h"
 #include "database/database_files.h"
+#include "database/disc_id_file.h"
+#include "database/musicbrainz.h"
 #include "database/ui/database_commands.h"
 #include "database/ui/database_context.h"
+#include "database/ui/online_names_ui.h"
 #include "lyrics/lyric_text.h"
 #include "lyrics/lyrics_host.h"
 #include "lyrics/song_files.h"
@@ -34,6 +37,7 @@
 #include "lyrics/ui/lyric_editors.h"
 #include "lyrics/ui/sing_along_display.h"
 #include "lyrics/ui/tab_strip_window.h"
+#include "net/http_client.h"
 #include "platform/clock.h"
 #include "platform/data_dir.h"
 #include "platform/file_names.h"
@@ -178,7 +182,13 @@ int run(int argc, char** argv) {
 
     // Discs not in the database yet are looked up in KARVO.INI.
     OldDatabaseLookup oldDatabase(db, databaseFiles);
-    const DatabaseContext databaseContext{core, db, databaseFiles, prompts, random};
+    // Disc ids in KARVO.IDS, names from MusicBrainz on the user's word.
+    DiscIdFile discIds(findFileIgnoringCase(dataDir, DiscIdFile::kFileName));
+    const OnlineNames online{std::make_shared<MusicBrainzLookup>(makeCurlHttpClient(), musicBrainzBaseUrl(), clock),
+                             discIds, prompts, winIniPath};
+    core.setDiscReadListener(
+        [&](bool firstSeen) { noteDiscRead(online, core, db, cd.drive().tracks(), firstSeen, &window); });
+    const DatabaseContext databaseContext{core, db, databaseFiles, prompts, random, &online};
     for (int id : kDatabaseCommands)
         window.setCommandHandler(id, [&, id] { databaseCommand(databaseContext, id, &window); });
     window.openers().discViewer = [&] { openDiscViewer(databaseContext, &window); };

@@ -241,9 +241,11 @@ void PlayerCore::readDisc() {
     std::vector<int16_t> lengths(count);
     for (int i = 0; i < count; ++i) lengths[i] = cd_.CdTrackLength(static_cast<int16_t>(i + 1));
     ReadNewDisc(disc_, lengths);
-    if (!db_.disc(disc_.discKey))
+    const bool firstSeen = !db_.disc(disc_.discKey);
+    if (firstSeen)
         if (const std::optional<CdText> text = cd_.drive().cdText()) TakeCdTextNames(disc_, *text, cd_.drive().tracks());
     RecallCurrentDisc(db_, disc_, discLoaded_);
+    if (discRead_) discRead_(firstSeen);
 
     BuildPlayOrder(PositionFromText(disc_.lastPosition), true, true);
     RefreshDiscView();

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,9 @@ public:
     PlayerCore& operator=(const PlayerCore&) = delete;
     void setLyricsSource(LyricsSource* lyrics);
     void setScreenSaver(ScreenSaver* screenSaver);
+    // Told after each disc the drive reads has its names; `firstSeen` when
+    // the database did not hold it before. GUI thread.
+    void setDiscReadListener(std::function<void(bool firstSeen)> listener) { discRead_ = std::move(listener); }
 
     // Start-up once the window exists: opens the drive, loads the database
     // and the settings and shows them. Not ok: the drive cannot be used and
@@ -154,6 +158,7 @@ private:
     Random& random_;
     LyricsSource* lyrics_;
     ScreenSaver* screenSaver_;
+    std::function<void(bool)> discRead_;
 
     CurrentDisc disc_;
     PlayOrder order_;

@@ -2,16 +2,23 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 
 #include "database/database.h"
+#include "database/disc_id_file.h"
+#include "database/musicbrainz.h"
+#include "database/ui/online_names_ui.h"
 #include "database/ui/database_context.h"
 #include "database/ui/database_templates.h"
+#include "platform/own_settings.h"
+#include "platform/prompts.h"
 #include "platform/ui/qt_text.h"
 #include "player/player_core.h"
 
 namespace karvo {
 namespace {
 constexpr int kTextChars = 100;  // artist, title and track name fields
+constexpr const char* kLookUpCaption = "Look Up";
 }
 
 void CdInfoDialog::Host::storeCurrentDisc() { StoreCurrentDisc(db_, core_.disc(), core_.discLoaded()); }
@@ -26,21 +33,63 @@ void CdInfoDialog::Host::recallCurrentDisc() {
 void CdInfoDialog::Host::refreshDiscInDrive() { RefreshDiscInDrive(core_, db_); }
 
 CdInfoDialog::CdInfoDialog(PlayerCore& core, Database& db, std::string discKey, std::function<void()> refillViewer,
-                           QWidget* parent)
+                           QWidget* parent, const OnlineNames* online)
     : TemplateDialog(cdInfoTemplate(), parent),
       discKey_(std::move(discKey)),
       host_(core, db, std::move(refillViewer)),
-      model_(db, discKey_, host_) {
+      model_(db, discKey_, host_),
+      online_(online) {
     centreOnScreen(*this);
     for (int id : {cdinfo::kArtist, cdinfo::kTitle, cdinfo::kName}) setMaxLength(id, kTextChars);
     setItemText(cdinfo::kArtist, model_.artist());
     setItemText(cdinfo::kTitle, model_.title());
     for (const std::string& line : model_.lines()) addString(cdinfo::kTracks, line);
     showTrack(model_.CommitAndShowTrack(0, controls()));
+    if (online_) ids_ = online_->ids.find(discKey_);
+    setItemText(cdinfo::kIds, ids_ ? "Disc id " + ids_->musicBrainz + "\nfreedb " + ids_->freedb
+                                   : std::string(online_ ? "Disc id not known: the disc has not been read since" : ""));
+    control(cdinfo::kLookUp)->setEnabled(ids_.has_value());
+    control(cdinfo::kLookUpOnline)->setEnabled(online_ != nullptr);
+    setChecked(cdinfo::kLookUpOnline, online_ && readOwnSettings(online_->winIniPath).lookUpOnline);
     connect(this, &TemplateDialog::notified, this, [this](int id, Notification n) {
         if (id == cdinfo::kTracks && n == Notification::SelChange)
             showTrack(model_.CommitAndShowTrack(currentIndex(cdinfo::kTracks), controls()));
+        if (id == cdinfo::kLookUp && n == Notification::Clicked) lookUp();
+        if (id == cdinfo::kLookUpOnline && n == Notification::Clicked && online_ &&
+            !writeLookUpOnline(online_->winIniPath, isChecked(cdinfo::kLookUpOnline)))
+            online_->prompts.messageBox("The setting cannot be saved: " + online_->winIniPath + " cannot be written.",
+                                        "Error", MessageIcon::Exclamation);
     });
+}
+
+void CdInfoDialog::lookUp() {
+    if (!online_ || !ids_) return;
+    auto* button = control<QPushButton>(cdinfo::kLookUp);
+    button->setEnabled(false);
+    button->setText("Looking Up");
+    lookUpInBackground(this, *online_, *ids_, [this](LookupResult result) { lookedUp(result); });
+}
+
+void CdInfoDialog::lookedUp(const LookupResult& result) {
+    auto* button = control<QPushButton>(cdinfo::kLookUp);
+    button->setEnabled(true);
+    button->setText(kLookUpCaption);
+    if (result.status != LookupStatus::Found) {
+        online_->prompts.messageBox(result.message, kLookUpCaption, MessageIcon::Exclamation);
+        return;
+    }
+    const std::optional<size_t> chosen = chooseRelease(result.releases, this);
+    if (!chosen) return;
+    const OnlineRelease& release = result.releases[*chosen];
+    const CdInfoModel::Controls now = controls();
+    const bool replace = !model_.releaseReplacesNames(release, now) ||
+                         online_->prompts.messageBox("Replace the names you gave this disc with those from MusicBrainz?",
+                                                     kLookUpCaption, MessageIcon::Question,
+                                                     MessageButtons::YesNo) == MessageResult::Yes;
+    const auto shown = model_.takeRelease(release, currentIndex(cdinfo::kTracks), now, replace);
+    setItemText(cdinfo::kArtist, model_.artist());
+    setItemText(cdinfo::kTitle, model_.title());
+    showTrack(shown);
 }
 
 CdInfoDialog::~CdInfoDialog() = default;
@@ -100,8 +149,8 @@ bool CdInfoDialog::closeQuery() {
 }
 
 CdInfoDialog* openCdInfo(PlayerCore& core, Database& db, const std::string& discKey, std::function<void()> refillViewer,
-                         QWidget* parent) {
-    auto* dialog = new CdInfoDialog(core, db, discKey, std::move(refillViewer), parent);
+                         QWidget* parent, const OnlineNames* online) {
+    auto* dialog = new CdInfoDialog(core, db, discKey, std::move(refillViewer), parent, online);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->showModeless();
     return dialog;

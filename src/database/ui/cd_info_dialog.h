@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "cd/disc_id.h"
 #include "database/cd_info_model.h"
 #include "platform/ui/dialog_template.h"
 
@@ -10,6 +11,8 @@ namespace karvo {
 
 class Database;
 class PlayerCore;
+struct LookupResult;
+struct OnlineNames;
 
 // "CD Info": names a stored disc and its tracks and chooses the tracks that
 // play, editing the records in place. Modeless; the viewer that opens it is
@@ -17,8 +20,10 @@ class PlayerCore;
 class CdInfoDialog : public TemplateDialog {
     Q_OBJECT
 public:
+    // `online` (not owned; may be null: no ids, no look-up) shows the disc's
+    // ids and looks it up on "Look Up".
     CdInfoDialog(PlayerCore& core, Database& db, std::string discKey, std::function<void()> refillViewer,
-                 QWidget* parent = nullptr);
+                 QWidget* parent = nullptr, const OnlineNames* online = nullptr);
     ~CdInfoDialog() override;
 
     const std::string& discKey() const { return discKey_; }
@@ -50,14 +55,18 @@ private:
     CdInfoModel::Controls controls() const;
     void showTrack(const std::optional<CdInfoModel::Shown>& shown);
     void tab();
+    void lookUp();
+    void lookedUp(const LookupResult& result);
 
     std::string discKey_;
     Host host_;
     CdInfoModel model_;
+    const OnlineNames* online_;
+    std::optional<DiscIds> ids_;  // from KARVO.IDS
 };
 
 // Opens the dialog for the stored disc `discKey`, deleted when it closes.
 CdInfoDialog* openCdInfo(PlayerCore& core, Database& db, const std::string& discKey, std::function<void()> refillViewer,
-                         QWidget* parent);
+                         QWidget* parent, const OnlineNames* online = nullptr);
 
 }  // namespace karvo

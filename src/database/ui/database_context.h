@@ -8,6 +8,7 @@ class PlayerCore;
 class Prompts;
 class Random;
 struct ExchangeFolders;
+struct OnlineNames;
 
 // What the database windows and commands work on. The program owns all of
 // it; every part must outlive the windows. GUI thread only.
@@ -17,6 +18,7 @@ struct DatabaseContext {
     DatabaseFiles& files;  // the data directory: KARVO.INI, SONGS, the database save
     Prompts& prompts;      // message boxes and the track query
     Random& random;        // free names for imported song files
+    const OnlineNames* online = nullptr;  // disc ids and the MusicBrainz look-up; null: neither
 };
 
 // SONGS and SONGS/TRADE of the data directory, found ignoring case.

@@ -8,7 +8,7 @@ const DialogTemplate& cdInfoTemplate() {
         "KARVO_2",
         "CD Info",
         220,
-        176,
+        210,
         dlg::kCaption | dlg::kSysMenu | dlg::kModalFrame,
         {},
         {
@@ -21,6 +21,29 @@ const DialogTemplate& cdInfoTemplate() {
             {cdinfo::kTracks, K::ListBox, "", 6, 51, 208, 100, ctl::kVScroll},
             {cdinfo::kPlay, K::AutoCheckBox, "Play", 8, 157, 40, 12},
             {cdinfo::kDone, K::DefPushButton, "Done", 174, 156, 40, 14},
+            // Beside the original controls: the disc's standard ids and the online look-up.
+            {cdinfo::kIds, K::LText, "", 6, 175, 164, 16},
+            {cdinfo::kLookUp, K::PushButton, "Look Up", 174, 175, 40, 14},
+            {cdinfo::kLookUpOnline, K::AutoCheckBox, "Look Up Unknown Discs Online", 6, 194, 164, 12},
+        },
+    };
+    return tmpl;
+}
+
+const DialogTemplate& releaseChoiceTemplate() {
+    using K = ControlKind;
+    static const DialogTemplate tmpl{
+        "RELEASES",
+        "Choose a Release",
+        260,
+        130,
+        dlg::kCaption | dlg::kSysMenu | dlg::kModalFrame,
+        {},
+        {
+            {-1, K::LText, "MusicBrainz knows the disc from several releases:", 6, 6, 248, 8},
+            {releases::kList, K::ListBox, "", 6, 18, 248, 86, ctl::kVScroll},
+            {releases::kOk, K::DefPushButton, "OK", 160, 110, 44, 14},
+            {releases::kCancel, K::PushButton, "Cancel", 210, 110, 44, 14},
         },
     };
     return tmpl;

@@ -150,7 +150,7 @@ CdInfoDialog* DatabaseViewer::editChosenDisc() {
         [self] {
             if (self) self->RefillDiscList();
         },
-        this);
+        this, context_.online);
 }
 
 void DatabaseViewer::DeleteDisc() {
