@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "database/buffered_file_stream.h"
+#include "database/musicbrainz.h"
+#include "database/online_names.h"
 #include "database/real48.h"
 #include "database/records.h"
 #include "database/settings_record.h"
@@ -86,6 +88,16 @@ int settingsRecordInput(const uint8_t* data, size_t size) {
         std::memcpy(&value, data + kSettingsRecordSize, sizeof value);
         if (auto real = encodeReal48(value)) require(encodeReal48(decodeReal48(*real)) == real);
     }
+    return 0;
+}
+
+int discIdAnswerInput(const uint8_t* data, size_t size) {
+    std::vector<OnlineRelease> releases;
+    std::string error;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const bool ok = ParseDiscIdAnswer(text, "Wn8eRBtfLDfM0qjYPdxrz.Zjs_U-", 3, releases, &error);
+    require(ok ? error.empty() : !error.empty() && releases.empty());
+    for (const OnlineRelease& r : releases) require(!ReleaseLine(r).empty());
     return 0;
 }
 

@@ -16,5 +16,8 @@ int trackCollectionInput(const uint8_t* data, size_t size);
 // The first 85 bytes as a KARVO.DAT record (shorter inputs pad with zeros);
 // a decoded record encodes to bytes that decode to the same record.
 int settingsRecordInput(const uint8_t* data, size_t size);
+// The input as an answer of the MusicBrainz disc id look-up: it must parse
+// or fail without a crash; a failure leaves no releases.
+int discIdAnswerInput(const uint8_t* data, size_t size);
 
 }  // namespace karvo::fuzz

@@ -21,6 +21,7 @@ TEST(FuzzCorpus, EverySeedPassesItsChecks) {
         {"disc_collection", fuzz::discCollectionInput},
         {"track_collection", fuzz::trackCollectionInput},
         {"settings_record", fuzz::settingsRecordInput},
+        {"discid_answer", fuzz::discIdAnswerInput},
     };
     const fs::path corpus = fs::path(std::getenv("KARVO_SOURCE_DIR")) / "fuzz/database/corpus";
     for (const auto& t : targets) {

@@ -1,0 +1,5 @@
+#include "entry_points.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return karvo::fuzz::discIdAnswerInput(data, size);
+}
