@@ -47,7 +47,7 @@ CdInfoDialog::CdInfoDialog(PlayerCore& core, Database& db, std::string discKey, 
     showTrack(model_.CommitAndShowTrack(0, controls()));
     if (online_) ids_ = online_->ids.find(discKey_);
     setItemText(cdinfo::kIds, ids_ ? "Disc id " + ids_->musicBrainz + "\nfreedb " + ids_->freedb
-                                   : std::string(online_ ? "Disc id not known: the disc has not been read since" : ""));
+                                   : std::string(online_ ? "Disc id not known yet: it comes when the disc is read" : ""));
     control(cdinfo::kLookUp)->setEnabled(ids_.has_value());
     control(cdinfo::kLookUpOnline)->setEnabled(online_ != nullptr);
     setChecked(cdinfo::kLookUpOnline, online_ && readOwnSettings(online_->winIniPath).lookUpOnline);
