@@ -1,5 +1,4 @@
-// karvo: the CD player. Options: --data-dir D (where its files live) and
-// --drive D (a disc image or a device); see README.md.
+// karvo: the CD player. `karvo --help` lists the options; see README.md.
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QApplication>
@@ -21,6 +20,7 @@
 #include "cd/drive_choice.h"
 #include "cd/image_drive.h"
 #include "cd/scratch_option.h"
+#include "cd/sound_output.h"
 #include "database/database.h"
 #include "database/database_files.h"
 #include "database/disc_id_file.h"
@@ -49,6 +49,7 @@
 #include "platform/ui/modal_guard.h"
 #include "platform/ui/qt_prompts.h"
 #include "platform/ui/qt_text.h"
+#include "player/command_line.h"
 #include "player/data_dir_files.h"
 #include "player/player_core.h"
 #include "player/player_services.h"
@@ -112,37 +113,44 @@ private:
 };
 
 int run(int argc, char** argv) {
-    bool missing = false;
-    const auto dataDirOption = takeDataDirOption(argc, argv, &missing);
-    if (missing) return fail("--data-dir needs a folder");
-    const auto driveOption = takeDriveOption(argc, argv, &missing);
-    if (missing) return fail("--drive needs an image file or a device");
-    std::vector<ScratchOption> scratches;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        if (arg != "--scratch" && !arg.starts_with("--scratch=")) continue;
-        std::string_view value = arg == "--scratch" ? (i + 1 < argc ? argv[i + 1] : "") : arg.substr(10);
-        std::string why;
-        auto scratch = ParseScratchOption(value, &why);
-        if (!scratch) return fail(why);
-        scratches.push_back(*scratch);
-        // Taken out of argv so that Qt does not see it.
-        const int taken = arg == "--scratch" ? 2 : 1;
-        for (int k = i; k + taken <= argc; ++k) argv[k] = k + taken < argc ? argv[k + taken] : nullptr;
-        argc -= std::min(taken, argc - i);
-        --i;
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const CommandLine line = parseCommandLine(args);
+    switch (line.action) {
+        case CommandLine::Action::Help:
+            std::fputs(helpText().c_str(), stdout);
+            return 0;
+        case CommandLine::Action::Version:
+            std::printf("%s\n", versionText().c_str());
+            return 0;
+        case CommandLine::Action::Refuse:
+            std::fprintf(stderr, "karvo: %s\n%.*s\n", line.error.c_str(), int(usageLine().size()), usageLine().data());
+            return 2;
+        case CommandLine::Action::Run:
+            break;
     }
+    // The running player has another working folder: it gets the path whole.
+    std::optional<std::string> image = line.image;
+    if (image) image = std::filesystem::absolute(*image).lexically_normal().string();
 
-    QApplication app(argc, argv);
+    int qtArgc = 1;  // every argument is ours
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName("karvo");
     QApplication::setWindowIcon(programIcon());
     // Other programs reach the player through this; it must outlive the session.
     std::unique_ptr<CoreRemote> remote;
     DesktopSession desktop;
-    // A second start hands over to the running player and ends.
-    if (desktop.begin() == DesktopSession::Start::HandedOver) return 0;
+    // A second start hands its image to the running player and ends.
+    std::string handOverError;
+    switch (desktop.begin(image, &handOverError)) {
+        case DesktopSession::Start::HandedOver:
+            return 0;
+        case DesktopSession::Start::Refused:
+            return fail(handOverError);
+        case DesktopSession::Start::Run:
+            break;
+    }
 
-    const std::string dataDir = resolveDataDir(dataDirOption, processEnvironment());
+    const std::string dataDir = resolveDataDir(line.dataDir, processEnvironment());
     if (dataDir.empty()) return fail("no data folder: set --data-dir, KARVO_HOME or HOME");
     std::string error;
     if (!ensureDataDir(dataDir, &error)) return fail(error);
@@ -152,18 +160,18 @@ int run(int argc, char** argv) {
 
     SystemClock clock;
     DriveRequest request;
-    request.drivePath = driveOption;
+    request.drivePath = image;
     request.winIniPath = winIniPath;
     std::unique_ptr<Drive> drive = ChooseDrive(request, clock, &error);
     if (!drive) return fail(error);
-    if (!scratches.empty()) {
+    if (!line.scratches.empty()) {
         // Simulated defects go on a disc image in the virtual tray only.
-        auto* image = dynamic_cast<ImageDrive*>(drive.get());
-        if (!image || image->tracks().empty()) return fail("--scratch needs --drive with a disc image");
-        image->setScratches(PlaceScratches(scratches, image->tracks()));
+        auto* tray = dynamic_cast<ImageDrive*>(drive.get());
+        if (!tray || tray->tracks().empty()) return fail("--scratch needs --drive with a disc image");
+        tray->setScratches(PlaceScratches(line.scratches, tray->tracks()));
     }
     silenceAlsaErrors();
-    CdDriver cd(std::move(drive), openSoundSink(clock), clock,
+    CdDriver cd(std::move(drive), openSoundSink(clock, line.audio.value_or(readSoundOutput(winIni))), clock,
                 CdDriverConfig{winIniPath, readOwnSettings(winIniPath).quietSpeed});
 
     BitmapStore bitmaps;

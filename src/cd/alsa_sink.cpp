@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <mutex>
 
-#include "cd/null_sink.h"
 
 namespace karvo {
 
@@ -90,13 +89,6 @@ void AlsaSink::discard() {
     snd_pcm_drop(pcm_);
     snd_pcm_prepare(pcm_);
     sinceDiscard_ = 0;
-}
-
-std::unique_ptr<AudioSink> openSoundSink(Clock& clock) {
-    std::string error;
-    if (auto sink = AlsaSink::open("default", &error)) return sink;
-    std::fprintf(stderr, "karvo: no sound device opens (%s); playing silently\n", error.c_str());
-    return std::make_unique<NullSink>(clock);
 }
 
 }  // namespace karvo

@@ -8,8 +8,6 @@ struct _snd_pcm;
 
 namespace karvo {
 
-class Clock;
-
 // The sound device through ALSA: 44.1 kHz stereo 16-bit, blocking writes.
 // pendingFrames() is the device delay (snd_pcm_delay), so positions follow
 // what left the speaker. Calls come from one thread at a time (the engine
@@ -34,10 +32,6 @@ private:
     int64_t bufferFrames_;
     int64_t sinceDiscard_ = 0;  // frames written since the last discard, bounds the delay
 };
-
-// The program's sink: ALSA "default", or, when no sound device opens, a
-// NullSink paced by `clock` after one warning line on stderr.
-std::unique_ptr<AudioSink> openSoundSink(Clock& clock);
 
 // Stops ALSA printing its own errors on stderr; we report failures ourselves.
 void silenceAlsaErrors();

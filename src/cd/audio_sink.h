@@ -20,6 +20,12 @@ public:
     // Frames the sink can hold queued without write() blocking; the engine
     // keeps no more than this (less one sector) pending.
     virtual int64_t bufferFrames() const { return kDefaultSinkBufferFrames; }
+    // A sink whose stream has a volume of its own on the sound server; the
+    // engine then leaves the samples as they are and the volume device 0
+    // calls setOwnVolume (GUI thread; low word left, high word right,
+    // 0..65535) instead.
+    virtual bool hasOwnVolume() const { return false; }
+    virtual void setOwnVolume(uint32_t volume) {}
 
     // Half a second at 44.1 kHz: enough for the engine's look-ahead.
     static constexpr int64_t kDefaultSinkBufferFrames = 22050;

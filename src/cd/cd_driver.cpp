@@ -47,7 +47,7 @@ int64_t discEndFrame(const std::vector<TrackInfo>& toc) {
 
 struct CdDriver::Impl {
     Impl(std::unique_ptr<Drive> d, std::unique_ptr<AudioSink> s, Clock& c, CdDriverConfig cfg)
-        : drive(std::move(d)), sink(std::move(s)), clock(c), config(std::move(cfg)) {
+        : drive(std::move(d)), sink(std::move(s)), clock(c), config(std::move(cfg)), volume(sink.get()) {
         engine = std::make_unique<PlaybackEngine>(*drive, *sink, clock, volume);
     }
 

@@ -8,5 +8,7 @@ karvo_sources(karvo_cd
   null_sink.h null_sink.cpp
   recording_sink.h recording_sink.cpp
   alsa_sink.h alsa_sink.cpp
+  pulse_sink.h pulse_sink.cpp
+  sound_output.h sound_output.cpp
   volume.h volume.cpp
   synthetic_disc.h synthetic_disc.cpp)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cd/alsa_sink.h"
+#include "cd/audio_sink.h"
 
 namespace karvo {
 
@@ -59,7 +60,7 @@ struct VolumeControl::Mixer {
     }
 };
 
-VolumeControl::VolumeControl() = default;
+VolumeControl::VolumeControl(AudioSink* sink) : serverVolume_(sink && sink->hasOwnVolume() ? sink : nullptr) {}
 VolumeControl::~VolumeControl() = default;
 
 VolumeControl::Mixer* VolumeControl::mixer() {
@@ -91,6 +92,7 @@ void VolumeControl::setDevice(int index) {
 void VolumeControl::set(uint32_t volume) {
     if (device_ == kStream) {
         gain_.store(volume, std::memory_order_relaxed);
+        if (serverVolume_) serverVolume_->setOwnVolume(volume);
     } else if (device_ > 0 && mixer()) {
         mixer_->set(mixer_->controls[device_ - 1], volume);
     }
@@ -104,7 +106,7 @@ uint32_t VolumeControl::get() {
 
 void VolumeControl::applyGain(std::span<int16_t> interleaved) const {
     const uint32_t gain = gain_.load(std::memory_order_relaxed);
-    if (gain == kFullVolume) return;
+    if (gain == kFullVolume || serverVolume_) return;
     const int32_t left = gain & 0xFFFF, right = gain >> 16;
     for (size_t i = 0; i + 1 < interleaved.size(); i += 2) {
         interleaved[i] = static_cast<int16_t>(interleaved[i] * left / 65535);

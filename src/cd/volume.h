@@ -9,13 +9,17 @@
 
 namespace karvo {
 
-// The volume devices: 0 is the stream's own software gain per channel,
+class AudioSink;
+
+// The volume devices: 0 is the stream's own volume (on the sound server when
+// the sink has one, else a software gain per channel on the samples),
 // 1.. are the ALSA mixer controls of "default" that have a playback volume,
 // -1 is none (volume calls then change nothing). Volumes are 32-bit: low
 // word left, high word right, 0..65535. GUI thread, except applyGain.
 class VolumeControl {
 public:
-    VolumeControl();
+    // `sink`, when given, must outlive this object.
+    explicit VolumeControl(AudioSink* sink = nullptr);
     ~VolumeControl();
     VolumeControl(const VolumeControl&) = delete;
     VolumeControl& operator=(const VolumeControl&) = delete;
@@ -29,6 +33,7 @@ public:
     uint32_t get();
 
     // The stream gain on interleaved stereo samples; playback thread.
+    // Nothing when the sink sets the volume on the server.
     void applyGain(std::span<int16_t> interleaved) const;
 
     static constexpr int kNone = -1;
@@ -43,6 +48,7 @@ private:
     bool mixerTried_ = false;
     int device_ = kStream;
     std::atomic<uint32_t> gain_{kFullVolume};
+    AudioSink* serverVolume_ = nullptr;  // the sink when its stream has a volume of its own
 };
 
 }  // namespace karvo

@@ -8,6 +8,7 @@
 #include "cd/alsa_sink.h"
 #include "cd/null_sink.h"
 #include "cd/recording_sink.h"
+#include "cd/sound_output.h"
 #include "platform/clock.h"
 
 namespace karvo {
@@ -109,7 +110,41 @@ TEST(CdSinks, SoundSinkFallsBackToASilentOutputWithOneWarning) {
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_NE(err.find("no sound device"), std::string::npos) << err;
     } else {
-        EXPECT_EQ(err, "");  // a sound card: ALSA opened quietly
+        EXPECT_EQ(err, "");  // a sound server or card opened quietly
+    }
+}
+
+TEST(CdSinks, TheChosenOutputIsOpenedOrSilenceIsTold) {
+    ManualClock clock;
+    // A server address where nothing answers.
+    const char* before = std::getenv("PULSE_SERVER");
+    const std::string kept = before ? before : "";
+    setenv("PULSE_SERVER", "unix:/nonexistent/karvo-test/native", 1);
+    struct Case {
+        SoundOutput output;
+        bool warned;  // one line naming the reason
+    };
+    for (const Case& c : {Case{SoundOutput::Null, false}, Case{SoundOutput::Pulse, true}}) {
+        SCOPED_TRACE(std::string(soundOutputName(c.output)));
+        testing::internal::CaptureStderr();
+        std::unique_ptr<AudioSink> sink = openSoundSink(clock, c.output);
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(sink);
+        EXPECT_EQ(sink->name(), "silent output");
+        EXPECT_EQ(err.find("PulseAudio") != std::string::npos, c.warned) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.warned ? 1 : 0) << err;
+    }
+    if (before) setenv("PULSE_SERVER", kept.c_str(), 1); else unsetenv("PULSE_SERVER");
+}
+
+TEST(CdSinks, SoundOutputNamesRoundTripAndOthersAreRefused) {
+    for (SoundOutput o : {SoundOutput::Automatic, SoundOutput::Pulse, SoundOutput::Alsa, SoundOutput::Null}) {
+        SCOPED_TRACE(std::string(soundOutputName(o)));
+        EXPECT_EQ(parseSoundOutput(soundOutputName(o)), o);
+    }
+    for (const char* bad : {"", "Pulse", "pulseaudio", "oss"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(parseSoundOutput(bad));
     }
 }
 

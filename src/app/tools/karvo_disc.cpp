@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cd/alsa_sink.h"
+#include "cd/sound_output.h"
 #include "cd/cd_driver.h"
 #include "cd/drive.h"
 #include "cd/disc_id.h"

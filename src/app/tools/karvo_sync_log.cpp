@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QTimer>
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -16,12 +17,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cd/alsa_sink.h"
+#include "cd/sound_output.h"
 #include "cd/cd_driver.h"
 #include "cd/drive.h"
 #include "cd/drive_choice.h"
-#include "cd/null_sink.h"
+#include "cd/pulse_sink.h"
 #include "database/database.h"
 #include "database/database_files.h"
 #include "lyrics/song_files.h"
@@ -40,12 +43,13 @@ namespace karvo {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: karvo-sync-log --drive IMAGE --data-dir DIR --track N [--seconds S] [--log FILE] [--silent]\n"
+    "usage: karvo-sync-log --drive IMAGE --data-dir DIR --track N [--seconds S] [--log FILE] [--audio A]\n"
     "       karvo-sync-log --drive IMAGE --data-dir DIR --stopped S\n"
     "Plays track N for S seconds (default: to its end) and logs, per syllable, the play clock of the\n"
     "first frame that draws it at the now line and the difference from its time (ms).\n"
     "--stopped S  the disc loaded and nothing playing for S seconds: the CPU that takes\n"
-    "--silent     no sound device: a silent output paced by the clock\n"
+    "--audio A    pulse (the sound server), alsa, null (silent, paced by the clock) or auto\n"
+    "--silent     the same as --audio null\n"
     "The data directory is only read.\n";
 constexpr int kTickMs = 333;
 
@@ -56,7 +60,7 @@ struct Options {
     double seconds = 0;  // 0: to the end of the track
     double stoppedSeconds = 0;
     std::string logPath;
-    bool silent = false;
+    SoundOutput output = SoundOutput::Automatic;
 };
 
 std::optional<double> number(std::string_view text) {
@@ -76,7 +80,7 @@ std::optional<Options> parse(int argc, char** argv) {
         };
         std::optional<std::string_view> v;
         if (a == "--silent") {
-            o.silent = true;
+            o.output = SoundOutput::Null;
             continue;
         }
         if (!(v = value())) return std::nullopt;
@@ -86,6 +90,10 @@ std::optional<Options> parse(int argc, char** argv) {
             o.dataDir = *v;
         } else if (a == "--log") {
             o.logPath = *v;
+        } else if (a == "--audio") {
+            const auto output = parseSoundOutput(*v);
+            if (!output) return std::nullopt;
+            o.output = *output;
         } else if (a == "--track" || a == "--seconds" || a == "--stopped") {
             const auto n = number(*v);
             if (!n) return std::nullopt;
@@ -193,8 +201,11 @@ int run(int argc, char** argv) {
         return 1;
     }
     silenceAlsaErrors();
-    std::unique_ptr<AudioSink> sink =
-        options->silent ? std::unique_ptr<AudioSink>(std::make_unique<NullSink>(clock)) : openSoundSink(clock);
+    std::unique_ptr<AudioSink> sink = openSoundSink(clock, options->output);
+    // The sound server's latency is sampled at each tick of the play.
+    const auto* server = dynamic_cast<const PulseSink*>(sink.get());
+    std::vector<int64_t> latenciesUs;
+    std::printf("output: %s\n", sink->name().c_str());
     CdDriver cd(std::move(drive), std::move(sink), clock);
 
     Database db;
@@ -242,6 +253,11 @@ int run(int argc, char** argv) {
             std::printf("syllables %zu, largest difference %d ms at the now line, largest lag %d ms after the time\n",
                         log.entries().size(), log.largestDifferenceMs(), log.largestLagMs());
             std::printf("frames %d in %.1f s: %.1f a second\n", frames, wallS, frames / wallS);
+            if (!latenciesUs.empty()) {
+                std::sort(latenciesUs.begin(), latenciesUs.end());
+                std::printf("server latency %.1f to %.1f ms, median %.1f ms (%zu samples)\n", latenciesUs.front() / 1e3,
+                            latenciesUs.back() / 1e3, latenciesUs[latenciesUs.size() / 2] / 1e3, latenciesUs.size());
+            }
         }
         std::printf("cpu %.2f s in %.1f s: %.2f %% of a core\n", cpuS, wallS, 100.0 * cpuS / wallS);
         core.shutdown();
@@ -251,6 +267,8 @@ int run(int argc, char** argv) {
         core.tick();
         pacer.wake();
         if (started) {
+            if (server && core.playStarted())
+                if (const int64_t us = server->latencyUs(); us >= 0) latenciesUs.push_back(us);
             if (options->track >= 1 && !core.playStarted()) finish(0);  // play ended early
             return;
         }

@@ -70,8 +70,10 @@ InstanceClaim claimInstance(QDBusConnection& bus, const QString& serviceName, QS
 }
 
 bool callRunningInstance(QDBusConnection& bus, const QString& serviceName, const QString& path,
-                         const QString& interface, const QString& method, QString* why) {
+                         const QString& interface, const QString& method, QString* why,
+                         const QVariantList& arguments) {
     QDBusMessage call = QDBusMessage::createMethodCall(serviceName, path, interface, method);
+    call.setArguments(arguments);
     QDBusMessage answer = bus.call(call, QDBus::Block, kRaiseTimeoutMs);
     if (answer.type() == QDBusMessage::ErrorMessage) {
         if (why) *why = answer.errorMessage();

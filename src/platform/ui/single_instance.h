@@ -1,6 +1,7 @@
 #pragma once
 #include <QDBusConnection>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 class QDBusMessage;
@@ -31,9 +32,10 @@ enum class InstanceClaim {
 // another process owns it, the answer is AlreadyRunning at once.
 InstanceClaim claimInstance(QDBusConnection& bus, const QString& serviceName, QString* why = nullptr);
 
-// Calls a method without arguments on the running instance and waits for its
-// answer (a few seconds at most). False with the reason on failure.
+// Calls a method on the running instance and waits for its answer (a few
+// seconds at most). False with the reason on failure.
 bool callRunningInstance(QDBusConnection& bus, const QString& serviceName, const QString& path,
-                         const QString& interface, const QString& method, QString* why = nullptr);
+                         const QString& interface, const QString& method, QString* why = nullptr,
+                         const QVariantList& arguments = {});
 
 }  // namespace karvo

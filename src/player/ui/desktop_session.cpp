@@ -28,7 +28,7 @@ void DesktopSession::warnOnce(const QString& text) {
     std::fprintf(stderr, "karvo: %s\n", text.toLocal8Bit().constData());
 }
 
-DesktopSession::Start DesktopSession::begin() {
+DesktopSession::Start DesktopSession::begin(const std::optional<std::string>& image, std::string* error) {
     QString why;
     bus_ = userSessionBus(&why);
     if (!bus_) {
@@ -39,11 +39,18 @@ DesktopSession::Start DesktopSession::begin() {
     switch (claimInstance(*bus_, service, &why)) {
         case InstanceClaim::First:
             return Start::Run;
-        case InstanceClaim::AlreadyRunning:
-            if (!callRunningInstance(*bus_, service, QString::fromLatin1(bus::kPlayerPath),
-                                     QString::fromLatin1(bus::kPlayerInterface), QStringLiteral("Raise"), &why))
+        case InstanceClaim::AlreadyRunning: {
+            const QString path = QString::fromLatin1(bus::kPlayerPath);
+            const QString interface = QString::fromLatin1(bus::kPlayerInterface);
+            if (image && !callRunningInstance(*bus_, service, path, interface, QStringLiteral("Load"), &why,
+                                              {QString::fromStdString(*image)})) {
+                if (error) *error = "the running player cannot load " + *image + ": " + why.toStdString();
+                return Start::Refused;
+            }
+            if (!callRunningInstance(*bus_, service, path, interface, QStringLiteral("Raise"), &why))
                 warnOnce(QStringLiteral("the running player did not come to the front: ") + why);
             return Start::HandedOver;
+        }
         case InstanceClaim::Failed:
             break;
     }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "player/ui/window_hooks.h"
 
@@ -22,7 +23,8 @@ class DesktopSession {
 public:
     enum class Start {
         Run,         // this is the one instance (or there is no bus): go on
-        HandedOver,  // another instance runs and was asked to raise: exit 0, show nothing
+        HandedOver,  // another instance runs, took the image and was asked to raise: exit 0
+        Refused,     // another instance runs and could not load the image: exit 1 with the reason
     };
 
     DesktopSession();
@@ -30,8 +32,9 @@ public:
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
 
-    // Before any window is shown: claims the instance name.
-    Start begin();
+    // Before any window is shown: claims the instance name. When another
+    // instance has it, `image` (an absolute path), if given, is loaded there.
+    Start begin(const std::optional<std::string>& image = std::nullopt, std::string* error = nullptr);
 
     // The screen saver for the player core to hold off while it runs; does
     // nothing without a bus. Valid after begin() returned Run.

@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QUrl>
 #include <algorithm>
 #include <cstdlib>
 
@@ -134,6 +135,13 @@ void MprisObject::emitChanged(const QVariantMap& changed) {
 
 MprisRootAdaptor::MprisRootAdaptor(MprisObject* parent) : QDBusAbstractAdaptor(parent), mpris_(parent) {}
 
+// The disc images the virtual tray loads, as the desktop entry lists them.
+QStringList MprisRootAdaptor::supportedUriSchemes() const { return {QStringLiteral("file")}; }
+QStringList MprisRootAdaptor::supportedMimeTypes() const {
+    return {QStringLiteral("application/x-cue"), QStringLiteral("application/x-cdrdao-toc"),
+            QStringLiteral("application/x-nrg")};
+}
+
 bool MprisRootAdaptor::canQuit() const { return bool(mpris_->hooks().quit); }
 bool MprisRootAdaptor::canRaise() const { return bool(mpris_->hooks().raise); }
 QString MprisRootAdaptor::identity() const { return QStringLiteral("Karvo CD"); }
@@ -243,6 +251,16 @@ void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong p
     mpris_->announceSeek(target);
 }
 
-void MprisPlayerAdaptor::OpenUri(const QString&) {}  // the player plays what is in the drive
+void MprisPlayerAdaptor::OpenUri(const QString& uri) {
+    const QUrl url(uri);
+    std::string error;
+    if (!url.isLocalFile()) {
+        error = "only file:// images open, not \"" + fromQString(uri) + "\"";
+    } else if (mpris_->remote().loadImage(fromQString(url.toLocalFile()), &error)) {
+        done();
+        return;
+    }
+    if (calledFromDBus()) sendErrorReply(QDBusError::InvalidArgs, toQString(error));
+}
 
 }  // namespace karvo

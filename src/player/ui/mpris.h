@@ -1,6 +1,7 @@
 #pragma once
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDBusObjectPath>
 #include <QElapsedTimer>
 #include <QObject>
@@ -77,8 +78,8 @@ public:
     bool hasTrackList() const { return false; }
     QString identity() const;
     QString desktopEntry() const;
-    QStringList supportedUriSchemes() const { return {}; }
-    QStringList supportedMimeTypes() const { return {}; }
+    QStringList supportedUriSchemes() const;
+    QStringList supportedMimeTypes() const;
 
 public Q_SLOTS:
     void Raise();
@@ -89,7 +90,7 @@ private:
 };
 
 // org.mpris.MediaPlayer2.Player
-class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
+class MprisPlayerAdaptor : public QDBusAbstractAdaptor, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
     Q_PROPERTY(QString PlaybackStatus READ playbackStatus)
@@ -135,6 +136,8 @@ public Q_SLOTS:
     void Play();
     void Seek(qlonglong offsetUs);
     void SetPosition(const QDBusObjectPath& trackId, qlonglong positionUs);
+    // Loads a file:// disc image into the virtual tray; other schemes and
+    // images that do not load are answered with an error.
     void OpenUri(const QString& uri);
 
 Q_SIGNALS:
