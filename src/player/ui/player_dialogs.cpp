@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "cd/cd_driver.h"
+#include "cd/sound_output.h"
 #include "platform/profile.h"
 #include "platform/prompts.h"
 #include "platform/ui/dialog_template.h"
@@ -26,13 +27,15 @@ const DialogTemplate& deviceSelectTemplate() {
         "DEVICE_SELECT",
         "Volume Control",
         150,
-        110,
+        134,
         dlg::kCaption | dlg::kSysMenu | dlg::kModalFrame,
         {},
         {
             {-1, ControlKind::LText, "Please select volume device:", 8, 6, 134, 10},
             {kVolumeListId, ControlKind::ListBox, "", 8, 18, 134, 66, ctl::kSorted | ctl::kVScroll},
-            {1, ControlKind::DefPushButton, "Ok", 50, 90, 50, 14},
+            {-1, ControlKind::LText, "Sound output (from the next start):", 8, 86, 134, 10},
+            {kSoundOutputListId, ControlKind::DropDownList, "", 8, 96, 134, 60},
+            {1, ControlKind::DefPushButton, "Ok", 50, 114, 50, 14},
         },
     };
     return t;
@@ -57,16 +60,33 @@ const DialogTemplate& aboutTemplate() {
     return t;
 }
 
+struct OutputLine {
+    SoundOutput output;
+    const char* text;
+};
+constexpr OutputLine kOutputLines[] = {
+    {SoundOutput::Automatic, "Automatic"},
+    {SoundOutput::Pulse, "Sound server (PulseAudio, PipeWire)"},
+    {SoundOutput::Alsa, "ALSA default device"},
+    {SoundOutput::Null, "Silent"},
+};
+
 }  // namespace
 
 int runVolumeDeviceDialog(const std::vector<VolumeDevice>& devices, QWidget* parent,
-                          const std::function<void(TemplateDialog&)>& script) {
+                          const std::function<void(TemplateDialog&)>& script, SoundOutput* output) {
     TemplateDialog dialog(deviceSelectTemplate(), parent);
     for (const VolumeDevice& d : devices)
         if (d.supportsVolume) dialog.addString(kVolumeListId, d.name, d.index);
+    for (const OutputLine& line : kOutputLines) {
+        const int at = dialog.addString(kSoundOutputListId, line.text, static_cast<int64_t>(line.output));
+        if (output && line.output == *output) dialog.setCurrentIndex(kSoundOutputListId, at);
+    }
     centreOnScreen(dialog);
     if (script) QTimer::singleShot(0, &dialog, [&] { script(dialog); });
     if (dialog.runModal() != QDialog::Accepted) return -1;
+    if (const int at = dialog.currentIndex(kSoundOutputListId); output && at >= 0)
+        *output = static_cast<SoundOutput>(dialog.itemData(kSoundOutputListId, at));
     // A line that is only current (the focus frame) is not chosen.
     auto* list = dialog.control<QListWidget>(kVolumeListId);
     const auto selected = list ? list->selectedItems() : QList<QListWidgetItem*>{};
@@ -76,8 +96,11 @@ int runVolumeDeviceDialog(const std::vector<VolumeDevice>& devices, QWidget* par
 
 int SelectVolumeDevice(CdDriver& cd, ProfileFile& winIni, QWidget* parent,
                        const std::function<void(TemplateDialog&)>& script) {
-    const int chosen = runVolumeDeviceDialog(cd.volumeDevices(), parent, script);
+    const SoundOutput before = readSoundOutput(winIni);
+    SoundOutput output = before;
+    const int chosen = runVolumeDeviceDialog(cd.volumeDevices(), parent, script, &output);
     winIni.writeString(kVolumeSection, kVolumeKey, std::to_string(chosen));
+    if (output != before) writeSoundOutput(winIni, output);
     cd.CdSetVolumeDevice(static_cast<int16_t>(chosen));
     return chosen;
 }

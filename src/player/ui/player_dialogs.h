@@ -13,19 +13,24 @@ class ProfileFile;
 class Prompts;
 class TemplateDialog;
 struct VolumeDevice;
+enum class SoundOutput;
 
 constexpr const char* kCodeVersion = "1.48";
 constexpr int kAboutVersionId = 6003;
 constexpr int kVolumeListId = 101;
+constexpr int kSoundOutputListId = 102;
 
 // The volume device dialog, run modally: lists the devices that support
 // volume (sorted by name, each line's data its device index), and returns
 // the chosen index, -1 when none is selected or the dialog is closed
-// otherwise. `script`, for tests, runs once the dialog is shown.
+// otherwise. `script`, for tests, runs once the dialog is shown. Beside the
+// list the dialog offers the sound output, starting at `output`; Ok stores
+// the one chosen there.
 int runVolumeDeviceDialog(const std::vector<VolumeDevice>& devices, QWidget* parent = nullptr,
-                          const std::function<void(TemplateDialog&)>& script = {});
+                          const std::function<void(TemplateDialog&)>& script = {}, SoundOutput* output = nullptr);
 // The whole choice: the dialog, then WIN.INI "CD Audio"/"Volume Device" and
-// CdSetVolumeDevice with the chosen index.
+// CdSetVolumeDevice with the chosen index, and, after Ok, the sound output
+// for the next start in WIN.INI "Karvo CD"/"Audio".
 int SelectVolumeDevice(CdDriver& cd, ProfileFile& winIni, QWidget* parent = nullptr,
                        const std::function<void(TemplateDialog&)>& script = {});
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cd/cd_driver.h"
+#include "cd/sound_output.h"
 #include "platform/ui/dialog_template.h"
 #include "player/ui/player_dialogs.h"
 
@@ -34,6 +35,37 @@ TEST(VolumeDeviceDialog, ListsVolumeDevicesByNameAndReturnsTheIndex) {
          }},
     };
     for (const Case& c : none) EXPECT_EQ(runVolumeDeviceDialog(devices, nullptr, c.script), -1) << c.how;
+}
+
+TEST(VolumeDeviceDialog, OffersTheSoundOutputAndKeepsItWhenClosed) {
+    const std::vector<VolumeDevice> devices = {{0, "Karvo CD stream", true}};
+    struct Case {
+        const char* how;
+        int pick;  // line of the drop-down, -1: left as it is
+        bool ok;
+        SoundOutput expected;
+    };
+    const Case cases[] = {
+        {"the stored choice is shown and kept", -1, true, SoundOutput::Alsa},
+        {"the server chosen", 1, true, SoundOutput::Pulse},
+        {"silent chosen", 3, true, SoundOutput::Null},
+        {"chosen, then closed", 1, false, SoundOutput::Alsa},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        SoundOutput output = SoundOutput::Alsa;
+        int shown = -1;
+        runVolumeDeviceDialog(
+            devices, nullptr,
+            [&](TemplateDialog& d) {
+                shown = d.currentIndex(kSoundOutputListId);
+                if (c.pick >= 0) d.setCurrentIndex(kSoundOutputListId, c.pick);
+                c.ok ? d.accept() : d.reject();
+            },
+            &output);
+        EXPECT_EQ(shown, 2);  // "ALSA default device"
+        EXPECT_EQ(soundOutputName(output), soundOutputName(c.expected));
+    }
 }
 
 }  // namespace
