@@ -13,7 +13,7 @@ CUE="$WORK/disc/demo.cue"
 startKarvo --data-dir "$WORK/disc/data" --drive "$CUE"
 
 # A second start on the same bus hands over at once and leaves the first running.
-timeout 10 "$KARVO" --data-dir "$WORK/disc/data" --drive "$CUE" >"$WORK/second.log" 2>&1
+timeout 10 "$KARVO" --data-dir "$WORK/disc/data" >"$WORK/second.log" 2>&1
 expect "second start's status" 0 $?
 kill -0 "$PID" 2>/dev/null || fail "the first karvo ended when the second started"
 for name in io.github.karvocd.Karvo org.mpris.MediaPlayer2.karvo; do

@@ -124,6 +124,12 @@ void MprisObject::announceSeek(int64_t positionMs) {
     emit player_->Seeked(positionMs * 1000);
 }
 
+void MprisObject::refuse(const QDBusMessage& call, const QString& text) {
+    if (call.type() != QDBusMessage::MethodCallMessage || !bus_.isConnected()) return;
+    call.setDelayedReply(true);
+    bus_.send(call.createErrorReply(QDBusError::InvalidArgs, text));
+}
+
 void MprisObject::emitChanged(const QVariantMap& changed) {
     if (!bus_.isConnected()) return;
     QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(bus::kMprisPath),
@@ -251,7 +257,7 @@ void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong p
     mpris_->announceSeek(target);
 }
 
-void MprisPlayerAdaptor::OpenUri(const QString& uri) {
+void MprisPlayerAdaptor::OpenUri(const QString& uri, const QDBusMessage& call) {
     const QUrl url(uri);
     std::string error;
     if (!url.isLocalFile()) {
@@ -260,7 +266,7 @@ void MprisPlayerAdaptor::OpenUri(const QString& uri) {
         done();
         return;
     }
-    if (calledFromDBus()) sendErrorReply(QDBusError::InvalidArgs, toQString(error));
+    mpris_->refuse(call, toQString(error));
 }
 
 }  // namespace karvo

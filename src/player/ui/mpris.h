@@ -1,7 +1,7 @@
 #pragma once
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
-#include <QDBusContext>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QElapsedTimer>
 #include <QObject>
@@ -39,6 +39,8 @@ public:
 
     PlayerRemote& remote() { return remote_; }
     const WindowHooks& hooks() const { return hooks_; }
+    // Answers `call` with an error instead of the empty reply.
+    void refuse(const QDBusMessage& call, const QString& text);
     // The position has just been moved to `positionMs` by a request.
     void announceSeek(int64_t positionMs);
 
@@ -90,7 +92,7 @@ private:
 };
 
 // org.mpris.MediaPlayer2.Player
-class MprisPlayerAdaptor : public QDBusAbstractAdaptor, protected QDBusContext {
+class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
     Q_PROPERTY(QString PlaybackStatus READ playbackStatus)
@@ -138,7 +140,7 @@ public Q_SLOTS:
     void SetPosition(const QDBusObjectPath& trackId, qlonglong positionUs);
     // Loads a file:// disc image into the virtual tray; other schemes and
     // images that do not load are answered with an error.
-    void OpenUri(const QString& uri);
+    void OpenUri(const QString& uri, const QDBusMessage& call);
 
 Q_SIGNALS:
     void Seeked(qlonglong positionUs);
