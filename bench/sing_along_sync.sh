@@ -4,9 +4,16 @@
 # clock of the first frame that draws it at the now line (goal: 17 ms), the
 # frame rate, and the CPU it takes beside mpv playing the same PCM to its null
 # output; then the CPU of a loaded, stopped disc (goal: under 0.2 % of a core).
-# usage: bench/sing_along_sync.sh [BUILD_DIR]   (default: build)
+# AUDIO is the sound output (pulse, alsa, null, auto); pulse without a
+# PULSE_SERVER starts a sound server of its own with a null sink for the run,
+# and the latency it reports is printed beside the sync.
+# usage: bench/sing_along_sync.sh [BUILD_DIR] [AUDIO]   (default: build auto)
 set -euo pipefail
+if [ "${2:-}" = pulse ] && [ -z "${PULSE_SERVER:-}" ]; then
+    exec "$(dirname "$0")/../tests/support/with_pulse.sh" "$0" "$@"
+fi
 build=${1:-build}
+audio=${2:-auto}
 tools=$build/src/app/tools
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -15,7 +22,7 @@ export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$work/runtime"
 
 echo "== sync: the whole duet (track 2)"
-"$tools/karvo-sync-log" --drive "$work/demo.cue" --data-dir "$work/data" --track 2 --log "$work/sync.log" 2>/dev/null
+"$tools/karvo-sync-log" --drive "$work/demo.cue" --data-dir "$work/data" --track 2 --log "$work/sync.log" --audio "$audio" 2>/dev/null
 # Where a line has slowed down a pixel spans more milliseconds, and a syllable
 # stands on the line for longer: the difference by speed.
 awk '!/^#/ {b = $6 < 3530 ? "slower than 3530 px/min (a pixel > 17 ms)" : "3530 px/min or faster"
@@ -25,7 +32,7 @@ awk '!/^#/ {b = $6 < 3530 ? "slower than 3530 px/min (a pixel > 17 ms)" : "3530 
 seconds=20
 echo "== CPU: the duet for $seconds s with the band"
 TIMEFORMAT="whole process: %U s user, %S s system in %R s"
-time "$tools/karvo-sync-log" --drive "$work/demo.cue" --data-dir "$work/data" --track 2 --seconds $seconds 2>/dev/null
+time "$tools/karvo-sync-log" --drive "$work/demo.cue" --data-dir "$work/data" --track 2 --seconds $seconds --audio "$audio" 2>/dev/null
 
 if command -v mpv >/dev/null; then
     echo "== CPU: mpv --no-video --ao=null, the same track's PCM for $seconds s"

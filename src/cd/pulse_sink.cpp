@@ -13,8 +13,8 @@ constexpr const char* kStreamName = "Karvo CD";
 constexpr const char* kAppId = "io.github.karvocd.Karvo";
 constexpr int kSampleRate = 44100;
 constexpr size_t kFrameBytes = 4;
-// A quarter second of server buffer, as for ALSA: room for the engine's
-// look-ahead without write() blocking.
+// A quarter second from write to speaker, as for ALSA: room for the
+// engine's look-ahead.
 constexpr uint32_t kTargetLatencyUs = 250000;
 // Play starts with the first frame: the engine keeps the buffer only partly
 // full, and a larger start level would hold back the last frames of a play.
@@ -24,7 +24,6 @@ void wake(pa_threaded_mainloop* loop) { pa_threaded_mainloop_signal(loop, 0); }
 
 void onContextState(pa_context*, void* loop) { wake(static_cast<pa_threaded_mainloop*>(loop)); }
 void onStreamState(pa_stream*, void* loop) { wake(static_cast<pa_threaded_mainloop*>(loop)); }
-void onWritable(pa_stream*, size_t, void* loop) { wake(static_cast<pa_threaded_mainloop*>(loop)); }
 void onDone(pa_stream*, int, void* loop) { wake(static_cast<pa_threaded_mainloop*>(loop)); }
 
 pa_proplist* streamProperties() {
@@ -116,7 +115,6 @@ bool PulseSink::connect(std::string* error) {
     pa_proplist_free(props);
     if (!stream_) return failed("no stream", pa_context_errno(context_));
     pa_stream_set_state_callback(stream_, onStreamState, loop_);
-    pa_stream_set_write_callback(stream_, onWritable, loop_);
 
     pa_buffer_attr attr;
     attr.maxlength = static_cast<uint32_t>(-1);
@@ -133,8 +131,9 @@ bool PulseSink::connect(std::string* error) {
     while ((ss = pa_stream_get_state(stream_)) != PA_STREAM_READY && PA_STREAM_IS_GOOD(ss))
         pa_threaded_mainloop_wait(loop_);
     if (ss != PA_STREAM_READY) return failed("the stream does not open", pa_context_errno(context_));
-    if (const pa_buffer_attr* got = pa_stream_get_buffer_attr(stream_))
-        bufferFrames_ = std::max<int64_t>(got->tlength / kFrameBytes, 1);
+    // The latency asked for holds the server's buffer and its device's
+    // latency together: the engine's look-ahead fills both.
+    bufferFrames_ = static_cast<int64_t>(pa_usec_to_bytes(kTargetLatencyUs, &spec) / kFrameBytes);
     return true;
 }
 
@@ -144,7 +143,6 @@ PulseSink::~PulseSink() {
         Locked lock(loop_);
         if (stream_) {
             pa_stream_set_state_callback(stream_, nullptr, nullptr);
-            pa_stream_set_write_callback(stream_, nullptr, nullptr);
             pa_stream_disconnect(stream_);
             pa_stream_unref(stream_);
         }
@@ -164,22 +162,13 @@ bool PulseSink::streamGood() const {
 
 bool PulseSink::write(std::span<const int16_t> interleaved) {
     Locked lock(loop_);
-    const auto* p = reinterpret_cast<const uint8_t*>(interleaved.data());
-    size_t left = interleaved.size() / 2 * kFrameBytes;
-    while (left > 0) {
-        if (!streamGood()) return false;
-        const size_t room = pa_stream_writable_size(stream_);
-        if (room == static_cast<size_t>(-1)) return false;
-        const size_t n = std::min(room, left) / kFrameBytes * kFrameBytes;
-        if (n == 0) {
-            pa_threaded_mainloop_wait(loop_);  // the write callback wakes us
-            continue;
-        }
-        if (pa_stream_write(stream_, p, n, nullptr, 0, PA_SEEK_RELATIVE) < 0) return false;
-        p += n;
-        left -= n;
-        sinceDiscard_ += static_cast<int64_t>(n / kFrameBytes);
-    }
+    if (!streamGood()) return false;
+    const size_t bytes = interleaved.size() / 2 * kFrameBytes;
+    // Queued whole, even past what the server asked for: the engine keeps no
+    // more than bufferFrames() unheard, so the server's queue stays within
+    // the target latency, and write() never waits with the engine's lock held.
+    if (bytes > 0 && pa_stream_write(stream_, interleaved.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) return false;
+    sinceDiscard_ += static_cast<int64_t>(bytes / kFrameBytes);
     pendingAtWrite_ = reportedPending();
     writeUs_ = static_cast<int64_t>(pa_rtclock_now());
     return true;

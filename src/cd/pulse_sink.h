@@ -21,8 +21,9 @@ namespace karvo {
 // the desktop moves with it.
 //
 // The server is driven from a threaded main loop of its own; every call takes
-// its lock, so any thread may call, and write() sleeps on the loop until the
-// server asks for more (no busy waiting).
+// its lock, so any thread may call. write() queues at once; set-up, discard()
+// and the end sleep on the loop until the server has answered (no busy
+// waiting).
 class PulseSink final : public AudioSink {
 public:
     // Connects to the server $PULSE_SERVER or the session's default, without
