@@ -1,7 +1,7 @@
 #!/bin/sh
 # The real karvo as a desktop program: the command line answers without a
 # display, the sound goes to a stream of its own on the sound server (whose
-# volume MPRIS moves), and images opened from elsewhere (a second start, a
+# volume MPRIS and the knob move), and images opened from elsewhere (a second start, a
 # relative path, MPRIS OpenUri) land in the running player's tray.
 # usage (inside run_session.sh and with_pulse.sh): desktop_e2e.sh KARVO KARVO_CTL DEMO_IMAGE_TOOL WORK_DIR
 set -u
@@ -44,6 +44,21 @@ expect "the sink's own volume" "$before" "$(sinkVolume)"
 playerctl -p karvo volume 1.0 || fail "playerctl volume 1"
 waitFor 30 sh -c "[ \"\$(pactl list sink-inputs | grep -c 'front-left: [0-9]* /  *100%')\" = 1 ]" ||
     fail "the stream's volume is $(volume), not 100 100"
+
+# The knob, dragged with the mouse, moves the same volume.
+WIN=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | head -n 1)
+[ -n "$WIN" ] || fail "no window"
+geometry() { xwininfo -id "$WIN" | sed -n "s/.*$1: *//p"; }
+X=$(geometry 'Absolute upper-left X') Y=$(geometry 'Absolute upper-left Y') W=$(geometry Width) H=$(geometry Height)
+# The knob's centre is 22 pixels in from the lower right corner; left of it is a low volume.
+xdotool mousemove $((X + W - 18)) $((Y + H - 18)) mousedown 1 sleep 0.1 \
+    mousemove $((X + W - 40)) $((Y + H - 22)) sleep 0.2 mouseup 1
+waitFor 30 sh -c "! pactl list sink-inputs | grep -q 'front-left: [0-9]* /  *100%'" ||
+    fail "the knob did not move the stream's volume ($(volume))"
+set -- $(volume)
+knob=$(playerctl -p karvo volume)
+awk -v k="$knob" -v l="$1" -v r="$2" 'BEGIN { d = k * 100 - l; e = k * 100 - r; exit !(d * d <= 1 && e * e <= 1) }' ||
+    fail "the knob says $knob, the stream $1 $2"
 
 # A second start with a relative path loads it into the running player's tray.
 "$CTL" open-drawer || fail "open-drawer"
