@@ -7,6 +7,7 @@
 #include "cd/alsa_sink.h"
 #include "cd/null_sink.h"
 #include "cd/pulse_sink.h"
+#include "platform/own_settings.h"
 #include "platform/profile.h"
 
 namespace karvo {
@@ -19,9 +20,6 @@ constexpr std::array<std::pair<SoundOutput, std::string_view>, 4> kNames{{
     {SoundOutput::Alsa, "alsa"},
     {SoundOutput::Null, "null"},
 }};
-
-constexpr const char* kSection = "Karvo CD";
-constexpr const char* kKey = "Audio";
 
 }  // namespace
 
@@ -38,11 +36,11 @@ std::string_view soundOutputName(SoundOutput output) {
 }
 
 SoundOutput readSoundOutput(const ProfileFile& winIni) {
-    return parseSoundOutput(winIni.getString(kSection, kKey, "auto")).value_or(SoundOutput::Automatic);
+    return parseSoundOutput(winIni.getString(kOwnSection, kAudioKey, "auto")).value_or(SoundOutput::Automatic);
 }
 
 bool writeSoundOutput(ProfileFile& winIni, SoundOutput output) {
-    return winIni.writeString(kSection, kKey, soundOutputName(output));
+    return winIni.writeString(kOwnSection, kAudioKey, soundOutputName(output));
 }
 
 std::unique_ptr<AudioSink> openSoundSink(Clock& clock, SoundOutput output) {

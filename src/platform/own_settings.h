@@ -10,9 +10,12 @@ namespace karvo {
 //   [Karvo CD]
 //   Look Up Unknown Discs Online=0   1: a disc seen for the first time is looked up by itself
 //   Quiet Read Speed=4               drives read at this speed (times real time); 0: the drive's own
+//   Audio=auto                       the sound output from the next start: auto, pulse, alsa, null
+//                                    (read and written by cd/sound_output.h)
 inline constexpr std::string_view kOwnSection = "Karvo CD";
 inline constexpr std::string_view kLookUpOnlineKey = "Look Up Unknown Discs Online";
 inline constexpr std::string_view kQuietSpeedKey = "Quiet Read Speed";
+inline constexpr std::string_view kAudioKey = "Audio";
 
 // Four times real time leaves paranoia room to reread a damaged stretch
 // during play while most drives stay well below their noisy top speed.
