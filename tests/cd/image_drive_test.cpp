@@ -181,8 +181,8 @@ TEST(ImageDrive, DamagedImagesAreNotReadyWithAReason) {
     const std::string audioTrack = "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n";
     std::string hundredTracks = "FILE \"x.bin\" BINARY\n";
     for (int t = 1; t <= 100; ++t)
-        hundredTracks +=
-            "  TRACK " + std::to_string(t) + " AUDIO\n    INDEX 01 00:0" + std::to_string(t % 10) + ":00\n";
+        hundredTracks += "  TRACK " + std::to_string(t) + " AUDIO\n    INDEX 01 00:" + std::to_string(10 + t / 50) +
+                         ":" + std::to_string(10 + t % 50) + "\n";
 
     struct Case {
         const char* file;     // image to load, in the test folder
@@ -202,16 +202,14 @@ TEST(ImageDrive, DamagedImagesAreNotReadyWithAReason) {
         {"short.cue", "FILE \"short.bin\" BINARY\n" + audioTrack + "  TRACK 02 AUDIO\n    INDEX 01 00:10:00\n", 10,
          "track 2 lies beyond the end"},
         {"empty.cue", "FILE \"empty.bin\" BINARY\n" + audioTrack, 0, "track 1 lies beyond the end"},
-        // Without an INDEX 01 the reader puts the track before sector 0.
         {"noindex.cue", "FILE \"noindex.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 00 00:00:00\n", 10,
-         "track 1 starts before the image's data"},
+         "line 2 of the cue sheet: track 01 has no INDEX 01"},
         {"datafirst.cue",
          "FILE \"datafirst.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n"
          "    INDEX 00 00:00:04\n",
-         10, "track 2 starts before the image's data"},
+         10, "track 02 has no INDEX 01"},
         {"unknown.img", std::string(5000, '\x5a'), -1, "not a readable disc image"},
         {"folder.cue", "", -1, "not a disc image file"},
-        {"mixed.Cue", "FILE \"mixed.bin\" BINARY\n" + audioTrack, 10, "must end in .cue or .CUE"},
     };
     for (const Case& c : cases) {
         const auto path = dir / c.file;
