@@ -3,6 +3,8 @@
 // karvo-disc: the same tracks, key and samples every time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -186,6 +188,58 @@ TEST(Rips, FilesThatCannotBeADiscAreNamedWithWhatTheyAre) {
         const ToolRun r = karvoDisc(dir, "info --drive " + quoted(cue));
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << "wanted \"" << c.message << "\", got \"" << r.err << "\"";
+    }
+}
+
+// The samples of a 16-bit WAV file, from its data chunk.
+std::vector<int16_t> wavSamples(const fs::path& path) {
+    const std::string bytes = test::slurp(path);
+    const size_t data = bytes.find("data", 12);
+    std::vector<int16_t> out;
+    for (size_t i = data == std::string::npos ? bytes.size() : data + 8; i + 1 < bytes.size(); i += 2)
+        out.push_back(static_cast<int16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8));
+    return out;
+}
+
+// Energy of the difference against the reference's, in dB.
+double differenceDb(const std::vector<int16_t>& got, const std::vector<int16_t>& want) {
+    double diff = 0, signal = 0;
+    for (size_t i = 0; i < want.size(); ++i) {
+        const double d = (i < got.size() ? got[i] : 0) - double(want[i]);
+        diff += d * d;
+        signal += double(want[i]) * want[i];
+    }
+    return 10 * std::log10(std::max(diff, 1e-9) / signal);
+}
+
+// Tracks flagged FLAGS PRE come out as sox's "deemph" makes them, played
+// (through the engine, in real time) and extracted.
+TEST(Rips, PreEmphasisedTracksAreDeemphasisedLikeSoxDoes) {
+    const fs::path dir = test::freshTestDir();
+    constexpr int32_t kTrack1 = 10, kTrack2 = 75;  // sectors
+    std::vector<int16_t> disc(size_t(kTrack1 + kTrack2) * kSamplesPerSector);
+    uint32_t seed = 12345;
+    for (int16_t& s : disc) {
+        seed = seed * 1664525 + 1013904223;
+        s = static_cast<int16_t>(static_cast<int32_t>(seed >> 16) % 8000);
+    }
+    writeRaw(dir / "noise.bin", disc, false);
+    test::writeText(dir / "noise.cue", "FILE noise.bin BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                                       "  TRACK 02 AUDIO\n    FLAGS PRE\n    INDEX 01 00:00:10\n");
+    writeSound(dir / "track2.wav", sectors(disc, kTrack1, kTrack1 + kTrack2), AudioFileWriter::Format::Wav);
+    ASSERT_EQ(sox(dir, "-D " + quoted(dir / "track2.wav") + " " + quoted(dir / "sox.wav") + " deemph").status, 0);
+    const std::vector<int16_t> want = wavSamples(dir / "sox.wav");
+    ASSERT_EQ(want.size(), size_t(kTrack2) * kSamplesPerSector);
+
+    const std::string drive = " --drive " + quoted(dir / "noise.cue");
+    ASSERT_EQ(karvoDisc(dir, "extract --track 2 --wav " + quoted(dir / "extracted.wav") + drive).status, 0);
+    ASSERT_EQ(karvoDisc(dir, "play --track 2 --wav " + quoted(dir / "played.wav") + drive).status, 0);
+    for (const char* name : {"extracted.wav", "played.wav"}) {
+        SCOPED_TRACE(name);
+        const std::vector<int16_t> got = wavSamples(dir / name);
+        EXPECT_EQ(got.size(), want.size());
+        EXPECT_LT(differenceDb(got, want), -80.0);
+        EXPECT_GT(differenceDb(got, wavSamples(dir / "track2.wav")), -40.0) << "the filter did something";
     }
 }
 
