@@ -1,5 +1,7 @@
 #include "cd/cue_disc.h"
 
+#include <cdio/cdio.h>
+#include <cdio/cdtext.h>
 #include <fcntl.h>
 #include <sndfile.h>
 #include <sys/stat.h>
@@ -85,6 +87,49 @@ bool logSaysTruncated(SNDFILE* file) {
     return false;
 }
 
+// A CDTEXTFILE: CD-Text packs of 18 bytes, as a drive returns them (after a
+// 4-byte header, and sometimes a closing NUL) or bare. At most 8 blocks of
+// 256 packs.
+constexpr size_t kPackBytes = 18;
+constexpr size_t kMaxCdTextBytes = 4 + 8 * 256 * kPackBytes + 1;
+
+// Fills the fields `text` leaves empty from the CD-Text file at `path`;
+// a file that cannot be read adds nothing, as the disc plays without it.
+void addCdTextFile(const std::string& path, const std::vector<CueSheet::Track>& tracks, std::optional<CdText>& text) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes;
+    char c;
+    while (bytes.size() <= kMaxCdTextBytes && in.get(c)) bytes.push_back(static_cast<uint8_t>(c));
+    if (bytes.size() > kMaxCdTextBytes || bytes.size() < kPackBytes) return;
+    const size_t header = bytes.size() % kPackBytes >= 4 ? 4 : 0;
+    const size_t packs = (bytes.size() - header) / kPackBytes;
+    cdtext_t* cdtext = cdtext_init();
+    if (!cdtext) return;
+    if (cdtext_data_init(cdtext, bytes.data() + header, packs * kPackBytes) == 0) {
+        CdText merged = text.value_or(CdText{});
+        auto fill = [&](std::string& field, cdtext_field_t which, int track) {
+            const char* value = cdtext_get_const(cdtext, which, static_cast<track_t>(track));
+            if (field.empty() && value) field = value;
+        };
+        fill(merged.artist, CDTEXT_FIELD_PERFORMER, 0);
+        fill(merged.title, CDTEXT_FIELD_TITLE, 0);
+        fill(merged.songwriter, CDTEXT_FIELD_SONGWRITER, 0);
+        std::vector<CdText::Track> byTrack;
+        for (const CueSheet::Track& t : tracks) {
+            auto known = std::find_if(merged.tracks.begin(), merged.tracks.end(),
+                                      [&](const CdText::Track& k) { return k.number == t.number; });
+            CdText::Track track = known != merged.tracks.end() ? *known : CdText::Track{t.number, {}, {}, {}};
+            fill(track.artist, CDTEXT_FIELD_PERFORMER, t.number);
+            fill(track.title, CDTEXT_FIELD_TITLE, t.number);
+            fill(track.songwriter, CDTEXT_FIELD_SONGWRITER, t.number);
+            if (!track.artist.empty() || !track.title.empty() || !track.songwriter.empty()) byTrack.push_back(track);
+        }
+        merged.tracks = std::move(byTrack);
+        if (!merged.empty()) text = std::move(merged);
+    }
+    cdtext_destroy(cdtext);
+}
+
 }  // namespace
 
 struct CueDisc::Source {
@@ -127,13 +172,14 @@ std::unique_ptr<CueDisc> CueDisc::open(const std::string& cuePath, std::string* 
     if (!sheet) return fail(why);
 
     std::unique_ptr<CueDisc> disc(new CueDisc);
-    const std::string folder = fs::path(cuePath).parent_path().string();
+    const std::string parent = fs::path(cuePath).parent_path().string();
+    const std::string folder = parent.empty() ? "." : parent;
     std::vector<int64_t> lengths;
     for (const CueSheet::File& file : sheet->files) {
         auto source = std::make_unique<Source>();
         source->type = file.type;
         source->name = file.name;
-        const std::string path = ResolveCueFile(folder.empty() ? "." : folder, file.name);
+        const std::string path = ResolveCueFile(folder, file.name);
         const std::string line = " (line " + std::to_string(file.line) + " of the cue sheet)";
         std::error_code ec;
         if (!fs::exists(path, ec)) return fail(file.name + " is missing" + line);
@@ -170,6 +216,8 @@ std::unique_ptr<CueDisc> CueDisc::open(const std::string& cuePath, std::string* 
     if (!layout) return fail(why);
     disc->layout_ = std::move(*layout);
     disc->cdText_ = sheet->cdText();
+    if (!sheet->cdTextFile.empty())
+        addCdTextFile(ResolveCueFile(folder, sheet->cdTextFile), sheet->tracks, disc->cdText_);
     return disc;
 }
 
