@@ -91,30 +91,30 @@ TEST(Rips, EveryWayOfRippingADiscPlaysTheSameDisc) {
     ASSERT_EQ(sox(dir, quoted(dir / "My Album (2001).wav") + " " + quoted(dir / "album.aiff")).status, 0);
     test::writeText(dir / "aiff.cue", std::string("FILE album.aiff AIFF\n") + kOneFileTracks);
 
-    // One file per track, the gaps at the end of the track before.
-    writeSound(dir / "appended" / "01 Först.wav", sectors(disc, 0, 130), F::Wav);
-    writeSound(dir / "appended" / "02 Zweite.wav", sectors(disc, 130, 270), F::Wav);
-    writeSound(dir / "appended" / "03.wav", sectors(disc, 270, 360), F::Wav);
-    test::writeText(dir / "appended" / "appended.cue",
-                    "FILE \"01 Först.wav\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
-                    "  TRACK 02 AUDIO\n    INDEX 00 00:01:25\nFILE \"02 Zweite.wav\" WAVE\n    INDEX 01 00:00:00\n"
-                    "  TRACK 03 AUDIO\n    INDEX 00 00:01:45\nFILE \"03.wav\" WAVE\n    INDEX 01 00:00:00\n");
+    // One file per track: the disc's stretches [from, to) into files of a folder, with a sheet.
+    struct Piece {
+        const char* name;
+        int32_t from, to;
+    };
+    auto writeRip = [&](const char* folder, std::initializer_list<Piece> pieces, F format, const std::string& sheet) {
+        for (const Piece& p : pieces) writeSound(dir / folder / p.name, sectors(disc, p.from, p.to), format);
+        test::writeText(dir / folder / (std::string(folder) + ".cue"), sheet);
+    };
+    // The gaps at the end of the track before.
+    writeRip("appended", {{"01 Först.wav", 0, 130}, {"02 Zweite.wav", 130, 270}, {"03.wav", 270, 360}}, F::Wav,
+             "FILE \"01 Först.wav\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+             "  TRACK 02 AUDIO\n    INDEX 00 00:01:25\nFILE \"02 Zweite.wav\" WAVE\n    INDEX 01 00:00:00\n"
+             "  TRACK 03 AUDIO\n    INDEX 00 00:01:45\nFILE \"03.wav\" WAVE\n    INDEX 01 00:00:00\n");
     // The gaps at the start of their own track.
-    writeSound(dir / "prepended" / "01.flac", sectors(disc, 0, 100), F::Flac);
-    writeSound(dir / "prepended" / "02.flac", sectors(disc, 100, 250), F::Flac);
-    writeSound(dir / "prepended" / "03.flac", sectors(disc, 250, 360), F::Flac);
-    test::writeText(dir / "prepended" / "prepended.cue",
-                    "FILE \"01.flac\" FLAC\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
-                    "FILE \"02.flac\" FLAC\n  TRACK 02 AUDIO\n    INDEX 00 00:00:00\n    INDEX 01 00:00:30\n"
-                    "FILE \"03.flac\" FLAC\n  TRACK 03 AUDIO\n    INDEX 00 00:00:00\n    INDEX 01 00:00:20\n");
+    writeRip("prepended", {{"01.flac", 0, 100}, {"02.flac", 100, 250}, {"03.flac", 250, 360}}, F::Flac,
+             "FILE \"01.flac\" FLAC\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+             "FILE \"02.flac\" FLAC\n  TRACK 02 AUDIO\n    INDEX 00 00:00:00\n    INDEX 01 00:00:30\n"
+             "FILE \"03.flac\" FLAC\n  TRACK 03 AUDIO\n    INDEX 00 00:00:00\n    INDEX 01 00:00:20\n");
     // The silent gaps left out of the files and named as PREGAP and POSTGAP.
-    writeSound(dir / "gapless" / "01.wav", sectors(disc, 0, 100), F::Wav);
-    writeSound(dir / "gapless" / "02.wav", sectors(disc, 130, 250), F::Wav);
-    writeSound(dir / "gapless" / "03.wav", sectors(disc, 270, 360), F::Wav);
-    test::writeText(dir / "gapless" / "gapless.cue",
-                    "FILE \"01.wav\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
-                    "FILE \"02.wav\" WAVE\n  TRACK 02 AUDIO\n    PREGAP 00:00:30\n    INDEX 01 00:00:00\n"
-                    "    POSTGAP 00:00:20\nFILE \"03.wav\" WAVE\n  TRACK 03 AUDIO\n    INDEX 01 00:00:00\n");
+    writeRip("gapless", {{"01.wav", 0, 100}, {"02.wav", 130, 250}, {"03.wav", 270, 360}}, F::Wav,
+             "FILE \"01.wav\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+             "FILE \"02.wav\" WAVE\n  TRACK 02 AUDIO\n    PREGAP 00:00:30\n    INDEX 01 00:00:00\n"
+             "    POSTGAP 00:00:20\nFILE \"03.wav\" WAVE\n  TRACK 03 AUDIO\n    INDEX 01 00:00:00\n");
 
     // What every rip must give: the tracks' starts, lengths, key and samples.
     const std::string wantInfo =
