@@ -58,7 +58,8 @@ void ImageDrive::readImageLocked() {
     const std::string ext = lowerExtension(imagePath_);
     auto disc = std::make_unique<Disc>();
     if (ext == ".cue") {
-        // libcdio reads one data file named after the sheet, whatever its FILE lines say.
+        // Read here rather than by libcdio, which takes one data file named
+        // after the sheet whatever its FILE lines say.
         disc->cue = CueDisc::open(imagePath_, &problem_);
         if (!disc->cue) return;
         for (const CueLayout::Track& t : disc->cue->layout().tracks)
@@ -158,15 +159,11 @@ ReadStatus ImageDrive::readSectors(int32_t lsn, int count, std::span<int16_t> ou
         if (!audio) {
             std::fill_n(dest, static_cast<size_t>(run) * kSamplesPerSector, int16_t{0});
             status = ReadStatus::Unreadable;
+        } else if (disc_->cue) {
+            if (!disc_->cue->read(static_cast<int32_t>(sector), run,
+                                  std::span<int16_t>(dest, static_cast<size_t>(run) * kSamplesPerSector)))
+                status = ReadStatus::Unreadable;
         } else {
-            if (disc_->cue) {
-                if (!disc_->cue->read(static_cast<int32_t>(sector), run,
-                                      out.subspan(static_cast<size_t>(done) * kSamplesPerSector,
-                                                  static_cast<size_t>(run) * kSamplesPerSector)))
-                    status = ReadStatus::Unreadable;
-                done += run;
-                continue;
-            }
             bytes.resize(static_cast<size_t>(run) * kBytesPerSector);
             if (cdio_read_audio_sectors(disc_->cdio, bytes.data(), static_cast<lsn_t>(sector),
                                         static_cast<uint32_t>(run)) != DRIVER_OP_SUCCESS) {

@@ -1,4 +1,4 @@
-// karvo-disc: what is in the drive, and playing a track of it, from a shell.
+// karvo-disc: what is in the drive, and playing or copying a track of it, from a shell.
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,6 +66,8 @@ constexpr int kSpinUpWaitMs = 10000;
 constexpr int kPollMs = 50;
 // After the engine stops, the sound device still holds up to its buffer.
 constexpr int kDrainWaitMs = 3000;
+// The progress line of extract changes ten times a second: readable, and cheap.
+constexpr int kProgressEveryMs = 100;
 
 volatile std::sig_atomic_t interrupted = 0;
 
@@ -276,7 +278,7 @@ int extract(Drive& drive, const TrackInfo& track, const Options& options) {
     auto last = start;
     auto progress = [&](int64_t done, int64_t total) {
         const auto now = std::chrono::steady_clock::now();
-        if (!terminal || (done < total && now - last < std::chrono::milliseconds(100))) return;
+        if (!terminal || (done < total && now - last < std::chrono::milliseconds(kProgressEveryMs))) return;
         last = now;
         const double seconds = std::chrono::duration<double>(now - start).count();
         const double speed = seconds > 0 ? double(done) / kFramesPerSecond / seconds : 0;
