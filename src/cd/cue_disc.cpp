@@ -12,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "cd/drive.h"
 #include "platform/file_names.h"
@@ -86,6 +85,10 @@ bool logSaysTruncated(SNDFILE* file) {
     }
     return false;
 }
+
+// Far above any sheet of 99 tracks with their names; a larger file named
+// .cue is something else, and is not read into memory.
+constexpr size_t kMaxSheetBytes = size_t{1} << 20;
 
 // A CDTEXTFILE: CD-Text packs of 18 bytes, as a drive returns them (after a
 // 4-byte header, and sometimes a closing NUL) or bare. At most 8 blocks of
@@ -166,7 +169,11 @@ std::unique_ptr<CueDisc> CueDisc::open(const std::string& cuePath, std::string* 
     };
     std::ifstream in(cuePath, std::ios::binary);
     if (!in) return fail("cannot read " + fs::path(cuePath).filename().string() + ": " + std::strerror(errno));
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text(kMaxSheetBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxSheetBytes)
+        return fail(fs::path(cuePath).filename().string() + " is too large for a cue sheet (over 1 MiB)");
     std::string why;
     const std::optional<CueSheet> sheet = ParseCueSheet(text, &why);
     if (!sheet) return fail(why);

@@ -211,6 +211,9 @@ TEST(ImageDrive, DamagedImagesAreNotReadyWithAReason) {
          10, "track 02 has no INDEX 01"},
         {"unknown.img", std::string(5000, '\x5a'), -1, "not a readable disc image"},
         {"folder.cue", "", -1, "not a disc image file"},
+        {"huge.cue", std::string(size_t{1} << 20, ' ') + "\nFILE \"huge.bin\" BINARY\n" + audioTrack, 10,
+         "huge.cue is too large for a cue sheet"},
+        {"mp3.cue", "FILE \"Song (Live).mp3\" MP3\n" + audioTrack, -1, "Song (Live).mp3 is an MP3 file"},
     };
     for (const Case& c : cases) {
         const auto path = dir / c.file;
