@@ -116,10 +116,11 @@ TEST(Rips, EveryWayOfRippingADiscPlaysTheSameDisc) {
              "FILE \"02.wav\" WAVE\n  TRACK 02 AUDIO\n    PREGAP 00:00:30\n    INDEX 01 00:00:00\n"
              "    POSTGAP 00:00:20\nFILE \"03.wav\" WAVE\n  TRACK 03 AUDIO\n    INDEX 01 00:00:00\n");
 
-    // What every rip must give: the tracks' starts, lengths, key and samples.
+    // What every rip must give: the tracks' starts, lengths, key, disc ids and samples.
     const std::string wantInfo =
         "{\"tracks\":[{\"number\":1,\"lsn\":0,\"seconds\":1},{\"number\":2,\"lsn\":130,\"seconds\":1},"
-        "{\"number\":3,\"lsn\":270,\"seconds\":1}],\"key\":\"111\"}\n";
+        "{\"number\":3,\"lsn\":270,\"seconds\":1}],\"key\":\"111\",\"discid\":\"A3J.ACuxy96O1QPx7CeHbTunNPQ-\","
+        "\"freedb\":\"0a000403\"}\n";
     constexpr int32_t kStarts[] = {0, 130, 270, kDiscSectors};
     std::vector<std::string> wantTracks;
     for (int t = 0; t < 3; ++t) {

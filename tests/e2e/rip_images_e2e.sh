@@ -1,15 +1,16 @@
 #!/bin/sh
 # The real karvo with the demo disc ripped as people keep discs: opened with
-# --drive as one FLAC file behind a cue sheet, played, then replaced through
-# the virtual tray's load by a rip of one WAV file per track, and a rip of
-# the wrong sample rate refused with its reason while the program runs on.
+# --drive as one FLAC file behind a cue sheet, named from its CD-Text and
+# played; then replaced through the virtual tray's load by a rip of one WAV
+# file per track; and a rip of the wrong sample rate refused with its reason
+# while the program runs on.
 # usage (inside run_session.sh): rip_images_e2e.sh KARVO KARVO_CTL KARVO_DISC DEMO_IMAGE_TOOL WORK_DIR
 set -u
 KARVO=$1 CTL=$2 DISC=$3 DEMO=$4 WORK=$5
 . "$(dirname "$0")/real_karvo_lib.sh"
 rm -rf "$WORK" && mkdir -p "$WORK/flac rip" "$WORK/tracks" "$WORK/rate"
 "$DEMO" "$WORK/disc" >/dev/null || fail "no demo image"
-TRACKS=$(grep -v '^FILE' "$WORK/disc/demo.cue")
+TRACKS=$(grep -v '^FILE' "$WORK/disc/demo.cue" | sed 's/^  TRACK 01 AUDIO$/&\n    TITLE "Opening Song"/')
 
 # One FLAC file, named as rippers name it.
 FLAC="$WORK/flac rip/Demo – Live (2001).flac"
@@ -19,6 +20,7 @@ printf 'PERFORMER "Demo Band"\nTITLE "Demo (2001)"\nFILE "Demo – Live (2001).f
 startKarvo --data-dir "$WORK/data" --drive "$WORK/flac rip/Demo (2001).cue"
 expect track-count 4 "$("$CTL" track-count)"
 expect "track-length 1" 34 "$("$CTL" track-length 1)"
+expect "track-name 1, from the sheet's CD-Text" "Opening Song" "$("$CTL" track-name 1)"
 playerctl -p karvo play || fail "playerctl play"
 waitFor 50 sh -c '[ "$(playerctl -p karvo position | cut -d. -f1)" -ge 2 ]' ||
     fail "the FLAC rip did not play (at $(playerctl -p karvo position))"
