@@ -33,6 +33,9 @@ for t in 1 2 3 4; do
         fail "extract of track $t"
     printf 'FILE "0%s.wav" WAVE\n  TRACK 0%s AUDIO\n    INDEX 01 00:00:00\n' $t $t >>"$cue"
 done
+# The tray opened first, so that the wait below sees the new disc, not the old one.
+"$CTL" open-drawer || fail "open-drawer"
+waitFor 30 sh -c "[ \"\$('$CTL' disc-loaded)\" = 0 ]" || fail "the disc stayed loaded with the tray open"
 "$CTL" load "$cue" || fail "load of the per-track rip"
 waitFor 50 discLoaded || fail "the per-track rip was not read"
 expect "track-count of the per-track rip" 4 "$("$CTL" track-count)"
