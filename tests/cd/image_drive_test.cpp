@@ -348,6 +348,29 @@ std::string cdTextPacks(const std::vector<std::string>& titles, const std::vecto
     return out;
 }
 
+// FLAGS PRE of a cue sheet and PRE_EMPHASIS of a cdrdao TOC (read by
+// libcdio, as the TOC of a drive is) mark the tracks to de-emphasise.
+TEST(ImageDrive, PreEmphasisFlagsReachTheTrackList) {
+    const auto dir = test::freshTestDir();
+    const std::string cue = writeDisc(dir);
+    const std::string bin = "FILE \"" + CueDataPath(cue) + "\" ";
+    writeText(dir / "pre.toc", "CD_DA\nTRACK AUDIO\n" + bin + "00:00:00 00:02:00\nTRACK AUDIO\nPRE_EMPHASIS\n" + bin +
+                                   "00:02:00 00:01:38\nTRACK AUDIO\n" + bin + "00:03:38 00:01:00\n");
+    writeText(dir / "pre.cue", "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n"
+                               "    FLAGS DCP PRE\n    INDEX 01 00:02:00\n  TRACK 03 AUDIO\n    INDEX 01 00:03:38\n");
+    for (const char* image : {"pre.toc", "pre.cue"}) {
+        SCOPED_TRACE(image);
+        ImageDrive drive;
+        std::string error;
+        ASSERT_TRUE(drive.load((dir / image).string(), &error)) << error;
+        const auto tracks = drive.tracks();
+        ASSERT_EQ(tracks.size(), 3u);
+        EXPECT_FALSE(tracks[0].preEmphasis);
+        EXPECT_TRUE(tracks[1].preEmphasis);
+        EXPECT_FALSE(tracks[2].preEmphasis);
+    }
+}
+
 TEST(ImageDrive, CueSheetsCarryTheirCdText) {
     const auto dir = test::freshTestDir();
     writeDisc(dir);
