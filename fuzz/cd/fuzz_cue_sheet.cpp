@@ -3,26 +3,25 @@
 #include <filesystem>
 #include <string>
 
-#include "cd/cue_image.h"
 #include "entry_points.h"
 
 namespace {
 
-// One image per process, so parallel fuzzing jobs do not share it; removed
+// One folder per process, so parallel fuzzing jobs do not share it; removed
 // when the fuzzer ends.
-struct ScratchImage {
-    std::string cue =
-        (std::filesystem::temp_directory_path() / ("karvo-fuzz-" + std::to_string(::getpid()) + ".cue")).string();
-    ~ScratchImage() {
+struct ScratchFolder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("karvo-fuzz-" + std::to_string(::getpid()));
+    ScratchFolder() { std::filesystem::create_directories(path); }
+    ~ScratchFolder() {
         std::error_code ec;
-        std::filesystem::remove(cue, ec);
-        std::filesystem::remove(karvo::CueDataPath(cue), ec);
+        std::filesystem::remove_all(path, ec);
     }
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const ScratchImage image;
-    return karvo::fuzz::cueSheetInput(image.cue, data, size);
+    static const ScratchFolder folder;
+    return karvo::fuzz::cueSheetInput(folder.path.string(), data, size);
 }

@@ -28,6 +28,7 @@ struct TrackInfo {
     int number = 0;           // 1..99 as on the disc
     int32_t firstSector = 0;  // LSN: sectors since disc sector 0
     int32_t sectors = 0;      // length in sectors
+    bool preEmphasis = false; // mastered with 50/15 us pre-emphasis: play through de-emphasis
 };
 
 // The track of `tracks` that holds sector `lsn`; null between or outside them.

@@ -1,6 +1,8 @@
 karvo_sources(karvo_cd
   cdio_log.h cdio_log.cpp
   cue_image.h cue_image.cpp
+  cue_sheet.h cue_sheet.cpp
+  cue_disc.h cue_disc.cpp
   image_drive.h image_drive.cpp
   physical_drive.h physical_drive.cpp
   drive_choice.h drive_choice.cpp

@@ -246,6 +246,12 @@ PlaybackEngine::Wait PlaybackEngine::playStepLocked() {
         const SectorBlock& block = ring_.front();
         const int frames = block.end - block.begin;
         out_.assign(block.samples.begin() + 2 * block.begin, block.samples.begin() + 2 * block.end);
+        const int64_t discFrame = int64_t{block.lsn} * kFramesPerSector + block.begin;
+        if (const TrackInfo* track = audioTrackAtLocked(block.lsn); track && track->preEmphasis) {
+            if (discFrame != deemphasisNext_) deemphasis_.reset();  // a seek or a skip: no history
+            deemphasis_.process(out_);
+            deemphasisNext_ = discFrame + frames;
+        }
         volume_.applyGain(out_);
         if (!sink_.write(out_)) {
             heldFrame_ = heardFrameLocked();
@@ -254,7 +260,7 @@ PlaybackEngine::Wait PlaybackEngine::playStepLocked() {
             state_ = State::Stopped;
             return Wait::Command;
         }
-        map_.append(written_, int64_t{block.lsn} * kFramesPerSector + block.begin, frames);
+        map_.append(written_, discFrame, frames);
         written_ += frames;
         ring_.pop();
         // Asked again, not added up: a clock-paced sink that ran dry counts

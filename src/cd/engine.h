@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "cd/deemphasis.h"
 #include "cd/drive.h"
 #include "cd/frame_map.h"
 #include "cd/ring_buffer.h"
@@ -117,6 +118,8 @@ private:
     bool kicked_ = false;
     std::stop_source wake_;
     std::vector<int16_t> out_;
+    Deemphasis deemphasis_;       // for tracks flagged pre-emphasised
+    int64_t deemphasisNext_ = -1;  // the disc frame that continues the filtered samples
 
     std::jthread reader_;
     std::jthread player_;

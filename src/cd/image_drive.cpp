@@ -4,14 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "cd/cdio_log.h"
-#include "cd/cue_image.h"
+#include "cd/cue_disc.h"
 
 namespace karvo {
 namespace {
@@ -24,41 +20,11 @@ std::string lowerExtension(const std::string& path) {
     return ext;
 }
 
-std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
-
-// libcdio accepts a cue sheet with no tracks or with numbers it cannot hold
-// only to fail without a word; this scan names the fault.
-std::string checkCueSheet(const std::string& cuePath) {
-    std::ifstream in(cuePath, std::ios::binary);
-    if (!in) return "cannot read " + fileName(cuePath) + ": " + std::strerror(errno);
-    int count = 0;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string keyword, number;
-        words >> keyword;
-        for (char& c : keyword) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (keyword != "TRACK") continue;
-        words >> number;
-        const bool digits = !number.empty() && number.size() <= 3 &&
-                            std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
-        const int value = digits ? std::stoi(number) : -1;
-        if (value < 1 || value > kMaxTrackNumber)
-            return "the cue sheet names track \"" + number + "\"; tracks are numbered 1 to 99";
-        if (++count > kMaxTrackNumber) return "the cue sheet names more than 99 tracks";
-    }
-    if (count == 0) return "the cue sheet names no tracks";
-    const std::string bin = CueDataPath(cuePath);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(bin, ec))
-        return "the data file " + fileName(bin) + " is missing (it must be named after the cue sheet)";
-    return {};
-}
-
 }  // namespace
 
 struct ImageDrive::Disc {
-    CdIo_t* cdio = nullptr;
+    CdIo_t* cdio = nullptr;           // TOC and NRG images
+    std::unique_ptr<CueDisc> cue;     // cue sheets
     std::vector<TrackInfo> audio;
     ~Disc() {
         if (cdio) cdio_destroy(cdio);
@@ -90,18 +56,23 @@ void ImageDrive::readImageLocked() {
     }
 
     const std::string ext = lowerExtension(imagePath_);
+    auto disc = std::make_unique<Disc>();
     if (ext == ".cue") {
-        // The data file is found by the sheet's name, which works for ".cue" and ".CUE" only.
-        const std::string written = std::filesystem::path(imagePath_).extension().string();
-        if (written != ".cue" && written != ".CUE") {
-            problem_ = "a cue sheet's name must end in .cue or .CUE";
+        // Read here rather than by libcdio, which takes one data file named
+        // after the sheet whatever its FILE lines say.
+        disc->cue = CueDisc::open(imagePath_, &problem_);
+        if (!disc->cue) return;
+        for (const CueLayout::Track& t : disc->cue->layout().tracks)
+            if (t.audio) disc->audio.push_back(TrackInfo{t.number, t.firstSector, t.sectors, t.preEmphasis});
+        if (disc->audio.empty()) {
+            problem_ = "no audio tracks (a data disc)";
             return;
         }
-        problem_ = checkCueSheet(imagePath_);
-        if (!problem_.empty()) return;
+        disc_ = std::move(disc);
+        return;
     }
     std::vector<driver_id_t> drivers;
-    if (ext == ".cue" || ext == ".bin")
+    if (ext == ".bin")
         drivers = {DRIVER_BINCUE};
     else if (ext == ".toc")
         drivers = {DRIVER_CDRDAO};
@@ -110,7 +81,6 @@ void ImageDrive::readImageLocked() {
     else
         drivers = {DRIVER_CDRDAO, DRIVER_NRG, DRIVER_BINCUE};
 
-    auto disc = std::make_unique<Disc>();
     TakeCdioMessage();
     for (driver_id_t driver : drivers) {
         disc->cdio = cdio_open(imagePath_.c_str(), driver);
@@ -146,7 +116,9 @@ void ImageDrive::readImageLocked() {
             problem_ = "track " + std::to_string(t) + " lies beyond the end of the image's data";
             return;
         }
-        disc->audio.push_back(TrackInfo{t, start, end - start});
+        const bool preEmphasis =
+            cdio_get_track_preemphasis(disc->cdio, static_cast<track_t>(t)) == CDIO_TRACK_FLAG_TRUE;
+        disc->audio.push_back(TrackInfo{t, start, end - start, preEmphasis});
     }
     if (disc->audio.empty()) {
         problem_ = "no audio tracks (a data disc)";
@@ -187,6 +159,10 @@ ReadStatus ImageDrive::readSectors(int32_t lsn, int count, std::span<int16_t> ou
         if (!audio) {
             std::fill_n(dest, static_cast<size_t>(run) * kSamplesPerSector, int16_t{0});
             status = ReadStatus::Unreadable;
+        } else if (disc_->cue) {
+            if (!disc_->cue->read(static_cast<int32_t>(sector), run,
+                                  std::span<int16_t>(dest, static_cast<size_t>(run) * kSamplesPerSector)))
+                status = ReadStatus::Unreadable;
         } else {
             bytes.resize(static_cast<size_t>(run) * kBytesPerSector);
             if (cdio_read_audio_sectors(disc_->cdio, bytes.data(), static_cast<lsn_t>(sector),
@@ -258,6 +234,12 @@ void ImageDrive::removeImage() {
     scratches_.clear();
     changedUntilUs_ = 0;
     closeImageLocked();
+}
+
+std::optional<CdText> ImageDrive::cdText() {
+    std::lock_guard lock(mutex_);
+    if (trayOpen_ || !disc_ || !disc_->cue || clock_.nowUs() < changedUntilUs_) return std::nullopt;
+    return disc_->cue->cdText();
 }
 
 std::vector<Scratch> ImageDrive::scratches() const {

@@ -10,7 +10,8 @@
 
 namespace karvo {
 
-// A disc image (BIN/CUE, cdrdao TOC, NRG) in a virtual tray. The tray starts
+// A disc image (a cue sheet and its BIN, WAVE, AIFF or FLAC files; cdrdao
+// TOC; NRG) in a virtual tray. The tray starts
 // closed and empty. Closing the tray reads the image afresh, so an image
 // changed on disk behaves like a disc taken out and put back. Any thread may
 // call any member; one mutex guards the state and the libcdio handle.
@@ -44,6 +45,9 @@ public:
     bool load(const std::string& imagePath, std::string* error) override;
     // Takes the image out; the tray keeps its open or closed state.
     void removeImage();
+
+    // The CD-Text of a cue sheet; none for other images.
+    std::optional<CdText> cdText() override;
 
     std::vector<Scratch> scratches() const override;
     // Defects of the image in the tray; cleared when another image is loaded.

@@ -188,7 +188,9 @@ TrayState PhysicalDrive::pollLocked() {
         const lsn_t start = cdio_get_track_lsn(s.cdio, static_cast<track_t>(t));
         const lsn_t end = t + 1 < first + count ? cdio_get_track_lsn(s.cdio, static_cast<track_t>(t + 1)) : leadout;
         if (start == CDIO_INVALID_LSN || end == CDIO_INVALID_LSN || end <= start) continue;
-        audio.push_back(TrackInfo{t, start, end - start});
+        // The TOC's control bits, which libcdio reads from the drive.
+        const bool preEmphasis = cdio_get_track_preemphasis(s.cdio, static_cast<track_t>(t)) == CDIO_TRACK_FLAG_TRUE;
+        audio.push_back(TrackInfo{t, start, end - start, preEmphasis});
     }
     // The handle owns the CD-Text it read from the lead-in.
     std::optional<CdText> text = CdTextFromCdio(cdio_get_cdtext(s.cdio), first, first + count - 1);

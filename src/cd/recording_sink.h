@@ -11,7 +11,7 @@ namespace karvo {
 class Clock;
 
 // A clock-paced sink (like NullSink) that keeps every sample it was given,
-// for tests and for writing a play to a WAV file. discard() drops the samples
+// for tests. discard() drops the samples
 // that were not played yet, so the recording ends up as what was heard. Any
 // thread may call.
 class RecordingSink final : public AudioSink {
@@ -30,8 +30,6 @@ public:
     std::vector<int16_t> playedSamples() const;
     // Everything kept: the heard samples and those still pending.
     std::vector<int16_t> samples() const;
-    // Writes samples() as a 44.1 kHz 16-bit stereo WAV file; false with a reason.
-    bool writeWav(const std::string& path, std::string* error) const;
 
     static constexpr int64_t kUnboundedFrames = int64_t{3600} * 44100;
 

@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(CueFuzzCorpus, EverySeedPassesItsChecks) {
-    const std::string cue = (test::freshTestDir() / "seed.cue").string();
+    const std::string folder = test::freshTestDir().string();
     const fs::path corpus = fs::path(std::getenv("KARVO_SOURCE_DIR")) / "fuzz/cd/corpus/cue_sheet";
     int seeds = 0;
     for (const auto& entry : fs::directory_iterator(corpus)) {
@@ -25,7 +25,7 @@ TEST(CueFuzzCorpus, EverySeedPassesItsChecks) {
         std::fprintf(stderr, "%s\n", entry.path().c_str());
         std::ifstream in(entry.path(), std::ios::binary);
         std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        fuzz::cueSheetInput(cue, bytes.data(), bytes.size());
+        fuzz::cueSheetInput(folder, bytes.data(), bytes.size());
         ++seeds;
     }
     EXPECT_GT(seeds, 0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -181,8 +182,8 @@ TEST(ImageDrive, DamagedImagesAreNotReadyWithAReason) {
     const std::string audioTrack = "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n";
     std::string hundredTracks = "FILE \"x.bin\" BINARY\n";
     for (int t = 1; t <= 100; ++t)
-        hundredTracks +=
-            "  TRACK " + std::to_string(t) + " AUDIO\n    INDEX 01 00:0" + std::to_string(t % 10) + ":00\n";
+        hundredTracks += "  TRACK " + std::to_string(t) + " AUDIO\n    INDEX 01 00:" + std::to_string(10 + t / 50) +
+                         ":" + std::to_string(10 + t % 50) + "\n";
 
     struct Case {
         const char* file;     // image to load, in the test folder
@@ -202,16 +203,17 @@ TEST(ImageDrive, DamagedImagesAreNotReadyWithAReason) {
         {"short.cue", "FILE \"short.bin\" BINARY\n" + audioTrack + "  TRACK 02 AUDIO\n    INDEX 01 00:10:00\n", 10,
          "track 2 lies beyond the end"},
         {"empty.cue", "FILE \"empty.bin\" BINARY\n" + audioTrack, 0, "track 1 lies beyond the end"},
-        // Without an INDEX 01 the reader puts the track before sector 0.
         {"noindex.cue", "FILE \"noindex.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 00 00:00:00\n", 10,
-         "track 1 starts before the image's data"},
+         "line 2 of the cue sheet: track 01 has no INDEX 01"},
         {"datafirst.cue",
          "FILE \"datafirst.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n"
          "    INDEX 00 00:00:04\n",
-         10, "track 2 starts before the image's data"},
+         10, "track 02 has no INDEX 01"},
         {"unknown.img", std::string(5000, '\x5a'), -1, "not a readable disc image"},
         {"folder.cue", "", -1, "not a disc image file"},
-        {"mixed.Cue", "FILE \"mixed.bin\" BINARY\n" + audioTrack, 10, "must end in .cue or .CUE"},
+        {"huge.cue", std::string(size_t{1} << 20, ' ') + "\nFILE \"huge.bin\" BINARY\n" + audioTrack, 10,
+         "huge.cue is too large for a cue sheet"},
+        {"mp3.cue", "FILE \"Song (Live).mp3\" MP3\n" + audioTrack, -1, "Song (Live).mp3 is an MP3 file"},
     };
     for (const Case& c : cases) {
         const auto path = dir / c.file;
@@ -300,6 +302,107 @@ TEST(ImageDrive, DriverStatusCallsFollowTheTray) {
     EXPECT_TRUE(cd.CdDoorOpen());
     EXPECT_FALSE(cd.CdIsPlaying());
     cd.CdClose();
+}
+
+// CD-Text packs as a drive returns them: TITLE and PERFORMER of the disc
+// (item 0) and of its tracks, with their CRCs and the size block.
+std::string cdTextPacks(const std::vector<std::string>& titles, const std::vector<std::string>& performers) {
+    std::string out;
+    int sequence = 0;
+    auto pack = [&](uint8_t type, uint8_t track, uint8_t position, const char* text) {
+        uint8_t p[18] = {type, track, static_cast<uint8_t>(sequence++), position};
+        std::memcpy(p + 4, text, 12);
+        uint16_t crc = 0;
+        for (int i = 0; i < 16; ++i) {
+            crc ^= static_cast<uint16_t>(p[i] << 8);
+            for (int b = 0; b < 8; ++b) crc = static_cast<uint16_t>(crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1);
+        }
+        crc = static_cast<uint16_t>(~crc);
+        p[16] = static_cast<uint8_t>(crc >> 8);
+        p[17] = static_cast<uint8_t>(crc & 0xFF);
+        out.append(reinterpret_cast<const char*>(p), 18);
+    };
+    int counts[2] = {0, 0};
+    for (int kind = 0; kind < 2; ++kind) {
+        std::string all;
+        std::vector<int> trackAt, charAt;
+        for (size_t item = 0; item < titles.size(); ++item) {
+            const std::string& text = kind == 0 ? titles[item] : performers[item];
+            for (size_t i = 0; i <= text.size(); ++i) {
+                all += i < text.size() ? text[i] : '\0';
+                trackAt.push_back(int(item));
+                charAt.push_back(int(std::min<size_t>(i, 15)));
+            }
+        }
+        all.resize((all.size() + 11) / 12 * 12, '\0');
+        for (size_t at = 0; at < all.size(); at += 12, ++counts[kind])
+            pack(uint8_t(0x80 + kind), uint8_t(trackAt[std::min(at, trackAt.size() - 1)]),
+                 uint8_t(charAt[std::min(at, charAt.size() - 1)]), all.data() + at);
+    }
+    char size[36] = {0, 1, static_cast<char>(titles.size() - 1), 0, static_cast<char>(counts[0]),
+                     static_cast<char>(counts[1])};
+    size[19] = 3;                                        // last sequence number of block 0, below
+    size[20] = static_cast<char>(counts[0] + counts[1] + 2);
+    size[28] = 9;                                        // block 0 in English
+    for (int k = 0; k < 3; ++k) pack(0x8F, uint8_t(k), 0, size + 12 * k);
+    return out;
+}
+
+// FLAGS PRE of a cue sheet and PRE_EMPHASIS of a cdrdao TOC (read by
+// libcdio, as the TOC of a drive is) mark the tracks to de-emphasise.
+TEST(ImageDrive, PreEmphasisFlagsReachTheTrackList) {
+    const auto dir = test::freshTestDir();
+    const std::string cue = writeDisc(dir);
+    const std::string bin = "FILE \"" + CueDataPath(cue) + "\" ";
+    writeText(dir / "pre.toc", "CD_DA\nTRACK AUDIO\n" + bin + "00:00:00 00:02:00\nTRACK AUDIO\nPRE_EMPHASIS\n" + bin +
+                                   "00:02:00 00:01:38\nTRACK AUDIO\n" + bin + "00:03:38 00:01:00\n");
+    writeText(dir / "pre.cue", "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n"
+                               "    FLAGS DCP PRE\n    INDEX 01 00:02:00\n  TRACK 03 AUDIO\n    INDEX 01 00:03:38\n");
+    for (const char* image : {"pre.toc", "pre.cue"}) {
+        SCOPED_TRACE(image);
+        ImageDrive drive;
+        std::string error;
+        ASSERT_TRUE(drive.load((dir / image).string(), &error)) << error;
+        const auto tracks = drive.tracks();
+        ASSERT_EQ(tracks.size(), 3u);
+        EXPECT_FALSE(tracks[0].preEmphasis);
+        EXPECT_TRUE(tracks[1].preEmphasis);
+        EXPECT_FALSE(tracks[2].preEmphasis);
+    }
+}
+
+TEST(ImageDrive, CueSheetsCarryTheirCdText) {
+    const auto dir = test::freshTestDir();
+    writeDisc(dir);
+    // The sheet's own lines win over its CDTEXTFILE, which fills the rest.
+    test::writeText(dir / "names.cdt", std::string(4, '\0') + cdTextPacks({"Packed Disc", "Packed One", "Packed Two", "Three"},
+                                                                          {"Packed Band", "Solo", "Guest", "Trio"}));
+    test::writeText(dir / "named.cue",
+                    "PERFORMER \"Band\"\nCDTEXTFILE \"NAMES.CDT\"\nFILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n"
+                    "    TITLE \"One\"\n    SONGWRITER \"Writer\"\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n"
+                    "    INDEX 01 00:02:00\n  TRACK 03 AUDIO\n    INDEX 01 00:03:38\n");
+    ManualClock clock;
+    ImageDrive drive(clock);
+    ASSERT_TRUE(drive.load((dir / "named.cue").string(), nullptr));
+    const std::optional<CdText> text = drive.cdText();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->artist, "Band");
+    EXPECT_EQ(text->title, "Packed Disc");
+    ASSERT_EQ(text->tracks.size(), 3u);
+    EXPECT_EQ(text->tracks[0].number, 1);
+    EXPECT_EQ(text->tracks[0].title, "One");
+    EXPECT_EQ(text->tracks[0].artist, "Solo");
+    EXPECT_EQ(text->tracks[0].songwriter, "Writer");
+    EXPECT_EQ(text->tracks[1].number, 2);
+    EXPECT_EQ(text->tracks[1].title, "Packed Two");
+    EXPECT_EQ(text->tracks[1].artist, "Guest");
+    EXPECT_EQ(text->tracks[2].title, "Three");
+
+    drive.openTray();
+    EXPECT_FALSE(drive.cdText()) << "the tray is open";
+    ASSERT_TRUE(drive.load((dir / "disc.cue").string(), nullptr));
+    clock.advanceUs(ImageDrive::kMediaChangeUs);
+    EXPECT_FALSE(drive.cdText()) << "a sheet without names";
 }
 
 TEST(ImageDrive, DriverRefusesAnImageThatCannotBeRead) {

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "cd/alsa_sink.h"
+#include "cd/file_sink.h"
 #include "cd/null_sink.h"
 #include "cd/recording_sink.h"
 #include "cd/sound_output.h"
@@ -50,7 +51,7 @@ TEST(CdSinks, NullSinkPlaysByTheClockAndCatchesUpAfterRunningDry) {
     EXPECT_EQ(sink.pendingFrames(), 1000 - 441);
 }
 
-TEST(CdSinks, RecordingKeepsWhatWasHeardAndWritesWav) {
+TEST(CdSinks, RecordingKeepsWhatWasHeard) {
     ManualClock clock;
     RecordingSink sink(clock);
     sink.write(frames(100));
@@ -63,23 +64,39 @@ TEST(CdSinks, RecordingKeepsWhatWasHeardAndWritesWav) {
     std::vector<int16_t> tail = frames(3, 500);
     want.insert(want.end(), tail.begin(), tail.end());
     EXPECT_EQ(sink.playedSamples(), want);
+}
 
+TEST(CdSinks, FileSinkStreamsWhatWasHeardIntoAWavFile) {
     const char* base = std::getenv("KARVO_TEST_TMP");
     const auto dir = std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string());
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "cd-sinks.wav").string();
-    RecordingSink small(clock);
-    small.write(std::vector<int16_t>{1, -2, 0x1234, 0x7FFF});
+    auto slurp = [&] {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<unsigned char>{std::istreambuf_iterator<char>(in), {}};
+    };
+    ManualClock clock;
     std::string error;
-    ASSERT_TRUE(small.writeWav(path, &error)) << error;
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
-    const std::vector<unsigned char> expected = {'R', 'I', 'F',  'F',  44,   0, 0, 0,    'W',  'A',  'V',  'E',  'f',
-                                                 'm', 't', ' ',  16,   0,    0, 0, 1,    0,    2,    0,    0x44, 0xAC,
-                                                 0,   0,   0x10, 0xB1, 0x02, 0, 4, 0,    16,   0,    'd',  'a',  't',
-                                                 'a', 8,   0,    0,    0,    1, 0, 0xFE, 0xFF, 0x34, 0x12, 0xFF, 0x7F};
-    EXPECT_EQ(bytes, expected);
-    EXPECT_FALSE(small.writeWav((dir / "no-such-dir" / "x.wav").string(), &error));
+    {
+        FileSink sink(clock, AudioFileWriter::create(path, AudioFileWriter::Format::Wav, &error));
+        sink.write(frames(100));
+        clock.advanceUs(1000);  // 44 frames heard; the rest dropped
+        sink.discard();
+        sink.write(std::vector<int16_t>{1, -2, 0x1234, 0x7FFF});
+        EXPECT_EQ(sink.pendingFrames(), 2);
+        clock.advanceMs(1);
+        ASSERT_TRUE(sink.finish(&error)) << error;
+    }
+    std::vector<unsigned char> want = {'R', 'I', 'F',  'F',  220,  0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't',
+                                       ' ', 16,  0,    0,    0,    1, 0, 2, 0,   0x44, 0xAC, 0, 0, 0x10, 0xB1,
+                                       0x02, 0,  4,    0,    16,   0, 'd', 'a', 't', 'a', 184, 0, 0, 0};
+    for (int16_t s : frames(44)) {
+        want.push_back(static_cast<unsigned char>(s & 0xFF));
+        want.push_back(static_cast<unsigned char>(static_cast<uint16_t>(s) >> 8));
+    }
+    want.insert(want.end(), {1, 0, 0xFE, 0xFF, 0x34, 0x12, 0xFF, 0x7F});
+    EXPECT_EQ(slurp(), want);
+    EXPECT_FALSE(AudioFileWriter::create((dir / "no-such-dir" / "x.wav").string(), AudioFileWriter::Format::Wav, &error));
     EXPECT_NE(error.find("no-such-dir"), std::string::npos);
 }
 

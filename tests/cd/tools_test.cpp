@@ -126,6 +126,11 @@ TEST(KarvoDisc, ErrorsGoToStderrWithStatusOne) {
         {"play --track 100 --drive " + quoted(cue), "--track takes a track number 1 to 99, not \"100\""},
         {"play --track 4 --drive " + quoted(cue), "has no audio track 4"},
         {"play --track 1 --seconds -3 --drive " + quoted(cue), "--seconds takes whole seconds"},
+        {"extract --track 1 --drive " + quoted(cue), "extract needs one of --wav FILE and --flac FILE"},
+        {"extract --track 1 --wav a.wav --flac a.flac --drive " + quoted(cue), "extract needs one of"},
+        {"extract --wav a.wav --drive " + quoted(cue), "extract needs --track N"},
+        {"extract --track 1 --wav " + quoted(dir / "no-such-dir" / "a.wav") + " --drive " + quoted(cue),
+         "cannot write " + (dir / "no-such-dir" / "a.wav").string()},
     };
     for (const Case& c : cases) {
         const ToolRun r = run(dir, KARVO_DISC_TOOL, c.args);

@@ -19,5 +19,9 @@ add_test(NAME e2e.real_desktop
          COMMAND ${KARVO_E2E_SESSION} ${PROJECT_SOURCE_DIR}/tests/support/with_pulse.sh
                  ${CMAKE_CURRENT_LIST_DIR}/desktop_e2e.sh $<TARGET_FILE:karvo> $<TARGET_FILE:karvo-ctl>
                  $<TARGET_FILE:karvo-demo-image> ${KARVO_E2E_WORK}/e2e-real-desktop)
-set_tests_properties(e2e.real_second_start_and_ctl e2e.real_lyrics_scroll e2e.real_skip_detection e2e.real_desktop
+add_test(NAME e2e.real_rip_images
+         COMMAND ${KARVO_E2E_SESSION} ${CMAKE_CURRENT_LIST_DIR}/rip_images_e2e.sh $<TARGET_FILE:karvo>
+                 $<TARGET_FILE:karvo-ctl> $<TARGET_FILE:karvo-disc> $<TARGET_FILE:karvo-demo-image>
+                 ${KARVO_E2E_WORK}/e2e-real-rips)
+set_tests_properties(e2e.real_second_start_and_ctl e2e.real_lyrics_scroll e2e.real_skip_detection e2e.real_desktop e2e.real_rip_images
                      PROPERTIES TIMEOUT 60 LABELS e2e)

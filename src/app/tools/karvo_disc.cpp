@@ -1,5 +1,8 @@
-// karvo-disc: what is in the drive, and playing a track of it, from a shell.
+// karvo-disc: what is in the drive, and playing or copying a track of it, from a shell.
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +22,9 @@
 #include "cd/drive.h"
 #include "cd/disc_id.h"
 #include "cd/drive_choice.h"
+#include "cd/file_sink.h"
 #include "cd/null_sink.h"
-#include "cd/recording_sink.h"
+#include "cd/track_extract.h"
 #include "database/current_disc.h"
 #include "database/musicbrainz.h"
 #include "net/http_client.h"
@@ -37,19 +41,24 @@ namespace {
 constexpr const char* kUsage =
     "usage: karvo-disc info [--drive D] [--json] [--data-dir DIR]\n"
     "       karvo-disc play [--drive D] --track N [--seconds S] [--wav FILE] [--data-dir DIR]\n"
+    "       karvo-disc extract [--drive D] --track N (--wav FILE | --flac FILE) [--data-dir DIR]\n"
     "       karvo-disc fit [--drive D] --minutes M --sides S [--data-dir DIR]\n"
     "       karvo-disc lookup [--drive D] [--json] [--data-dir DIR]\n"
     "\n"
     "info   prints the audio tracks (first sector, length in seconds), the disc key,\n"
     "       the MusicBrainz and freedb ids and the disc's CD-Text\n"
     "play   plays from track N on to the end of the disc, or for S seconds, to the\n"
-    "       sound device or, with --wav, into a WAV file\n"
+    "       sound device or, with --wav, into a WAV file, in real time\n"
+    "extract\n"
+    "       copies track N into a WAV or FLAC file as fast as the drive reads\n"
+    "       (de-emphasised when the track is flagged pre-emphasised)\n"
     "fit    prints the program that fills S sides of M minutes each with the disc's\n"
     "       tracks, as Fit To Time makes it, for example 0103SI0204SI\n"
     "lookup asks the MusicBrainz web service ($KARVO_MUSICBRAINZ_URL, else\n"
     "       https://musicbrainz.org) for the releases of the disc\n"
     "\n"
-    "--drive D     a disc image (.cue, .toc, .nrg) or a device such as /dev/sr0;\n"
+    "--drive D     a disc image (.cue with its BIN, WAV, AIFF or FLAC files, .toc,\n"
+    "              .nrg) or a device such as /dev/sr0;\n"
     "              else WIN.INI [CD Audio] Drive=, else the first CD drive found\n"
     "--data-dir D  where WIN.INI is; else $KARVO_HOME, $XDG_DATA_HOME/karvo, ~/.local/share/karvo\n";
 
@@ -58,6 +67,8 @@ constexpr int kSpinUpWaitMs = 10000;
 constexpr int kPollMs = 50;
 // After the engine stops, the sound device still holds up to its buffer.
 constexpr int kDrainWaitMs = 3000;
+// The progress line of extract changes ten times a second: readable, and cheap.
+constexpr int kProgressEveryMs = 100;
 
 volatile std::sig_atomic_t interrupted = 0;
 
@@ -85,6 +96,7 @@ struct Options {
     std::optional<int> track;
     std::optional<int> seconds;
     std::string wavPath;
+    std::string flacPath;  // extract only
 };
 
 // Fills `options` from the arguments left after --drive and --data-dir;
@@ -92,7 +104,8 @@ struct Options {
 std::string parse(int argc, char** argv, Options& options) {
     if (argc < 2) return "no command given (try --help)";
     options.command = argv[1];
-    if (options.command != "info" && options.command != "play" && options.command != "lookup")
+    if (options.command != "info" && options.command != "play" && options.command != "extract" &&
+        options.command != "lookup")
         return "unknown command \"" + options.command + "\" (try --help)";
     for (int i = 2; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -100,9 +113,10 @@ std::string parse(int argc, char** argv, Options& options) {
             if (i + 1 >= argc) return std::nullopt;
             return std::string_view(argv[++i]);
         };
-        if (arg == "--json" && options.command != "play") {
+        const bool playOrExtract = options.command == "play" || options.command == "extract";
+        if (arg == "--json" && (options.command == "info" || options.command == "lookup")) {
             options.json = true;
-        } else if ((arg == "--track" || arg == "--seconds") && options.command == "play") {
+        } else if ((arg == "--track" && playOrExtract) || (arg == "--seconds" && options.command == "play")) {
             const auto text = value();
             if (!text) return std::string(arg) + " needs a number";
             const auto number = arg == "--track" ? parseNumber(*text, 1, 99) : parseNumber(*text, 1, 24 * 3600);
@@ -110,15 +124,18 @@ std::string parse(int argc, char** argv, Options& options) {
                 return std::string(arg) + " takes " + (arg == "--track" ? "a track number 1 to 99" : "whole seconds") +
                        ", not \"" + std::string(*text) + "\"";
             (arg == "--track" ? options.track : options.seconds) = number;
-        } else if (arg == "--wav" && options.command == "play") {
+        } else if ((arg == "--wav" && playOrExtract) || (arg == "--flac" && options.command == "extract")) {
             const auto text = value();
-            if (!text || text->empty()) return "--wav needs a file name";
-            options.wavPath = std::string(*text);
+            if (!text || text->empty()) return std::string(arg) + " needs a file name";
+            (arg == "--wav" ? options.wavPath : options.flacPath) = std::string(*text);
         } else {
             return "unknown option \"" + std::string(arg) + "\" for " + options.command + " (try --help)";
         }
     }
-    if (options.command == "play" && !options.track) return "play needs --track N";
+    if ((options.command == "play" || options.command == "extract") && !options.track)
+        return options.command + " needs --track N";
+    if (options.command == "extract" && options.wavPath.empty() == options.flacPath.empty())
+        return "extract needs one of --wav FILE and --flac FILE";
     return {};
 }
 
@@ -217,7 +234,7 @@ int lookup(Drive& drive, bool json) {
     return 0;
 }
 
-int play(CdDriver& cd, AudioSink& sink, RecordingSink* recording, const Options& options, const TrackInfo& track) {
+int play(CdDriver& cd, AudioSink& sink, FileSink* recording, const Options& options, const TrackInfo& track) {
     struct sigaction action {};
     action.sa_handler = onInterrupt;
     sigaction(SIGINT, &action, nullptr);
@@ -241,7 +258,7 @@ int play(CdDriver& cd, AudioSink& sink, RecordingSink* recording, const Options&
 
     if (recording) {
         std::string error;
-        if (!recording->writeWav(options.wavPath, &error)) return fail(error);
+        if (!recording->finish(&error)) return fail(error);
     }
     return interrupted ? 130 : 0;
 }
@@ -250,6 +267,34 @@ int play(CdDriver& cd, AudioSink& sink, RecordingSink* recording, const Options&
 std::string winIniOf(const std::optional<std::string>& dataDir) {
     const std::string home = resolveDataDir(dataDir, processEnvironment());
     return home.empty() ? std::string() : findFileIgnoringCase(home, "WIN.INI");
+}
+
+// "extract": the track into a file as fast as the drive reads, with a
+// progress line when a person watches.
+int extract(Drive& drive, const TrackInfo& track, const Options& options) {
+    const bool flac = !options.flacPath.empty();
+    const std::string& path = flac ? options.flacPath : options.wavPath;
+    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    const auto start = std::chrono::steady_clock::now();
+    auto last = start;
+    auto progress = [&](int64_t done, int64_t total) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!terminal || (done < total && now - last < std::chrono::milliseconds(kProgressEveryMs))) return;
+        last = now;
+        const double seconds = std::chrono::duration<double>(now - start).count();
+        const double speed = seconds > 0 ? double(done) / kFramesPerSecond / seconds : 0;
+        std::fprintf(stderr, "\rkarvo-disc: track %d: %3d%% (%lld of %lld s), %.0fx real time ", track.number,
+                     static_cast<int>(done * 100 / total), static_cast<long long>(done / kFramesPerSecond),
+                     static_cast<long long>(total / kFramesPerSecond), speed);
+        if (done == total) std::fputc('\n', stderr);
+    };
+    std::string error;
+    if (!ExtractTrack(drive, track, path, flac ? AudioFileWriter::Format::Flac : AudioFileWriter::Format::Wav,
+                      progress, &error)) {
+        if (terminal) std::fputc('\n', stderr);
+        return fail(error);
+    }
+    return 0;
 }
 
 // The drive as the player chooses it (--drive, WIN.INI of the data folder,
@@ -323,7 +368,7 @@ int run(int argc, char** argv) {
     if (options.command == "lookup") return lookup(*drive, options.json);
 
     TrackInfo track;
-    if (options.command == "play") {
+    if (options.command == "play" || options.command == "extract") {
         const std::vector<TrackInfo> tracks = drive->tracks();
         const auto found =
             std::find_if(tracks.begin(), tracks.end(), [&](const TrackInfo& t) { return t.number == *options.track; });
@@ -333,11 +378,15 @@ int run(int argc, char** argv) {
     }
 
     std::unique_ptr<AudioSink> sink;
-    RecordingSink* recording = nullptr;
-    if (options.command == "info") {
+    FileSink* recording = nullptr;
+    if (options.command == "extract") {
+        return extract(*drive, track, options);
+    } else if (options.command == "info") {
         sink = std::make_unique<NullSink>(clock);
     } else if (!options.wavPath.empty()) {
-        auto recorder = std::make_unique<RecordingSink>(clock);
+        auto file = AudioFileWriter::create(options.wavPath, AudioFileWriter::Format::Wav, &error);
+        if (!file) return fail(error);
+        auto recorder = std::make_unique<FileSink>(clock, std::move(file));
         recording = recorder.get();
         sink = std::move(recorder);
     } else {
