@@ -1,7 +1,7 @@
 karvo_test(image_drive_tests SOURCES image_drive_test.cpp LIBS karvo_cd)
 karvo_test(drive_choice_tests SOURCES drive_choice_test.cpp LIBS karvo_cd)
 if(TARGET karvo-disc AND TARGET karvo-demo-image)
-  karvo_test(cd_tools_tests SOURCES tools_test.cpp LIBS karvo_cd)
+  karvo_test(cd_tools_tests SOURCES tools_test.cpp LIBS karvo_core karvo_cd)
   target_compile_definitions(cd_tools_tests PRIVATE KARVO_DISC_TOOL="$<TARGET_FILE:karvo-disc>"
                                                     KARVO_DEMO_IMAGE_TOOL="$<TARGET_FILE:karvo-demo-image>")
   add_dependencies(cd_tools_tests karvo-disc karvo-demo-image)
