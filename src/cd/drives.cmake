@@ -2,6 +2,7 @@ karvo_sources(karvo_cd
   cdio_log.h cdio_log.cpp
   cue_image.h cue_image.cpp
   image_drive.h image_drive.cpp
+  cd_device.h cd_device.cpp
   physical_drive.h physical_drive.cpp
   drive_choice.h drive_choice.cpp
   disc_id.h disc_id.cpp

@@ -7,3 +7,8 @@ if(TARGET karvo-disc AND TARGET karvo-demo-image)
   add_dependencies(cd_tools_tests karvo-disc karvo-demo-image)
 endif()
 karvo_test(disc_names_tests SOURCES disc_names_test.cpp LIBS karvo_cd PkgConfig::DISCID PkgConfig::CDIO)
+# PhysicalDrive over a scripted drive: fake_cdio.cpp stands in for libcdio's
+# device calls and the kernel's device check.
+karvo_test(physical_drive_tests
+  SOURCES physical_drive_test.cpp fake_cdio.cpp ${PROJECT_SOURCE_DIR}/src/cd/physical_drive.cpp
+  LIBS karvo_cd PkgConfig::CDIO)
