@@ -101,7 +101,8 @@ struct CdDriver::Impl {
         const TrackInfo* t = trackOfFrame(positionToc, frame);
         if (!t) return {};
         const int64_t rel = sectorsIntoTrack(*t, frame);
-        return MakePosition(playerNumber(positionToc, *t), static_cast<int>(std::min<int64_t>(rel / (60 * kFramesPerSecond), 255)),
+        return MakePosition(playerNumber(positionToc, *t),
+                            static_cast<int>(std::min<int64_t>(rel / (60 * kFramesPerSecond), 255)),
                             static_cast<int>(rel / kFramesPerSecond % 60), static_cast<int>(rel % kFramesPerSecond));
     }
 

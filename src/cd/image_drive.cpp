@@ -2,6 +2,7 @@
 
 #include <cdio/cdio.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
-#include <unistd.h>
 
 #include "cd/cdio_log.h"
 #include "cd/cue_image.h"
@@ -69,11 +69,15 @@ public:
         if (!in) return;
         std::ostringstream text;
         text << in.rdbuf();
-        const std::string folder = std::filesystem::absolute(tocPath).parent_path().string();
+        std::error_code ec;
+        const std::string folder = std::filesystem::absolute(tocPath, ec).parent_path().string();
+        if (ec) return;
         if (folder.find_first_of("\"\\") != std::string::npos) return;  // not writable as a TOC string
         static const std::regex kFileName(R"re(\b((?:AUDIO|DATA)?FILE\s+)"([^"/][^"]*)")re");
         const std::string original = text.str();
-        const std::string rewritten = std::regex_replace(original, kFileName, "$1\"" + folder + "/$2\"");
+        std::string folderText;  // '$' is special in a replacement
+        for (char c : folder) folderText += c == '$' ? std::string("$$") : std::string(1, c);
+        const std::string rewritten = std::regex_replace(original, kFileName, "$1\"" + folderText + "/$2\"");
         if (rewritten == original) return;
         std::string name = (std::filesystem::temp_directory_path() / "karvo-XXXXXX.toc").string();
         const int fd = ::mkstemps(name.data(), 4);
@@ -81,7 +85,7 @@ public:
         const bool written = ::write(fd, rewritten.data(), rewritten.size()) == static_cast<ssize_t>(rewritten.size());
         ::close(fd);
         path_ = name;
-        if (!written) path_.clear(), std::filesystem::remove(name);
+        if (!written) path_.clear(), std::filesystem::remove(name, ec);
     }
     ~TocCopy() {
         std::error_code ec;

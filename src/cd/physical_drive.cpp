@@ -122,8 +122,8 @@ struct PhysicalDrive::Reader {
     cdrom_drive_t* drive = nullptr;  // owns its CdIo handle
     cdrom_paranoia_t* paranoia = nullptr;
     uint64_t generation = 0;
-    int64_t nextLsn = -1;         // where paranoia stands; a read elsewhere seeks
-    std::deque<int32_t> lost;     // sectors paranoia gave up on, newest last
+    int64_t nextLsn = -1;      // where paranoia stands; a read elsewhere seeks
+    std::deque<int32_t> lost;  // sectors paranoia gave up on, newest last
     ~Reader() {
         if (paranoia) cdio_paranoia_free(paranoia);
         if (drive) cdio_cddap_close(drive);
@@ -159,8 +159,7 @@ std::unique_ptr<PhysicalDrive> PhysicalDrive::openDevice(const std::string& devi
     // Keep the drive's own eject button working while the program runs.
     mmc_prevent_allow_medium_removal(cdio, false, false, kStatusTimeoutMs);
     drive->pollNow();
-    if (pollInBackground)
-        drive->poller_ = std::jthread([d = drive.get()](std::stop_token stop) { d->pollLoop(stop); });
+    if (pollInBackground) drive->poller_ = std::jthread([d = drive.get()](std::stop_token stop) { d->pollLoop(stop); });
     return drive;
 }
 

@@ -193,8 +193,7 @@ driver_return_code_t mmc_prevent_allow_medium_removal(const CdIo_t*, bool, bool,
 driver_return_code_t mmc_run_cmd(const CdIo_t*, unsigned int, const mmc_cdb_t* cdb, cdio_mmc_direction_t,
                                  unsigned int size, void* buf) {
     std::lock_guard lock(drive().mutex);
-    if (cdb->field[0] != CDIO_MMC_GPCMD_GET_EVENT_STATUS || !drive().mediaEvents || size < 8)
-        return DRIVER_OP_ERROR;
+    if (cdb->field[0] != CDIO_MMC_GPCMD_GET_EVENT_STATUS || !drive().mediaEvents || size < 8) return DRIVER_OP_ERROR;
     auto* reply = static_cast<uint8_t*>(buf);
     std::memset(reply, 0, size);
     reply[1] = 6;
@@ -244,12 +243,14 @@ track_t cdio_get_first_track_num(const CdIo_t* p) {
         ++drive().tocReads;
     }
     const auto& toc = handle(p)->toc;
-    return toc && !toc->tracks.empty() ? static_cast<track_t>(toc->tracks.front().number) : CDIO_INVALID_TRACK;
+    if (!toc || toc->tracks.empty()) return CDIO_INVALID_TRACK;
+    return static_cast<track_t>(toc->tracks.front().number);
 }
 
 track_t cdio_get_num_tracks(const CdIo_t* p) {
     const auto& toc = handle(p)->toc;
-    return toc ? static_cast<track_t>(toc->tracks.size()) : CDIO_INVALID_TRACK;
+    if (!toc) return CDIO_INVALID_TRACK;
+    return static_cast<track_t>(toc->tracks.size());
 }
 
 static const karvo::fakecdio::Track* trackOf(const CdIo_t* p, track_t t) {

@@ -21,10 +21,14 @@ using fake::Sense;
 
 const char* stateName(TrayState s) {
     switch (s) {
-        case TrayState::Open: return "Open";
-        case TrayState::Empty: return "Empty";
-        case TrayState::NotReady: return "NotReady";
-        case TrayState::Loaded: return "Loaded";
+        case TrayState::Open:
+            return "Open";
+        case TrayState::Empty:
+            return "Empty";
+        case TrayState::NotReady:
+            return "NotReady";
+        case TrayState::Loaded:
+            return "Loaded";
     }
     return "?";
 }

@@ -358,7 +358,8 @@ int run(int argc, char** argv) {
     const std::string winIni = winIniOf(dataDir);
     CdDriver cd(std::move(drive), std::move(sink), clock, CdDriverConfig{winIni, readOwnSettings(winIni).quietSpeed});
     if (!cd.CdOpen()) return fail("cannot use drive " + cd.lastError());
-    return options.command == "info" ? info(cd, options.json) : play(cd, sinkRef, recording, options, track, playerTrack);
+    return options.command == "info" ? info(cd, options.json)
+                                     : play(cd, sinkRef, recording, options, track, playerTrack);
 }
 
 }  // namespace
