@@ -18,7 +18,10 @@ CdDeviceCheck CheckCdDevice(const std::string& device) {
         check.error = errno;
         return check;
     }
-    if (const group* owner = ::getgrgid(info.st_gid)) check.group = owner->gr_name;
+    group entry {};
+    group* owner = nullptr;
+    char names[4096];
+    if (::getgrgid_r(info.st_gid, &entry, names, sizeof names, &owner) == 0 && owner) check.group = owner->gr_name;
     if (!S_ISBLK(info.st_mode) && !S_ISCHR(info.st_mode)) return check;
     // libcdio opens any device; only a CD drive answers the kernel's CD capability query.
     const int fd = ::open(device.c_str(), O_RDONLY | O_NONBLOCK);
