@@ -18,7 +18,7 @@ CdDeviceCheck CheckCdDevice(const std::string& device) {
         check.error = errno;
         return check;
     }
-    group entry {};
+    group entry{};
     group* owner = nullptr;
     char names[4096];
     if (::getgrgid_r(info.st_gid, &entry, names, sizeof names, &owner) == 0 && owner) check.group = owner->gr_name;

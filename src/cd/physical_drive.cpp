@@ -113,6 +113,7 @@ struct PhysicalDrive::Status {
     CdIo_t* cdio = nullptr;
     bool tocKnown = false;  // the TOC of the disc in the drive has been read
     int64_t changedUntilUs = 0;
+    int silentPolls = 0;  // polls in a row the drive did not answer
     ~Status() {
         if (cdio) cdio_destroy(cdio);
     }
@@ -221,6 +222,11 @@ void PhysicalDrive::pollLocked() {
         if (sense->asc == kAscMediumChanged) s.changedUntilUs = clock_.nowUs() + kMediaChangeUs;
         sense = testUnitReady(s.cdio);
     }
+    if (sense && sense->key < 0 && s.tocKnown && ++s.silentPolls <= kSilentPollsKept) {
+        // No answer at all: a drive busy with a slow read. The disc is still
+        // the one seen; play goes on.
+        return;
+    }
     if (sense) {
         // Whatever the reason, the disc is read afresh once the drive is ready.
         discGoneLocked();
@@ -230,6 +236,7 @@ void PhysicalDrive::pollLocked() {
         // asked again next poll.
         return publish(TrayState::NotReady);
     }
+    s.silentPolls = 0;
     if (clock_.nowUs() < s.changedUntilUs) return publish(TrayState::NotReady);
     if (!s.tocKnown) readTocLocked();
 }

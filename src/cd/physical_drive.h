@@ -35,6 +35,10 @@ public:
     // A unit attention (bus reset, power on, medium changed) is answered once
     // and cleared, so asking again at once tells the real state.
     static constexpr int kAttentionRetries = 2;
+    // A drive busy with a slow read may let a status poll time out; the disc
+    // it holds is kept for this many silent polls (a second) before it reads
+    // NotReady.
+    static constexpr int kSilentPollsKept = 4;
     // Sectors remembered as lost: a damaged stretch of several seconds.
     static constexpr size_t kLostSectorsKept = 1024;
     // Sectors between the end of a session's audio and the first track of

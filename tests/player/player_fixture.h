@@ -14,10 +14,10 @@
 #include "database/database.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
+#include "platform/random.h"
 #include "player/player_core.h"
 #include "player/player_services.h"
 #include "player/player_view.h"
-#include "platform/random.h"
 
 namespace karvo::test {
 
