@@ -3,6 +3,7 @@
 // a slow drive retries a damaged stretch of a disc image.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <filesystem>
@@ -130,7 +131,8 @@ void BM_TickWhileTheDriveRetries(benchmark::State& state) {
     CdDriver cd(std::move(slowOwned), std::make_unique<NullSink>(clock), clock);
     cd.CdPlayFrom(MakePosition(1, 0, 5, 0));
     slow.waitUntilStuck();
-    int64_t worstUs = 0;
+    std::vector<int64_t> ticksUs;
+    ticksUs.reserve(1 << 22);
     for (auto _ : state) {
         const int64_t t0 = clock.nowUs();
         benchmark::DoNotOptimize(cd.CdDoorOpen());
@@ -139,9 +141,13 @@ void BM_TickWhileTheDriveRetries(benchmark::State& state) {
         benchmark::DoNotOptimize(cd.CdGetPosition());
         benchmark::DoNotOptimize(cd.CdGetMilliseconds());
         benchmark::DoNotOptimize(cd.CdTrackCount());
-        worstUs = std::max(worstUs, clock.nowUs() - t0);
+        ticksUs.push_back(clock.nowUs() - t0);
     }
-    state.counters["worst_tick_us"] = static_cast<double>(worstUs);
+    // The worst tick, and the one 99.99 % of ticks stay under (the worst is
+    // mostly the thread waiting for a core on a busy machine).
+    std::sort(ticksUs.begin(), ticksUs.end());
+    state.counters["worst_tick_us"] = static_cast<double>(ticksUs.back());
+    state.counters["p9999_tick_us"] = static_cast<double>(ticksUs[ticksUs.size() * 9999 / 10000]);
 }
 BENCHMARK(BM_TickWhileTheDriveRetries)->Unit(benchmark::kMicrosecond);
 
