@@ -391,7 +391,11 @@ bool PhysicalDrive::closeTray() {
     std::lock_guard lock(statusMutex_);
     if (!status_->cdio) return false;
     const bool ok = mmc_close_tray(status_->cdio) == DRIVER_OP_SUCCESS;
-    if (ok) pollLocked();
+    if (ok) {
+        // Closing and spinning up: the poller reads the disc.
+        discGoneLocked();
+        publish(TrayState::NotReady);
+    }
     TakeCdioMessage();
     return ok;
 }

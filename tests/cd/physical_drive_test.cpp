@@ -130,6 +130,18 @@ TEST(PhysicalDrive, MediaEventsAreSeenAndNotSpentByTheTrayCheck) {
     fake::queueMediaEvent(false, false);
     drive->pollNow();
     EXPECT_EQ(drive->trayState(), TrayState::Loaded);
+
+    // Eject and close from the program; the poller reads the disc again.
+    ASSERT_TRUE(drive->openTray());
+    EXPECT_EQ(drive->trayState(), TrayState::Open);
+    ASSERT_TRUE(drive->closeTray());
+    EXPECT_EQ(drive->trayState(), TrayState::NotReady);
+    drive->pollNow();
+    EXPECT_EQ(drive->trayState(), TrayState::Loaded);
+    ASSERT_TRUE(drive->closeTray()) << "closing a closed tray";
+    drive->pollNow();
+    EXPECT_EQ(drive->trayState(), TrayState::Loaded);
+    EXPECT_EQ(fake::tocReads(), 5);
 }
 
 TEST(PhysicalDrive, TracksAreTheAudioTracksEndingInTheirSession) {
