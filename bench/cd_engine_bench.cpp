@@ -1,16 +1,22 @@
-// The engine's cost while playing to the silent output on the real clock, and
-// how soon a CdPlayFrom reaches the sink.
+// The engine's cost while playing to the silent output on the real clock, how
+// soon a CdPlayFrom reaches the sink, and what a tick and a command cost while
+// a slow drive retries a damaged stretch of a disc image.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
+#include <filesystem>
 #include <thread>
 
 #include "cd/cd_driver.h"
+#include "cd/cue_image.h"
+#include "cd/image_drive.h"
 #include "cd/null_sink.h"
 #include "cd/synthetic_disc.h"
 #include "first_write_sink.h"
 #include "platform/clock.h"
+#include "support/slow_drive.h"
 
 namespace karvo {
 namespace {
@@ -70,6 +76,106 @@ void BM_PlayFromToFirstSample(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlayFromToFirstSample)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A disc image of three 20 s tracks, written once.
+const std::string& damagedImage() {
+    static const std::string cue = [] {
+        const auto dir = std::filesystem::temp_directory_path() / "karvo-drive-bench";
+        std::filesystem::create_directories(dir);
+        const std::vector<TrackSamples> tracks(3, TrackSamples(size_t{20} * kSampleRate * 2, 1000));
+        const std::string path = (dir / "disc.cue").string();
+        WriteCueImage(path, tracks);
+        return path;
+    }();
+    return cue;
+}
+
+// Track 1 of the image is damaged from 5 s on for ten seconds; each bad
+// sector holds the drive for 200 ms, as a drive retrying a scratch does.
+constexpr int32_t kBadFrom = 5 * 75;
+std::unique_ptr<test::SlowDrive> damagedDrive(Clock& clock) {
+    auto image = std::make_unique<ImageDrive>(clock);
+    image->load(damagedImage(), nullptr);
+    auto slow = std::make_unique<test::SlowDrive>(std::move(image));
+    slow->setBadStretch(kBadFrom, 750, std::chrono::milliseconds(200));
+    return slow;
+}
+
+// What the player asks on each tick while the reader is stuck on a bad sector.
+void BM_TickWhileTheDriveRetries(benchmark::State& state) {
+    Clock& clock = systemClock();
+    auto slowOwned = damagedDrive(clock);
+    test::SlowDrive& slow = *slowOwned;
+    CdDriver cd(std::move(slowOwned), std::make_unique<NullSink>(clock), clock);
+    cd.CdPlayFrom(MakePosition(1, 0, 5, 0));
+    slow.waitUntilStuck();
+    std::vector<int64_t> ticksUs;
+    ticksUs.reserve(1 << 22);
+    for (auto _ : state) {
+        const int64_t t0 = clock.nowUs();
+        benchmark::DoNotOptimize(cd.CdDoorOpen());
+        benchmark::DoNotOptimize(cd.CdNotReady());
+        benchmark::DoNotOptimize(cd.CdIsPlaying());
+        benchmark::DoNotOptimize(cd.CdGetPosition());
+        benchmark::DoNotOptimize(cd.CdGetMilliseconds());
+        benchmark::DoNotOptimize(cd.CdTrackCount());
+        ticksUs.push_back(clock.nowUs() - t0);
+    }
+    // The worst tick, and the one 99.99 % of ticks stay under (the worst is
+    // mostly the thread waiting for a core on a busy machine).
+    std::sort(ticksUs.begin(), ticksUs.end());
+    state.counters["worst_tick_us"] = static_cast<double>(ticksUs.back());
+    state.counters["p9999_tick_us"] = static_cast<double>(ticksUs[ticksUs.size() * 9999 / 10000]);
+}
+BENCHMARK(BM_TickWhileTheDriveRetries)->Unit(benchmark::kMicrosecond);
+
+// From a command given while the reader is stuck on a bad sector to its
+// effect: stop and quit until the drive is free again (the stuck read ended,
+// the threads joined), a track change or a seek until the new place reaches
+// the sink.
+void BM_CommandWhileTheDriveRetries(benchmark::State& state) {
+    enum Command { Stop, TrackChange, Seek, Quit };
+    const auto command = static_cast<Command>(state.range(0));
+    Clock& clock = systemClock();
+    int64_t worstUs = 0;
+    for (auto _ : state) {
+        auto slowOwned = damagedDrive(clock);
+        test::SlowDrive& slow = *slowOwned;
+        auto sinkOwned = std::make_unique<FirstWriteSink>(clock);
+        FirstWriteSink& sink = *sinkOwned;
+        CdDriver cd(std::move(slowOwned), std::move(sinkOwned), clock);
+        cd.CdPlayFrom(MakePosition(1, 0, 5, 0));
+        slow.waitUntilStuck();
+        const int64_t t0 = clock.nowUs();
+        switch (command) {
+            case Stop:
+                cd.CdStop();
+                while (slow.cancelledReads() == 0) std::this_thread::yield();
+                break;
+            case TrackChange:
+            case Seek:
+                if (command == TrackChange)
+                    cd.CdPlayTrack(2);
+                else
+                    cd.CdPlayFrom(MakePosition(1, 0, 17, 0));
+                while (sink.firstWriteUs_ == 0) std::this_thread::yield();
+                break;
+            case Quit:
+                cd.CdClose();
+                break;
+        }
+        const int64_t us = (command == TrackChange || command == Seek ? sink.firstWriteUs_.load() : clock.nowUs()) - t0;
+        worstUs = std::max(worstUs, us);
+        state.SetIterationTime(static_cast<double>(us) / 1e6);
+    }
+    state.counters["worst_ms"] = static_cast<double>(worstUs) / 1000;
+}
+BENCHMARK(BM_CommandWhileTheDriveRetries)
+    ->ArgName("stop_track_seek_quit")
+    ->DenseRange(0, 3)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace karvo

@@ -15,10 +15,16 @@ namespace {
 
 using State = PlaybackEngine::State;
 
+// The player numbers the audio tracks 1..count in disc order, whatever the
+// disc calls them: a disc with a data track first has its audio from disc
+// track 2, and the player's track 1 is that track.
 const TrackInfo* findTrack(const std::vector<TrackInfo>& toc, int number) {
-    for (const TrackInfo& t : toc)
-        if (t.number == number) return &t;
-    return nullptr;
+    if (number < 1 || static_cast<size_t>(number) > toc.size()) return nullptr;
+    return &toc[static_cast<size_t>(number) - 1];
+}
+
+int playerNumber(const std::vector<TrackInfo>& toc, const TrackInfo& track) {
+    return static_cast<int>(&track - toc.data()) + 1;
 }
 
 // The track a disc frame belongs to: the one holding it, else the last one
@@ -95,7 +101,8 @@ struct CdDriver::Impl {
         const TrackInfo* t = trackOfFrame(positionToc, frame);
         if (!t) return {};
         const int64_t rel = sectorsIntoTrack(*t, frame);
-        return MakePosition(t->number, static_cast<int>(std::min<int64_t>(rel / (60 * kFramesPerSecond), 255)),
+        return MakePosition(playerNumber(positionToc, *t),
+                            static_cast<int>(std::min<int64_t>(rel / (60 * kFramesPerSecond), 255)),
                             static_cast<int>(rel / kFramesPerSecond % 60), static_cast<int>(rel % kFramesPerSecond));
     }
 

@@ -30,7 +30,9 @@ struct CdDriverConfig {
 // one audio sink. Every public call comes from the GUI thread; playback runs
 // on the driver's own threads (a reader filling a ring buffer from the drive,
 // a player writing it to the sink). Track numbers are 1-based; times are
-// milliseconds since disc sector 0 unless a name says otherwise.
+// milliseconds since disc sector 0 unless a name says otherwise. Tracks are
+// the disc's audio tracks numbered 1..CdTrackCount in disc order (a data
+// track before or between them is no track of the player).
 //
 // Positions come from what the sink has played (frames written minus the
 // sink's pendingFrames), so a seek, a scratch or a skipped unreadable stretch

@@ -107,6 +107,13 @@ public:
 
     // Defects the engine applies while it reads this disc (tests, demos).
     virtual std::vector<Scratch> scratches() const { return {}; }
+
+    // While set, a readSectors in progress on another thread gives up at its
+    // next sector and returns Unreadable, so that a command or a quit never
+    // waits for a drive retrying a damaged stretch. The engine sets it when a
+    // command makes the read moot and clears it before each read, both under
+    // its own lock. Drives whose reads are always quick ignore it.
+    virtual void setReadsCancelled(bool cancelled) {}
 };
 
 } // namespace karvo

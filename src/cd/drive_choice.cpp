@@ -39,8 +39,18 @@ std::unique_ptr<Drive> ChooseDrive(const DriveRequest& request, Clock& clock, st
         }
     }
     if (request.findDevices) {
-        for (const std::string& device : PhysicalDrive::listDevices())
-            if (auto drive = PhysicalDrive::openDevice(device, nullptr, clock)) return drive;
+        // A drive that exists but cannot be opened is named: the empty
+        // virtual tray in its place would only say "No CD".
+        std::string firstProblem;
+        for (const std::string& device : PhysicalDrive::listDevices()) {
+            std::string reason;
+            if (auto drive = PhysicalDrive::openDevice(device, &reason, clock)) return drive;
+            if (firstProblem.empty()) firstProblem = "cannot use drive \"" + device + "\": " + reason;
+        }
+        if (!firstProblem.empty()) {
+            if (error) *error = firstProblem;
+            return nullptr;
+        }
     }
     return std::make_unique<ImageDrive>(clock);
 }

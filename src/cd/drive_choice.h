@@ -16,7 +16,9 @@ struct DriveRequest {
 };
 
 // The drive the program and the tools play from: --drive, else WIN.INI, else
-// the first drive libcdio finds, else an empty virtual tray. A named device
+// the first drive libcdio finds that opens, else an empty virtual tray when
+// the machine has no CD drive (drives that exist but do not open make the
+// result null, naming the first with its reason). A named device
 // must open; a named image must load with audio tracks. When the named drive
 // cannot be used the result is null and `error` holds one line naming the
 // drive and the reason; the caller prints it and exits with status 1.

@@ -26,6 +26,7 @@ PlaybackEngine::~PlaybackEngine() {
         std::lock_guard lock(mutex_);
         quitting_ = true;
         wake_.request_stop();
+        drive_.setReadsCancelled(true);
     }
     changed_.notify_all();
     reader_.request_stop();
@@ -80,6 +81,7 @@ int64_t PlaybackEngine::heardFrameLocked() {
 
 void PlaybackEngine::dropQueuedLocked() {
     ++generation_;
+    drive_.setReadsCancelled(true);
     ring_.clear();
     sink_.discard();
     map_.clear();
@@ -163,14 +165,22 @@ void PlaybackEngine::readerLoop(std::stop_token stop) {
         const auto plan = planReadLocked();
         if (!plan) continue;
         const uint64_t generation = generation_;
+        drive_.setReadsCancelled(false);
         lock.unlock();
 
         std::span<int16_t> buffer(data.data(), static_cast<size_t>(plan->count) * kSamplesPerSector);
         ReadStatus status = drive_.readSectors(plan->lsn, plan->count, buffer);
         std::fill(good.begin(), good.end(), status == ReadStatus::Ok);
         if (status == ReadStatus::Unreadable && plan->count > 1) {
-            // Keep what can be read of the stretch, sector by sector.
+            // Keep what can be read of the stretch, sector by sector, while
+            // no command makes it moot and for a bounded time.
+            const int64_t giveUpUs = clock_.nowUs() + kDamagedRereadUs;
             for (int i = 0; i < plan->count && status != ReadStatus::NoDisc; ++i) {
+                {
+                    std::lock_guard check(mutex_);
+                    if (readMootLocked(generation)) break;
+                }
+                if (clock_.nowUs() >= giveUpUs) break;
                 status = drive_.readSectors(
                     plan->lsn + i, 1, buffer.subspan(static_cast<size_t>(i) * kSamplesPerSector, kSamplesPerSector));
                 good[i] = status == ReadStatus::Ok;
@@ -178,7 +188,7 @@ void PlaybackEngine::readerLoop(std::stop_token stop) {
         }
 
         lock.lock();
-        if (generation != generation_) continue;  // a command came during the read
+        if (readMootLocked(generation)) continue;  // a command came during the read
         if (status == ReadStatus::NoDisc) {
             heldFrame_ = heardFrameLocked();
             dropQueuedLocked();
@@ -192,6 +202,8 @@ void PlaybackEngine::readerLoop(std::stop_token stop) {
     readerWaiting_ = true;
     changed_.notify_all();
 }
+
+bool PlaybackEngine::readMootLocked(uint64_t generation) const { return quitting_ || generation != generation_; }
 
 void PlaybackEngine::pushLocked(const ReadPlan& plan, const std::vector<int16_t>& data, const std::vector<bool>& good) {
     for (int i = 0; i < plan.count; ++i) {

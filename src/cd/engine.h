@@ -60,6 +60,10 @@ public:
     // The playback thread wakes once this much has played: 50 ms, so about
     // 20 wake-ups a second.
     static constexpr int64_t kRefillFrames = 2205;
+    // A damaged stretch is re-read sector by sector to keep what can be read,
+    // for at most this long (one second); the rest of it is skipped like an
+    // unreadable sector, so play never hangs on a scratch.
+    static constexpr int64_t kDamagedRereadUs = 1'000'000;
 
 private:
     enum class Wait {
@@ -85,6 +89,7 @@ private:
     int64_t heardFrameLocked();
     void dropQueuedLocked();
     void kickLocked();
+    bool readMootLocked(uint64_t generation) const;
     const TrackInfo* audioTrackAtLocked(int32_t lsn) const;
 
     Drive& drive_;

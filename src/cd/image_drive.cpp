@@ -2,9 +2,13 @@
 
 #include <cdio/cdio.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 
 #include "cd/cdio_log.h"
 #include "cd/cue_disc.h"
@@ -19,6 +23,48 @@ std::string lowerExtension(const std::string& path) {
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return ext;
 }
+
+// libcdio looks up the data files a TOC file names from the working
+// directory; they belong beside the TOC file. A copy of the TOC file with
+// those names made absolute, in the temporary folder, is what libcdio reads;
+// it is removed once opened. Empty when the names need no change or the copy
+// cannot be made (libcdio then reads the file itself and names the fault).
+class TocCopy {
+public:
+    explicit TocCopy(const std::string& tocPath) {
+        std::ifstream in(tocPath, std::ios::binary);
+        if (!in) return;
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::error_code ec;
+        const std::string folder = std::filesystem::absolute(tocPath, ec).parent_path().string();
+        if (ec) return;
+        if (folder.find_first_of("\"\\") != std::string::npos) return;  // not writable as a TOC string
+        static const std::regex kFileName(R"re(\b((?:AUDIO|DATA)?FILE\s+)"([^"/][^"]*)")re");
+        const std::string original = text.str();
+        std::string folderText;  // '$' is special in a replacement
+        for (char c : folder) folderText += c == '$' ? std::string("$$") : std::string(1, c);
+        const std::string rewritten = std::regex_replace(original, kFileName, "$1\"" + folderText + "/$2\"");
+        if (rewritten == original) return;
+        std::string name = (std::filesystem::temp_directory_path() / "karvo-XXXXXX.toc").string();
+        const int fd = ::mkstemps(name.data(), 4);
+        if (fd < 0) return;
+        const bool written = ::write(fd, rewritten.data(), rewritten.size()) == static_cast<ssize_t>(rewritten.size());
+        ::close(fd);
+        path_ = name;
+        if (!written) path_.clear(), std::filesystem::remove(name, ec);
+    }
+    ~TocCopy() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove(path_, ec);
+    }
+    TocCopy(const TocCopy&) = delete;
+    TocCopy& operator=(const TocCopy&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 }  // namespace
 
@@ -83,7 +129,12 @@ void ImageDrive::readImageLocked() {
 
     TakeCdioMessage();
     for (driver_id_t driver : drivers) {
-        disc->cdio = cdio_open(imagePath_.c_str(), driver);
+        if (driver == DRIVER_CDRDAO) {
+            const TocCopy copy(imagePath_);
+            disc->cdio = cdio_open((copy.path().empty() ? imagePath_ : copy.path()).c_str(), driver);
+        } else {
+            disc->cdio = cdio_open(imagePath_.c_str(), driver);
+        }
         if (disc->cdio) break;
     }
     if (!disc->cdio) {

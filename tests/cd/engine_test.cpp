@@ -2,6 +2,7 @@
 
 #include "cd/disc_position.h"
 #include "engine_fixture.h"
+#include "support/slow_drive.h"
 
 namespace karvo {
 namespace {
@@ -319,6 +320,47 @@ TEST(CdEngine, CloseAndDestructionWhilePlayingEndCleanly) {
     g.advanceMs(100);
     g.cd.reset();  // joins both threads while the player sleeps on the clock
     SUCCEED();
+}
+
+TEST(CdEngine, CommandsWinOverADriveRetryingADamagedStretch) {
+    // Track 1 is damaged from 5 s for 200 sectors; each bad sector holds the
+    // drive for two seconds unless the read is cancelled.
+    struct Case {
+        const char* name;
+        void (*command)(CdDriver&);
+        bool playing;
+        int track;  // heard after the command, 0: nothing
+    };
+    const Case cases[] = {
+        {"track change", [](CdDriver& cd) { cd.CdPlayTrack(2); }, true, 2},
+        {"seek", [](CdDriver& cd) { cd.CdPlayFrom(MakePosition(1, 0, 20, 0)); }, true, 1},
+        {"stop", [](CdDriver& cd) { cd.CdStop(); }, false, 0},
+        {"quit", [](CdDriver& cd) { cd.CdClose(); }, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ManualClock clock;
+        auto slow = std::make_unique<test::SlowDrive>(SyntheticDisc::withSeconds({30, 40}));
+        test::SlowDrive& drive = *slow;
+        drive.setBadStretch(5 * 75, 200, std::chrono::seconds(2));
+        auto recording = std::make_unique<RecordingSink>(clock);
+        RecordingSink& sink = *recording;
+        CdDriver cd(std::move(slow), std::move(recording), clock);
+        cd.CdPlayFrom(MakePosition(1, 0, 5, 0));
+        drive.waitUntilStuck();
+        c.command(cd);
+        cd.settle();
+        clock.advanceMs(500);
+        cd.settle();
+        EXPECT_GE(drive.cancelledReads(), 1) << "the stuck read was not cut short";
+        EXPECT_EQ(cd.CdIsPlaying(), c.playing);
+        if (c.track) {
+            EXPECT_EQ(cd.CdGetPosition().track(), c.track);
+            EXPECT_EQ(sink.playedFrames(), msToFrames(500));
+        } else {
+            EXPECT_EQ(sink.playedFrames(), 0);
+        }
+    }
 }
 
 }  // namespace

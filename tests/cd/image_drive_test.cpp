@@ -85,6 +85,30 @@ TEST(ImageDrive, WrittenImageHasItsTracksAndSampleExactAudio) {
     }
 }
 
+TEST(ImageDrive, TocFilesLoadFromAnyWorkingDirectory) {
+    // The data file beside the TOC file, named without a folder; the working
+    // directory elsewhere. Folder names with '$' and spaces stay as they are.
+    for (const char* folder : {"plain", "with $1 and spaces"}) {
+        SCOPED_TRACE(folder);
+        const auto dir = test::freshTestDir() / folder;
+        std::filesystem::create_directories(dir);
+        const std::string cue = writeDisc(dir);
+        std::filesystem::rename(dir / "disc.bin", dir / "audio.raw");
+        writeText(dir / "disc.toc",
+                  "CD_DA\nTRACK AUDIO\nFILE \"audio.raw\" 00:00:00 00:02:00\nTRACK AUDIO\nFILE \"audio.raw\" "
+                  "00:02:00 00:01:37\n");
+        ASSERT_NE(std::filesystem::current_path(), dir);
+        ImageDrive drive;
+        std::string error;
+        ASSERT_TRUE(drive.load((dir / "disc.toc").string(), &error)) << error;
+        ASSERT_EQ(drive.tracks().size(), 2u);
+        ReadStatus status;
+        const auto samples = read(drive, drive.tracks()[1].firstSector, 1, &status);
+        EXPECT_EQ(status, ReadStatus::Ok);
+        EXPECT_EQ(samples[0], markSample(2, 0));
+    }
+}
+
 TEST(ImageDrive, ReadsOutsideTheDiscAreSilentAndUnreadable) {
     const auto dir = test::freshTestDir();
     ImageDrive drive;

@@ -8,7 +8,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "cd/cd_driver.h"
 #include "cd/image_drive.h"
+#include "cd/recording_sink.h"
+#include "database/current_disc.h"
+#include "platform/clock.h"
 #include "cd/image_fixture.h"
 #include "support/local_http_server.h"
 #include "support/musicbrainz_answers.h"
@@ -183,6 +187,113 @@ TEST(KarvoDemoImage, FourDistinctTunesOfTwentyFiveToSixtySeconds) {
         EXPECT_GT(peak, 3000) << "track " << t.number;
         for (const auto& other : openings) EXPECT_NE(other, samples) << "track " << t.number;
         openings.push_back(std::move(samples));
+    }
+}
+
+// A disc mixing raw data tracks with audio: one data file, one track after
+// another. Data sectors are filled with 0x55, which no audio sample here is.
+struct ImageTrack {
+    const char* mode;  // cue sheet word: AUDIO, MODE1/2352, MODE2/2352
+    int sectors;
+};
+
+std::filesystem::path writeMixedDisc(const std::filesystem::path& dir, const std::vector<ImageTrack>& layout,
+                                     bool toc) {
+    std::ofstream bin(dir / "mixed.bin", std::ios::binary);
+    std::string cue = "FILE \"mixed.bin\" BINARY\n";
+    std::string tocText = "CD_ROM\n";
+    int sector = 0;
+    for (size_t i = 0; i < layout.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        const bool audio = std::string_view(layout[i].mode) == "AUDIO";
+        std::string bytes(static_cast<size_t>(layout[i].sectors) * kBytesPerSector, '\x55');
+        if (audio)
+            for (size_t s = 0; s < bytes.size() / 2; ++s) {
+                const auto v = static_cast<uint16_t>(test::markSample(number, s));
+                bytes[2 * s] = static_cast<char>(v & 0xFF);
+                bytes[2 * s + 1] = static_cast<char>(v >> 8);
+            }
+        bin << bytes;
+        char line[128];
+        std::snprintf(line, sizeof line, "  TRACK %02d %s\n    INDEX 01 %02d:%02d:%02d\n", number, layout[i].mode,
+                      sector / 4500, sector / 75 % 60, sector % 75);
+        cue += line;
+        // cdrdao: a data track reads from the file's start, an audio track names its start.
+        const auto msfText = [](int sectors) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%02d:%02d:%02d", sectors / 4500, sectors / 75 % 60, sectors % 75);
+            return std::string(text);
+        };
+        const std::string_view mode = layout[i].mode;
+        const std::string tocMode = audio ? "AUDIO" : mode == "MODE1/2352" ? "MODE1_RAW" : "MODE2_RAW";
+        std::snprintf(line, sizeof line, "TRACK %s\n%s \"mixed.bin\" %s%s\n", tocMode.c_str(),
+                      audio ? "FILE" : "DATAFILE", audio ? (msfText(sector) + " ").c_str() : "",
+                      msfText(layout[i].sectors).c_str());
+        tocText += line;
+        sector += layout[i].sectors;
+    }
+    const auto path = dir / (toc ? "mixed.toc" : "mixed.cue");
+    test::writeText(path, toc ? tocText : cue);
+    return path;
+}
+
+TEST(DiscLayouts, OnlyAudioTracksAreTracksAndTheKeyIsTheSameEverywhere) {
+    // Audio of 2 s and 3 s beside a 4 s data track, first or last.
+    struct Case {
+        std::vector<ImageTrack> layout;
+        bool toc;
+    };
+    std::vector<Case> cases;
+    for (const char* data : {"MODE1/2352", "MODE2/2352"})
+        for (bool toc : {false, true}) {
+            cases.push_back({{{data, 300}, {"AUDIO", 150}, {"AUDIO", 225}}, toc});
+            // libcdio's TOC reader places a data track after audio tracks
+            // at the last audio track's start, so that layout is a cue sheet's alone.
+            if (!toc) cases.push_back({{{"AUDIO", 150}, {"AUDIO", 225}, {data, 300}}, toc});
+        }
+    for (const Case& c : cases) {
+        const bool dataFirst = std::string_view(c.layout[0].mode) != "AUDIO";
+        SCOPED_TRACE(std::string(dataFirst ? c.layout[0].mode : c.layout[2].mode) + (dataFirst ? " first" : " last") +
+                     (c.toc ? ", TOC file" : ", cue sheet"));
+        const auto dir = test::freshTestDir();
+        const auto image = writeMixedDisc(dir, c.layout, c.toc);
+
+        // The key as the player builds it for its window.
+        ManualClock clock;
+        auto drive = std::make_unique<ImageDrive>(clock);
+        std::string error;
+        ASSERT_TRUE(drive->load(image.string(), &error)) << error;
+        auto recording = std::make_unique<RecordingSink>(clock);
+        RecordingSink& sink = *recording;
+        CdDriver cd(std::move(drive), std::move(recording), clock);
+        ASSERT_EQ(cd.CdTrackCount(), 2);
+        std::vector<int16_t> lengths{cd.CdTrackLength(1), cd.CdTrackLength(2)};
+        CurrentDisc disc;
+        ReadNewDisc(disc, lengths);
+        EXPECT_STREQ(disc.discKey, "23");
+
+        const ToolRun info = run(dir, KARVO_DISC_TOOL, "info --drive " + quoted(image));
+        EXPECT_EQ(info.status, 0) << info.err;
+        EXPECT_NE(info.out.find("key     " + std::string(disc.discKey) + "\n"), std::string::npos) << info.out;
+        const ToolRun fit = run(dir, KARVO_DISC_TOOL, "fit --minutes 1 --sides 1 --drive " + quoted(image));
+        EXPECT_EQ(fit.out, "0102SI\n") << fit.err;
+
+        // Played from the first track to the end: the audio and nothing else.
+        cd.CdPlayTrack(1);
+        for (int i = 0; i < 8; ++i) {
+            cd.settle();
+            clock.advanceMs(1000);
+        }
+        cd.settle();
+        EXPECT_FALSE(cd.CdIsPlaying());
+        const std::vector<int16_t> heard = sink.playedSamples();
+        ASSERT_EQ(heard.size(), size_t{375} * kSamplesPerSector);
+        const int first = dataFirst ? 2 : 1;
+        for (size_t i = 0; i < heard.size(); ++i) {
+            const size_t track2 = size_t{150} * kSamplesPerSector;
+            const int16_t want = i < track2 ? test::markSample(first, i) : test::markSample(first + 1, i - track2);
+            ASSERT_EQ(heard[i], want) << "sample " << i;
+        }
     }
 }
 

@@ -14,10 +14,10 @@
 #include "database/database.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
+#include "platform/random.h"
 #include "player/player_core.h"
 #include "player/player_services.h"
 #include "player/player_view.h"
-#include "platform/random.h"
 
 namespace karvo::test {
 
@@ -157,8 +157,9 @@ constexpr int kTickMs = 333;
 // The real driver over a synthetic disc and a silent, clock-paced output,
 // and a core that has been set up. Nothing has ticked yet.
 struct PlayerFixture {
-    explicit PlayerFixture(std::vector<int> seconds = {20, 15, 30}, bool autoplay = false) {
-        auto d = SyntheticDisc::withSeconds(seconds);
+    explicit PlayerFixture(std::vector<int> seconds = {20, 15, 30}, bool autoplay = false)
+        : PlayerFixture(SyntheticDisc::withSeconds(seconds), autoplay) {}
+    explicit PlayerFixture(std::unique_ptr<SyntheticDisc> d, bool autoplay = false) {
         drive = d.get();
         cd = std::make_unique<CdDriver>(std::move(d), std::make_unique<NullSink>(clock), clock);
         files.stored.autoplayUnrecognized = autoplay;

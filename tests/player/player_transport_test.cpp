@@ -257,5 +257,23 @@ TEST(Transport, Seek) {
     }
 }
 
+TEST(PlayerTransport, ADiscWithItsDataTrackFirstPlaysEveryAudioTrack) {
+    // Disc track 1 is 20 s of data; audio tracks 2 (10 s) and 3 (20 s).
+    PlayerFixture f(SyntheticDisc::withTracks({{2, 1500, 750}, {3, 2250, 1500}}));
+    f.playing();
+    EXPECT_STREQ(f.core->disc().discKey, "1020");
+    EXPECT_EQ(f.core->disc().trackCount, 2);
+    EXPECT_EQ(f.currentTrack(), 1);
+    EXPECT_EQ(f.core->position().track(), 1);
+    int lastTrack = 0;
+    for (int i = 0; i < 31 * 3 && f.cd->CdIsPlaying(); ++i) {
+        f.tick();
+        lastTrack = std::max(lastTrack, f.currentTrack());
+    }
+    EXPECT_EQ(lastTrack, 2) << "play ran into the last audio track";
+    EXPECT_FALSE(f.cd->CdIsPlaying());
+    EXPECT_EQ(f.cd->CdGetMilliseconds(), 50'000) << "to the end of disc track 3";
+}
+
 }  // namespace
 }  // namespace karvo::test

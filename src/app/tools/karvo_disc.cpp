@@ -172,16 +172,24 @@ Json cdTextJson(const CdText& text) {
     return {{"artist", text.artist}, {"title", text.title}, {"tracks", tracks}};
 }
 
+// The lengths the player reads for its track table and key: audio tracks
+// 1..count in disc order, whatever the disc numbers them.
+std::vector<int32_t> playerTrackLengths(CdDriver& cd) {
+    std::vector<int32_t> lengths(std::clamp<int>(cd.CdTrackCount(), 0, kMaxTracks));
+    for (size_t t = 0; t < lengths.size(); ++t) lengths[t] = cd.CdTrackLength(static_cast<int16_t>(t + 1));
+    return lengths;
+}
+
 int info(CdDriver& cd, bool json) {
     const std::vector<TrackInfo> tracks = cd.drive().tracks();
-    std::vector<int32_t> lengths;
-    for (const TrackInfo& t : tracks) lengths.push_back(cd.CdTrackLength(static_cast<int16_t>(t.number)));
+    const std::vector<int32_t> lengths = playerTrackLengths(cd);
     const std::string key = MakeDiscKey(lengths);
     const std::optional<DiscIds> ids = ComputeDiscIds(tracks);
     const std::optional<CdText> text = cd.drive().cdText();
+    const size_t shown = std::min(tracks.size(), lengths.size());
     if (json) {
         std::string out = "{\"tracks\":[";
-        for (size_t i = 0; i < tracks.size(); ++i) {
+        for (size_t i = 0; i < shown; ++i) {
             if (i) out += ",";
             out += "{\"number\":" + std::to_string(tracks[i].number) +
                    ",\"lsn\":" + std::to_string(tracks[i].firstSector) + ",\"seconds\":" + std::to_string(lengths[i]) +
@@ -195,7 +203,7 @@ int info(CdDriver& cd, bool json) {
         return 0;
     }
     std::printf("drive   %s\ntracks  %d\n", cd.drive().name().c_str(), cd.CdTrackCount());
-    for (size_t i = 0; i < tracks.size(); ++i)
+    for (size_t i = 0; i < shown; ++i)
         std::printf("track %2d  first sector %6d  %4d s\n", tracks[i].number, tracks[i].firstSector, lengths[i]);
     std::printf("key     %s\n", key.c_str());
     if (ids) std::printf("discid  %s\nfreedb  %s\n", ids->musicBrainz.c_str(), ids->freedb.c_str());
@@ -234,7 +242,9 @@ int lookup(Drive& drive, bool json) {
     return 0;
 }
 
-int play(CdDriver& cd, AudioSink& sink, FileSink* recording, const Options& options, const TrackInfo& track) {
+// `track` as the disc numbers it; `playerTrack` its number among the audio tracks.
+int play(CdDriver& cd, AudioSink& sink, FileSink* recording, const Options& options, const TrackInfo& track,
+         int playerTrack) {
     struct sigaction action {};
     action.sa_handler = onInterrupt;
     sigaction(SIGINT, &action, nullptr);
@@ -245,7 +255,7 @@ int play(CdDriver& cd, AudioSink& sink, FileSink* recording, const Options& opti
         const int64_t fromMs = (int64_t{track.firstSector} * 1000 + kFramesPerSecond - 1) / kFramesPerSecond;
         cd.CdPlayRange(static_cast<int32_t>(fromMs), static_cast<int32_t>(fromMs + int64_t{*options.seconds} * 1000));
     } else {
-        cd.CdPlayTrack(static_cast<int16_t>(track.number));
+        cd.CdPlayTrack(static_cast<int16_t>(playerTrack));
     }
     std::fprintf(stderr, "karvo-disc: playing track %d of \"%s\" to %s\n", track.number, cd.drive().name().c_str(),
                  options.wavPath.empty() ? sink.name().c_str() : options.wavPath.c_str());
@@ -335,8 +345,7 @@ int fit(int argc, char** argv, const std::optional<std::string>& drivePath, cons
     CdDriver cd(std::move(drive), std::make_unique<NullSink>(clock), clock);
     if (!cd.CdOpen()) return fail("cannot use drive " + cd.lastError());
     // The lengths the player reads for its track table.
-    std::vector<int32_t> lengths(std::clamp<int>(cd.CdTrackCount(), 0, kMaxTracks));
-    for (size_t t = 0; t < lengths.size(); ++t) lengths[t] = cd.CdTrackLength(static_cast<int16_t>(t + 1));
+    const std::vector<int32_t> lengths = playerTrackLengths(cd);
     cd.CdClose();
     const std::optional<FitResult> result = RunFitSearch(lengths, *minutes, *sides);
     std::printf("%s\n", result ? result->program.c_str() : "");
@@ -368,6 +377,7 @@ int run(int argc, char** argv) {
     if (options.command == "lookup") return lookup(*drive, options.json);
 
     TrackInfo track;
+    int playerTrack = 0;
     if (options.command == "play" || options.command == "extract") {
         const std::vector<TrackInfo> tracks = drive->tracks();
         const auto found =
@@ -375,6 +385,7 @@ int run(int argc, char** argv) {
         if (found == tracks.end())
             return fail("drive \"" + drive->name() + "\" has no audio track " + std::to_string(*options.track));
         track = *found;
+        playerTrack = static_cast<int>(found - tracks.begin()) + 1;
     }
 
     std::unique_ptr<AudioSink> sink;
@@ -397,7 +408,8 @@ int run(int argc, char** argv) {
     const std::string winIni = winIniOf(dataDir);
     CdDriver cd(std::move(drive), std::move(sink), clock, CdDriverConfig{winIni, readOwnSettings(winIni).quietSpeed});
     if (!cd.CdOpen()) return fail("cannot use drive " + cd.lastError());
-    return options.command == "info" ? info(cd, options.json) : play(cd, sinkRef, recording, options, track);
+    return options.command == "info" ? info(cd, options.json)
+                                     : play(cd, sinkRef, recording, options, track, playerTrack);
 }
 
 }  // namespace
