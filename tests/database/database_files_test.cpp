@@ -248,7 +248,7 @@ TEST(DatabaseFiles, DamagedFileThatCannotBeMovedIsNeverWrittenOver) {
     EXPECT_EQ(load.damaged[0].movedTo, "");
     EXPECT_NE(load.notice().find("will not be written over"), std::string::npos) << load.notice();
     addDisc(db, "245", "A", 1);
-    SaveErrors saved = files.save(db);
+    SaveFailures saved = files.save(db);
     EXPECT_FALSE(saved.ok());
     EXPECT_EQ(hex(readAll(dir / "KARVO.TRI")), "39 30");
 }
@@ -286,7 +286,7 @@ TEST(DatabaseFiles, InterruptedSaveLeavesTheOldFileWhole) {
         test::FailingFileSystem failing;
         failing.failAt = failAt;
         DatabaseFiles files(dir.string(), failing);
-        SaveErrors result = files.save(newDb);
+        SaveFailures result = files.save(newDb);
         if (failing.calls < failAt) {
             EXPECT_TRUE(result.ok());
             break;
