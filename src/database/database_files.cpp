@@ -197,8 +197,9 @@ void takeOver(FileSystem& fs, Content& content, const char* list, DatabaseLoad& 
 
 DatabaseLoad DatabaseFiles::load(Database& db) {
     DatabaseLoad report;
-    DiscFileContent discs = readDiscFile(fs_, pathOf(kDiscFileName));
-    TrackFileContent tracks = readTrackFile(fs_, pathOf(kTrackFileName));
+    const OpenMode mode = readOnly() ? OpenMode::ReadOnly : OpenMode::ReadWrite;
+    DiscFileContent discs = readDiscFile(fs_, pathOf(kDiscFileName), mode);
+    TrackFileContent tracks = readTrackFile(fs_, pathOf(kTrackFileName), mode);
     // One file the program may only read makes the whole folder read-only:
     // saving the other alone would part the discs from their tracks.
     for (const FileReading* f : {&discs.file, &tracks.file})

@@ -14,9 +14,9 @@ namespace {
 
 bool same(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
-// The fields KARVO.CDI keeps of the disc, but for its last position.
+// The fields KARVO.CDI keeps of a disc, but for its last position.
 bool sameDisc(const CurrentDisc& a, const CurrentDisc& b) {
-    return same(a.discKey, b.discKey) && same(a.artist, b.artist) && same(a.title, b.title) &&
+    return same(a.artist, b.artist) && same(a.title, b.title) &&
            same(a.playList, b.playList) && same(a.prgList, b.prgList) && a.shuffle == b.shuffle &&
            a.program == b.program && a.repeat == b.repeat && a.trackCount == b.trackCount;
 }
@@ -60,10 +60,11 @@ AutoSave::Changes AutoSave::changes() const {
     Changes c;
     if (core_.discLoaded()) {
         const CurrentDisc& disc = core_.disc();
-        if (!savedDisc_ || !sameDisc(disc, *savedDisc_)) {
+        if (!savedDisc_ || !same(disc.discKey, savedDisc_->discKey)) {
             c.discs = c.tracks = c.edit = true;
         } else {
-            c.tracks = c.edit = !sameTracks(disc, *savedDisc_);
+            c.discs = c.edit = !sameDisc(disc, *savedDisc_);
+            if (!sameTracks(disc, *savedDisc_)) c.tracks = c.edit = true;
             if (!same(disc.lastPosition, savedDisc_->lastPosition)) {
                 c.discs = true;
                 // A new track, a stop or the end of the order is worth more

@@ -103,4 +103,65 @@ private:
     };
 };
 
+// Real files, except that one kind of call fails with EIO for one file:
+// `call` is "open", "write", "sync", "close", "rename" or "sync folder"
+// (the folder sync that follows the file's rename), and `file` the name the
+// file is saved under (its temporary file counts as it). `failures` counts
+// the calls that failed.
+class FaultOnFile : public FileSystem {
+public:
+    FaultOnFile(std::string fileName, std::string callName) : file(std::move(fileName)), call(std::move(callName)) {}
+    std::string file, call;
+    int failures = 0;
+
+    std::unique_ptr<RawFile> open(const std::string& path, OpenMode mode, int& osError) override {
+        if (mode != OpenMode::Create) return FileSystem::open(path, mode, osError);
+        const bool ours = isOurs(path);
+        if (ours && hits("open")) {
+            osError = 5;
+            return nullptr;
+        }
+        auto inner = FileSystem::open(path, mode, osError);
+        return inner && ours ? std::make_unique<File>(*this, std::move(inner)) : std::move(inner);
+    }
+    int rename(const std::string& from, const std::string& to) override {
+        renamedOurs_ = isOurs(from);
+        return renamedOurs_ && hits("rename") ? 5 : FileSystem::rename(from, to);
+    }
+    int syncDirectory(const std::string& folder) override {
+        const bool ours = renamedOurs_;
+        renamedOurs_ = false;
+        return ours && hits("sync folder") ? 5 : FileSystem::syncDirectory(folder);
+    }
+
+private:
+    bool renamedOurs_ = false;
+
+    bool isOurs(const std::string& path) const { return fs::path(path).filename().string() == file + ".tmp"; }
+    bool hits(const std::string& what) {
+        if (what != call) return false;
+        ++failures;
+        return true;
+    }
+
+    class File : public RawFile {
+    public:
+        File(FaultOnFile& fs, std::unique_ptr<RawFile> inner) : fs_(fs), inner_(std::move(inner)) {}
+        IoResult read(void* dst, size_t count) override { return inner_->read(dst, count); }
+        IoResult write(const void* src, size_t count) override {
+            return fs_.hits("write") ? IoResult{0, 5} : inner_->write(src, count);
+        }
+        int seekRelative(int64_t offset) override { return inner_->seekRelative(offset); }
+        int sync() override { return fs_.hits("sync") ? 5 : inner_->sync(); }
+        int close() override {
+            const int e = inner_->close();
+            return fs_.hits("close") ? 5 : e;
+        }
+
+    private:
+        FaultOnFile& fs_;
+        std::unique_ptr<RawFile> inner_;
+    };
+};
+
 }  // namespace karvo::test
