@@ -61,10 +61,10 @@ AutoSave::Changes AutoSave::changes() const {
     if (core_.discLoaded()) {
         const CurrentDisc& disc = core_.disc();
         if (!savedDisc_ || !same(disc.discKey, savedDisc_->discKey)) {
-            c.discs = c.tracks = c.edit = true;
+            c.discs = c.tracks = c.edit = c.disc = true;
         } else {
-            c.discs = c.edit = !sameDisc(disc, *savedDisc_);
-            if (!sameTracks(disc, *savedDisc_)) c.tracks = c.edit = true;
+            c.discs = c.edit = c.disc = !sameDisc(disc, *savedDisc_);
+            if (!sameTracks(disc, *savedDisc_)) c.tracks = c.edit = c.disc = true;
             if (!same(disc.lastPosition, savedDisc_->lastPosition)) {
                 c.discs = true;
                 // A new track, a stop or the end of the order is worth more
@@ -103,8 +103,17 @@ void AutoSave::write(const Changes& due, int64_t nowMs) {
     if (teller_) attempt.emplace(*teller_);
     bool ok = true;
     if (due.discs || due.tracks) {
-        const SaveFailures failed =
-            SaveDatabase(files_, db_, core_.disc(), core_.discLoaded(), DatabaseParts{due.discs, due.tracks});
+        const DatabaseParts parts{due.discs, due.tracks};
+        // Only the position moved: the stored record takes just that, so
+        // that edits a database window made to it meanwhile stay.
+        DiscRecord* stored = nullptr;
+        if (!due.disc && core_.discLoaded() && db_.discs) {
+            const int i = db_.discs->indexOfKey(core_.disc().discKey);
+            if (i >= 0) stored = &db_.discs->at(i);
+        }
+        if (stored) stored->lastPosition = core_.disc().lastPosition;
+        const SaveFailures failed = stored ? files_.save(db_, parts)
+                                           : SaveDatabase(files_, db_, core_.disc(), core_.discLoaded(), parts);
         if (failed.ok())
             markDatabaseSaved();
         else

@@ -51,6 +51,7 @@ private:
         bool tracks = false;    // KARVO.TRI
         bool settings = false;  // KARVO.DAT
         bool edit = false;      // more than the position of the playing track moved on
+        bool disc = false;      // the disc in the drive changed in more than its position
         bool any() const { return discs || tracks || settings; }
     };
     Changes changes() const;

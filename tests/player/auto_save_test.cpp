@@ -135,6 +135,11 @@ TEST(AutoSave, PlayKeepsThePositionOnDiskWithinFifteenSeconds) {
     a.start();
     const int trackWrites = a.disk.replaced["KARVO.TRI"];
     const int discWrites = a.disk.replaced["KARVO.CDI"];
+    // A database window's edit of the stored disc, not yet taken into the
+    // disc in the drive: position saves leave it alone.
+    const std::string key = a.f.core->disc().discKey;
+    TrackRecord& stored3 = a.f.db.trackCollection().at(a.f.db.trackCollection().indexOfKey(key, 3));
+    stored3.play = false;
     a.f.core->playPause();
     a.f.settle();
     int worst = 0;
@@ -150,6 +155,7 @@ TEST(AutoSave, PlayKeepsThePositionOnDiskWithinFifteenSeconds) {
     EXPECT_GE(perTwoMinutes, 8);
     EXPECT_LE(perTwoMinutes, 10) << "every 14 s and one at the track change";
     EXPECT_EQ(a.disk.replaced["KARVO.TRI"], trackWrites);
+    EXPECT_FALSE(a.f.db.track(key, 3)->play) << "the window's edit was overwritten";
 
     // Stopping is written at once, then nothing.
     a.f.core->stop();
