@@ -152,7 +152,6 @@ public:
     void tell(const SaveFailures& failures) const;
 
 private:
-
     std::string dataDir_;
     FileSystem& fs_;
     SaveFailureTeller* teller_ = nullptr;
