@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -47,6 +48,28 @@ inline std::vector<std::string> namesIn(const fs::path& dir) {
     return names;
 }
 
+// An open file whose write, sync and close fail with EIO whenever
+// `fails(call)` says so for "write", "sync" or "close".
+class FaultyFile : public RawFile {
+public:
+    FaultyFile(std::unique_ptr<RawFile> inner, std::function<bool(const char* call)> fails)
+        : inner_(std::move(inner)), fails_(std::move(fails)) {}
+    IoResult read(void* dst, size_t count) override { return inner_->read(dst, count); }
+    IoResult write(const void* src, size_t count) override {
+        return fails_("write") ? IoResult{0, 5} : inner_->write(src, count);
+    }
+    int seekRelative(int64_t offset) override { return inner_->seekRelative(offset); }
+    int sync() override { return fails_("sync") ? 5 : inner_->sync(); }
+    int close() override {
+        const int e = inner_->close();
+        return fails_("close") ? 5 : e;
+    }
+
+private:
+    std::unique_ptr<RawFile> inner_;
+    std::function<bool(const char*)> fails_;
+};
+
 // Real files, except that the `failAt`-th call (1-based) of open, write,
 // sync, close, rename or folder sync fails with EIO. `calls` counts them;
 // `failedCall` names the call that failed and its file.
@@ -63,7 +86,8 @@ public:
             return nullptr;
         }
         auto file = FileSystem::open(path, mode, osError);
-        return file ? std::make_unique<File>(*this, std::move(file)) : nullptr;
+        if (!file) return nullptr;
+        return std::make_unique<FaultyFile>(std::move(file), [this](const char* call) { return step(call); });
     }
     int rename(const std::string& from, const std::string& to) override {
         openPath_ = from;
@@ -83,24 +107,6 @@ private:
         return true;
     }
 
-    class File : public RawFile {
-    public:
-        File(FailingFileSystem& fs, std::unique_ptr<RawFile> inner) : fs_(fs), inner_(std::move(inner)) {}
-        IoResult read(void* dst, size_t count) override { return inner_->read(dst, count); }
-        IoResult write(const void* src, size_t count) override {
-            return fs_.step("write") ? IoResult{0, 5} : inner_->write(src, count);
-        }
-        int seekRelative(int64_t offset) override { return inner_->seekRelative(offset); }
-        int sync() override { return fs_.step("sync") ? 5 : inner_->sync(); }
-        int close() override {
-            int e = inner_->close();
-            return fs_.step("close") ? 5 : e;
-        }
-
-    private:
-        FailingFileSystem& fs_;
-        std::unique_ptr<RawFile> inner_;
-    };
 };
 
 // Real files, except that one kind of call fails with EIO for one file:
@@ -122,7 +128,8 @@ public:
             return nullptr;
         }
         auto inner = FileSystem::open(path, mode, osError);
-        return inner && ours ? std::make_unique<File>(*this, std::move(inner)) : std::move(inner);
+        if (!inner || !ours) return inner;
+        return std::make_unique<FaultyFile>(std::move(inner), [this](const char* call) { return hits(call); });
     }
     int rename(const std::string& from, const std::string& to) override {
         renamedOurs_ = isOurs(from);
@@ -143,25 +150,6 @@ private:
         ++failures;
         return true;
     }
-
-    class File : public RawFile {
-    public:
-        File(FaultOnFile& fs, std::unique_ptr<RawFile> inner) : fs_(fs), inner_(std::move(inner)) {}
-        IoResult read(void* dst, size_t count) override { return inner_->read(dst, count); }
-        IoResult write(const void* src, size_t count) override {
-            return fs_.hits("write") ? IoResult{0, 5} : inner_->write(src, count);
-        }
-        int seekRelative(int64_t offset) override { return inner_->seekRelative(offset); }
-        int sync() override { return fs_.hits("sync") ? 5 : inner_->sync(); }
-        int close() override {
-            const int e = inner_->close();
-            return fs_.hits("close") ? 5 : e;
-        }
-
-    private:
-        FaultOnFile& fs_;
-        std::unique_ptr<RawFile> inner_;
-    };
 };
 
 }  // namespace karvo::test
