@@ -279,11 +279,16 @@ int run(int argc, char** argv) {
 
     bool saved = false;
     auto endSession = [&] {
+        // The session may be going away with the screen: stderr, not a box.
         saveTeller.setWindowUp(false);
         if (!saved) core.sessionEnd();
         saved = true;
     };
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&](QSessionManager&) { endSession(); });
+    // A session that asks for its data may go on after all.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&](QSessionManager&) {
+        endSession();
+        saveTeller.setWindowUp(window.isVisible());
+    });
 
     std::unique_ptr<QSocketNotifier> termNotifier;
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {
