@@ -41,54 +41,57 @@ AutoSave::AutoSave(PlayerCore& core, Database& db, DatabaseFiles& files, const C
     : core_(core), db_(db), files_(files), clock_(clock), teller_(teller) {}
 
 void AutoSave::start(bool settingsStored) {
-    if (core_.discLoaded())
-        savedDisc_ = core_.disc();
-    else
-        savedDisc_.reset();
-    if (settingsStored)
-        savedSettings_ = encodeSettingsRecord(core_.settings());
-    else
-        savedSettings_.reset();
-    savedDiscCount_ = countOf(db_.discs);
-    savedTrackCount_ = countOf(db_.tracks);
+    saved_ = now();
+    if (!settingsStored) saved_.settings.reset();
+    failed_.reset();
     editDueMs_.reset();
     positionSavedMs_ = clock_.nowMs();
     retryMs_ = 0;
 }
 
-AutoSave::Changes AutoSave::changes() const {
+AutoSave::State AutoSave::now() const {
+    State s;
+    if (core_.discLoaded()) s.disc = core_.disc();
+    s.settings = encodeSettingsRecord(core_.settings());
+    s.discCount = countOf(db_.discs);
+    s.trackCount = countOf(db_.tracks);
+    return s;
+}
+
+AutoSave::Changes AutoSave::changesSince(const State& before) const {
     Changes c;
     if (core_.discLoaded()) {
         const CurrentDisc& disc = core_.disc();
-        if (!savedDisc_ || !same(disc.discKey, savedDisc_->discKey)) {
-            c.discs = c.tracks = c.edit = c.disc = true;
+        if (!before.disc || !same(disc.discKey, before.disc->discKey)) {
+            c.discs = c.tracks = c.user = true;
         } else {
-            c.discs = c.edit = c.disc = !sameDisc(disc, *savedDisc_);
-            if (!sameTracks(disc, *savedDisc_)) c.tracks = c.edit = c.disc = true;
-            if (!same(disc.lastPosition, savedDisc_->lastPosition)) {
+            c.discs = c.user = !sameDisc(disc, *before.disc);
+            if (!sameTracks(disc, *before.disc)) c.tracks = c.user = true;
+            if (!same(disc.lastPosition, before.disc->lastPosition)) {
                 c.discs = true;
                 // A new track, a stop or the end of the order is worth more
                 // than the seconds of the same track.
-                if (PositionFromText(disc.lastPosition).track() != PositionFromText(savedDisc_->lastPosition).track())
-                    c.edit = true;
+                c.edit = PositionFromText(disc.lastPosition).track() !=
+                         PositionFromText(before.disc->lastPosition).track();
             }
         }
     }
     // Other windows add and remove discs and tracks of other discs.
-    if (countOf(db_.discs) != savedDiscCount_) c.discs = c.edit = true;
-    if (countOf(db_.tracks) != savedTrackCount_) c.tracks = c.edit = true;
-    if (!savedSettings_ || encodeSettingsRecord(core_.settings()) != *savedSettings_) c.settings = c.edit = true;
+    if (countOf(db_.discs) != before.discCount) c.discs = c.user = true;
+    if (countOf(db_.tracks) != before.trackCount) c.tracks = c.user = true;
+    if (!before.settings || encodeSettingsRecord(core_.settings()) != *before.settings) c.settings = c.user = true;
+    c.edit = c.edit || c.user;
     return c;
 }
 
 void AutoSave::check() {
-    const Changes due = changes();
+    const Changes due = changesSince(saved_);
     if (!due.any()) {
         editDueMs_.reset();
         return;
     }
     const int64_t now = clock_.nowMs();
-    if (now < retryMs_) return;
+    if (failed_ && (now < retryMs_ || !changesSince(*failed_).user)) return;
     if (due.edit) {
         if (!editDueMs_) editDueMs_ = now + kEditDelayMs;
         if (now < *editDueMs_) return;
@@ -107,33 +110,36 @@ void AutoSave::write(const Changes& due, int64_t nowMs) {
         // Only the position moved: the stored record takes just that, so
         // that edits a database window made to it meanwhile stay.
         DiscRecord* stored = nullptr;
-        if (!due.disc && core_.discLoaded() && db_.discs) {
+        if (!due.user && core_.discLoaded() && db_.discs) {
             const int i = db_.discs->indexOfKey(core_.disc().discKey);
             if (i >= 0) stored = &db_.discs->at(i);
         }
         if (stored) stored->lastPosition = core_.disc().lastPosition;
         const SaveFailures failed = stored ? files_.save(db_, parts)
                                            : SaveDatabase(files_, db_, core_.disc(), core_.discLoaded(), parts);
-        if (failed.ok())
-            markDatabaseSaved();
-        else
+        if (failed.ok()) {
+            const State written = now();
+            saved_.disc = written.disc;
+            saved_.discCount = written.discCount;
+            saved_.trackCount = written.trackCount;
+        } else {
             ok = false;
+        }
         positionSavedMs_ = nowMs;
     }
     if (due.settings) {
         if (files_.saveSettings(core_.settings()))
-            savedSettings_ = encodeSettingsRecord(core_.settings());
+            saved_.settings = encodeSettingsRecord(core_.settings());
         else
             ok = false;
     }
     editDueMs_.reset();
-    if (!ok) retryMs_ = nowMs + kRetryMs;
-}
-
-void AutoSave::markDatabaseSaved() {
-    if (core_.discLoaded()) savedDisc_ = core_.disc();
-    savedDiscCount_ = countOf(db_.discs);
-    savedTrackCount_ = countOf(db_.tracks);
+    if (ok) {
+        failed_.reset();
+    } else {
+        failed_ = now();
+        retryMs_ = nowMs + kRetryMs;
+    }
 }
 
 }  // namespace karvo

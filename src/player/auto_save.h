@@ -18,11 +18,13 @@ class SaveFailureTeller;
 // selection, program, mode) or to the settings is written within
 // kEditDelayMs of being seen, changes close together in one save; while
 // play goes on in one track the last position is written every
-// kPositionIntervalMs, and at once when the track changes or play stops.
+// kPositionIntervalMs, and soon after the track changes or play stops.
 // Only what changed since the last save is written, so a stopped player
-// writes nothing. After a failed save the change stays pending and the next
-// attempt waits kRetryMs. The caller runs check() from its timer; every
-// call runs on the GUI thread.
+// writes nothing. A failed save is told once; the change stays pending and
+// is tried again with the user's next change (at most every kRetryMs) and
+// at the end of the run, so a full disk does not bring a message every few
+// seconds. The caller runs check() from its timer; every call runs on the
+// GUI thread.
 class AutoSave {
 public:
     // Coalesces the changes of a drag or of typing into one save, well
@@ -31,7 +33,7 @@ public:
     // A restart resumes within 15 s of where play was: one check interval
     // and a slow save fit in the second that is left.
     static constexpr int64_t kPositionIntervalMs = 14000;
-    // A full or failing disk is told once per attempt: not every second.
+    // After a failure, attempts (and their messages) come no closer.
     static constexpr int64_t kRetryMs = 30000;
 
     // All references must outlive this object; `teller` may be null.
@@ -46,17 +48,24 @@ public:
     void check();
 
 private:
+    // What the player held at one moment, as far as the files keep it.
+    struct State {
+        std::optional<CurrentDisc> disc;  // none while no disc is loaded
+        std::optional<SettingsBytes> settings;
+        int discCount = 0;
+        int trackCount = 0;
+    };
     struct Changes {
         bool discs = false;     // KARVO.CDI
         bool tracks = false;    // KARVO.TRI
         bool settings = false;  // KARVO.DAT
-        bool edit = false;      // more than the position of the playing track moved on
-        bool disc = false;      // the disc in the drive changed in more than its position
+        bool user = false;      // the user changed the disc, its tracks, the settings or the database
+        bool edit = false;      // user, or the playing track changed or play stopped
         bool any() const { return discs || tracks || settings; }
     };
-    Changes changes() const;
+    State now() const;
+    Changes changesSince(const State& before) const;
     void write(const Changes& due, int64_t nowMs);
-    void markDatabaseSaved();
 
     PlayerCore& core_;
     Database& db_;
@@ -64,13 +73,11 @@ private:
     const Clock& clock_;
     SaveFailureTeller* teller_;
 
-    std::optional<CurrentDisc> savedDisc_;  // the disc in the drive as last written
-    std::optional<SettingsBytes> savedSettings_;
-    int savedDiscCount_ = 0;
-    int savedTrackCount_ = 0;
+    State saved_;                       // as the files hold it
+    std::optional<State> failed_;       // as the last failed attempt tried to write it
     std::optional<int64_t> editDueMs_;  // when the pending edit is written
     int64_t positionSavedMs_ = 0;
-    int64_t retryMs_ = 0;  // no attempt before this
+    int64_t retryMs_ = 0;  // no attempt after a failure before this
 };
 
 }  // namespace karvo

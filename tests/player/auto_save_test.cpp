@@ -166,9 +166,10 @@ TEST(AutoSave, PlayKeepsThePositionOnDiskWithinFifteenSeconds) {
     EXPECT_EQ(a.disk.writes(), writes);
 }
 
-TEST(AutoSave, AFailedSaveIsToldOnceKeepsTheChangeAndIsTriedAgain) {
+TEST(AutoSave, AFailedSaveIsToldOnceKeepsTheChangeAndIsTriedWithTheNextOne) {
     AutoSaveFixture a;
     a.start();
+    const std::string oldTitle = a.stored().title;
     a.disk.full = "KARVO.CDI";
     std::strcpy(a.f.core->disc().title, "Kept in memory");
     a.f.core->settings().windowTop = 44;
@@ -180,11 +181,20 @@ TEST(AutoSave, AFailedSaveIsToldOnceKeepsTheChangeAndIsTriedAgain) {
         << told;
     EXPECT_EQ(a.files.loadSettings().record.windowTop, 44) << "the other file is written";
 
-    a.run(AutoSave::kRetryMs - 3000);
-    EXPECT_EQ(a.f.prompts.boxes.size(), 1u) << "no message every second";
+    // Playing on, across a change of track, brings no new attempt.
+    a.f.core->playPause();
+    a.f.settle();
+    a.run(60000);
+    EXPECT_EQ(a.f.prompts.boxes.size(), 1u) << "no message with every position";
     a.disk.full.clear();
-    a.run(4000);
+    a.run(20000);
+    EXPECT_EQ(a.stored().title, oldTitle) << "written only with the next change";
+
+    // The user's next change takes the pending one along.
+    a.f.core->settings().windowTop = 45;
+    a.run(2000);
     EXPECT_EQ(a.stored().title, "Kept in memory");
+    EXPECT_EQ(a.files.loadSettings().record.windowTop, 45);
     EXPECT_EQ(a.f.prompts.boxes.size(), 1u);
 }
 
