@@ -41,7 +41,7 @@ AutoSave::AutoSave(PlayerCore& core, Database& db, DatabaseFiles& files, const C
     : core_(core), db_(db), files_(files), clock_(clock), teller_(teller) {}
 
 void AutoSave::start(bool settingsStored) {
-    saved_ = now();
+    saved_ = current();
     if (!settingsStored) saved_.settings.reset();
     failed_.reset();
     editDueMs_.reset();
@@ -49,7 +49,7 @@ void AutoSave::start(bool settingsStored) {
     retryMs_ = 0;
 }
 
-AutoSave::State AutoSave::now() const {
+AutoSave::State AutoSave::current() const {
     State s;
     if (core_.discLoaded()) s.disc = core_.disc();
     s.settings = encodeSettingsRecord(core_.settings());
@@ -118,7 +118,7 @@ void AutoSave::write(const Changes& due, int64_t nowMs) {
         const SaveFailures failed = stored ? files_.save(db_, parts)
                                            : SaveDatabase(files_, db_, core_.disc(), core_.discLoaded(), parts);
         if (failed.ok()) {
-            const State written = now();
+            const State written = current();
             saved_.disc = written.disc;
             saved_.discCount = written.discCount;
             saved_.trackCount = written.trackCount;
@@ -137,7 +137,7 @@ void AutoSave::write(const Changes& due, int64_t nowMs) {
     if (ok) {
         failed_.reset();
     } else {
-        failed_ = now();
+        failed_ = current();
         retryMs_ = nowMs + kRetryMs;
     }
 }

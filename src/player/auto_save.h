@@ -63,7 +63,7 @@ private:
         bool edit = false;      // user, or the playing track changed or play stopped
         bool any() const { return discs || tracks || settings; }
     };
-    State now() const;
+    State current() const;
     Changes changesSince(const State& before) const;
     void write(const Changes& due, int64_t nowMs);
 
