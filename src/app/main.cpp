@@ -44,11 +44,13 @@
 #include "platform/own_settings.h"
 #include "platform/profile.h"
 #include "platform/random.h"
+#include "platform/save_failures.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/help_viewer.h"
 #include "platform/ui/modal_guard.h"
 #include "platform/ui/qt_prompts.h"
 #include "platform/ui/qt_text.h"
+#include "player/auto_save.h"
 #include "player/command_line.h"
 #include "player/data_dir_files.h"
 #include "player/player_core.h"
@@ -156,7 +158,7 @@ int run(int argc, char** argv) {
     if (!ensureDataDir(dataDir, &error)) return fail(error);
     DatabaseFiles databaseFiles(dataDir);
     const std::string winIniPath = databaseFiles.pathOf(kWinIniName);
-    ProfileFile winIni(winIniPath);
+    ProfileFile winIni(winIniPath, databaseFiles.profileWriter());
 
     SystemClock clock;
     DriveRequest request;
@@ -179,6 +181,9 @@ int run(int argc, char** argv) {
     addProgramBitmaps(bitmaps, scale);
 
     QtPrompts prompts;
+    // Failed saves: message boxes while the window is up, stderr before and after.
+    SaveFailureTeller saveTeller(prompts);
+    databaseFiles.setTeller(&saveTeller);
     Database db;
     DataDirFiles files(databaseFiles);
     TimeSeededRandom random;
@@ -245,6 +250,8 @@ int run(int argc, char** argv) {
 
     const SetUpResult setUp = core.setUp();
     if (!setUp.ok) return fail(setUp.error);
+    AutoSave autoSave(core, db, databaseFiles, clock, &saveTeller);
+    autoSave.start(files.settingsRead());
 
     remote = std::make_unique<CoreRemote>(core, cd);
     // Media players show the lyrics of the current song, parts one after another.
@@ -272,6 +279,7 @@ int run(int argc, char** argv) {
         if (ticking) return;
         ticking = true;
         core.tick();
+        autoSave.check();
         window.afterTick();
         pacer.wake();
         ticking = false;
@@ -279,10 +287,16 @@ int run(int argc, char** argv) {
 
     bool saved = false;
     auto endSession = [&] {
-        if (!saved && !core.sessionEnd()) std::fprintf(stderr, "karvo: %s\n", files.lastError().c_str());
+        // The session may be going away with the screen: stderr, not a box.
+        saveTeller.setWindowUp(false);
+        if (!saved) core.sessionEnd();
         saved = true;
     };
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&](QSessionManager&) { endSession(); });
+    // A session that asks for its data may go on after all.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&](QSessionManager&) {
+        endSession();
+        saveTeller.setWindowUp(window.isVisible());
+    });
 
     std::unique_ptr<QSocketNotifier> termNotifier;
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {
@@ -301,16 +315,18 @@ int run(int argc, char** argv) {
     }
 
     window.show();
+    saveTeller.setWindowUp(true);
     tick.start();
 
     const int status = app.exec();
     tick.stop();
+    saveTeller.setWindowUp(false);
     HelpViewer::quit();
     // The secondary windows hand the drive back to the player: they go first.
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != &window) w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (!core.shutdown()) std::fprintf(stderr, "karvo: %s\n", files.lastError().c_str());
+    core.shutdown();
     return status;
 }
 

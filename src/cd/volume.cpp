@@ -90,7 +90,7 @@ void VolumeControl::setDevice(int index) {
 }
 
 void VolumeControl::set(uint32_t volume) {
-    if (device_ == kStream) {
+    if (device_ == kStream || device_ == kNone) {
         gain_.store(volume, std::memory_order_relaxed);
         if (serverVolume_) serverVolume_->setOwnVolume(volume);
     } else if (device_ > 0 && mixer()) {
@@ -99,9 +99,8 @@ void VolumeControl::set(uint32_t volume) {
 }
 
 uint32_t VolumeControl::get() {
-    if (device_ == kStream) return gain_.load(std::memory_order_relaxed);
-    if (device_ > 0 && mixer()) return mixer_->get(mixer_->controls[device_ - 1]);
-    return 0;
+    if (device_ > 0) return mixer() ? mixer_->get(mixer_->controls[device_ - 1]) : 0;
+    return gain_.load(std::memory_order_relaxed);
 }
 
 void VolumeControl::applyGain(std::span<int16_t> interleaved) const {

@@ -14,8 +14,10 @@ class AudioSink;
 // The volume devices: 0 is the stream's own volume (on the sound server when
 // the sink has one, else a software gain per channel on the samples),
 // 1.. are the ALSA mixer controls of "default" that have a playback volume,
-// -1 is none (volume calls then change nothing). Volumes are 32-bit: low
-// word left, high word right, 0..65535. GUI thread, except applyGain.
+// -1 is none. With none chosen the volume calls act on the stream's gain,
+// which every player has: the knob then shows what is heard and still turns
+// it. Volumes are 32-bit: low word left, high word right, 0..65535. GUI
+// thread, except applyGain.
 class VolumeControl {
 public:
     // `sink`, when given, must outlive this object.
@@ -29,7 +31,7 @@ public:
     void setDevice(int index);
     int device() const { return device_; }
     void set(uint32_t volume);
-    // 0 when no device is chosen or the mixer cannot be read.
+    // 0 when the mixer cannot be read.
     uint32_t get();
 
     // The stream gain on interleaved stereo samples; playback thread.

@@ -63,7 +63,8 @@ namespace {
 std::string streamFailure(const ObjectStream& stream) {
     if (stream.status() == StreamStatus::AccessError || stream.status() == StreamStatus::OpenError)
         return osErrorText(stream.statusDetail());
-    if (stream.status() == StreamStatus::WriteError) return "the disk is full";
+    // A write the medium took only in part: it is full.
+    if (stream.status() == StreamStatus::WriteError) return osErrorText(ENOSPC);
     return streamStatusName(stream.status());
 }
 

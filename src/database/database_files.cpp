@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
@@ -17,6 +18,10 @@ namespace {
 constexpr int kMaxSetAsideNumber = 999;
 
 std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// What the system says when it will not let a file be written; the file
+// can still be read.
+bool refusesWriting(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
 std::string damageReason(const ObjectStream& stream) {
     std::string name = streamStatusName(stream.status());
@@ -44,21 +49,32 @@ FileReading readCollectionFile(FileSystem& fs, const std::string& path, OpenMode
         file.reason = osErrorText(e);
         return file;
     }
-    BufferedFileStream stream(path, mode, kDatabaseBufferSize, fs);
-    if (!stream.ok()) {
-        file.state = stream.statusDetail() == ENOENT ? FileState::Missing : FileState::Unopenable;
-        file.reason = osErrorText(stream.statusDetail());
+    auto stream = std::make_unique<BufferedFileStream>(path, mode, kDatabaseBufferSize, fs);
+    if (!stream->ok() && mode == OpenMode::ReadWrite && refusesWriting(stream->statusDetail())) {
+        file.readOnly = true;
+        file.reason = osErrorText(stream->statusDetail());
+        stream = std::make_unique<BufferedFileStream>(path, OpenMode::ReadOnly, kDatabaseBufferSize, fs);
+    }
+    if (!stream->ok()) {
+        file.state = stream->statusDetail() == ENOENT ? FileState::Missing : FileState::Unopenable;
+        file.reason = osErrorText(stream->statusDetail());
+        file.readOnly = false;
         return file;
     }
     file.state = FileState::Read;
     // An empty file is what a save that never got to write left behind: no collection.
     if (size == 0) return file;
-    std::unique_ptr<Collection> collection = read(stream);
-    if (!stream.ok()) {
+    std::unique_ptr<Collection> collection = read(*stream);
+    if (!stream->ok()) {
         file.state = FileState::Damaged;
-        file.reason = damageReason(stream);
+        file.reason = damageReason(*stream);
         return file;
     }
+    // Any byte after the collection is not the program's; reading it at the
+    // end of the file only puts the stream in error, which no longer matters.
+    uint8_t extra = 0;
+    stream->readBytes(&extra, 1);
+    file.trailingData = stream->ok();
     out = std::move(collection);
     return file;
 }
@@ -118,6 +134,9 @@ SettingsFileContent readSettingsFile(FileSystem& fs, const std::string& path) {
 
 std::string DatabaseLoad::notice() const {
     std::string text;
+    if (!readOnlyReason.empty())
+        text = "Changes cannot be saved in " + readOnlyFolder + " (" + readOnlyReason +
+               "). The stored discs and songs are shown, but nothing is written there.";
     for (const auto& f : damaged) {
         if (!text.empty()) text += "\n";
         text += f.name + " could not be read (" + f.reason + ")";
@@ -130,11 +149,17 @@ std::string DatabaseLoad::notice() const {
 
 DatabaseFiles::DatabaseFiles(std::string dataDir, FileSystem& fs) : dataDir_(std::move(dataDir)), fs_(fs) {
     registerDatabaseTypes();
+    if (int e = fs_.checkWritable(dataDir_.empty() ? "." : dataDir_); e != 0) readOnlyReason_ = osErrorText(e);
+}
+
+void DatabaseFiles::tell(const SaveFailures& failures) const {
+    if (teller_) teller_->tell(failures);
 }
 
 std::string DatabaseFiles::pathOf(std::string_view name) const { return findFileIgnoringCase(dataDir_, name); }
 
 void DatabaseFiles::createSongDirectories() {
+    if (readOnly()) return;
     std::string songs = pathOf(kSongsDirName);
     ::mkdir(songs.c_str(), 0777);
     std::string trade = findFileIgnoringCase(songs, kTradeDirName);
@@ -155,11 +180,11 @@ std::string setAside(FileSystem& fs, const std::string& path) {
 }
 
 template <class Content>
-void takeOver(FileSystem& fs, Content& content, const char* list, DatabaseLoad& report, bool& keep) {
+void takeOver(FileSystem& fs, Content& content, const char* list, DatabaseLoad& report, bool& keep, bool readOnly) {
     keep = false;
     if (content.file.state != FileState::Damaged) return;
     SetAsideFile f{fileName(content.file.path), {}, content.file.reason, list};
-    std::string moved = setAside(fs, content.file.path);
+    std::string moved = readOnly ? std::string() : setAside(fs, content.file.path);
     if (moved.empty()) {
         keep = true;
     } else {
@@ -172,32 +197,43 @@ void takeOver(FileSystem& fs, Content& content, const char* list, DatabaseLoad& 
 
 DatabaseLoad DatabaseFiles::load(Database& db) {
     DatabaseLoad report;
-    DiscFileContent discs = readDiscFile(fs_, pathOf(kDiscFileName));
-    takeOver(fs_, discs, "disc list", report, keepDiscFile_);
+    const OpenMode mode = readOnly() ? OpenMode::ReadOnly : OpenMode::ReadWrite;
+    DiscFileContent discs = readDiscFile(fs_, pathOf(kDiscFileName), mode);
+    TrackFileContent tracks = readTrackFile(fs_, pathOf(kTrackFileName), mode);
+    // One file the program may only read makes the whole folder read-only:
+    // saving the other alone would part the discs from their tracks.
+    for (const FileReading* f : {&discs.file, &tracks.file})
+        if (f->readOnly && readOnlyReason_.empty()) readOnlyReason_ = f->reason;
+    takeOver(fs_, discs, "disc list", report, keepDiscFile_, readOnly());
     db.discs = std::move(discs.discs);
-    TrackFileContent tracks = readTrackFile(fs_, pathOf(kTrackFileName));
-    takeOver(fs_, tracks, "track list", report, keepTrackFile_);
+    takeOver(fs_, tracks, "track list", report, keepTrackFile_, readOnly());
     db.tracks = std::move(tracks.tracks);
+    report.readOnlyReason = readOnlyReason_;
+    report.readOnlyFolder = dataDir_;
     return report;
 }
 
-SaveErrors DatabaseFiles::save(const Database& db) {
-    SaveErrors result;
+SaveFailures DatabaseFiles::save(const Database& db, DatabaseParts parts) {
+    SaveFailures result;
+    if (readOnly()) return result;
     auto write = [&](std::string_view name, bool keep, const std::function<void(ObjectStream&)>& content) {
         std::string path = pathOf(name);
         if (keep) {
-            result.errors.push_back(path + ": not written, the damaged file there is kept");
+            result.add(path + ": not written, the damaged file there is kept");
             return;
         }
         if (int e = fs_.checkWritable(path); e != 0) {
-            result.errors.push_back(path + ": not written: " + osErrorText(e));
+            result.add(path + ": not written: " + osErrorText(e));
             return;
         }
         std::string error;
-        if (!replaceFileWhole(fs_, path, kDatabaseBufferSize, content, &error)) result.errors.push_back(error);
+        if (!replaceFileWhole(fs_, path, kDatabaseBufferSize, content, &error)) result.add(error);
     };
-    write(kDiscFileName, keepDiscFile_, [&](ObjectStream& s) { writeDiscCollection(s, db.discs.get()); });
-    write(kTrackFileName, keepTrackFile_, [&](ObjectStream& s) { writeTrackCollection(s, db.tracks.get()); });
+    if (parts.discs)
+        write(kDiscFileName, keepDiscFile_, [&](ObjectStream& s) { writeDiscCollection(s, db.discs.get()); });
+    if (parts.tracks)
+        write(kTrackFileName, keepTrackFile_, [&](ObjectStream& s) { writeTrackCollection(s, db.tracks.get()); });
+    tell(result);
     return result;
 }
 
@@ -206,27 +242,51 @@ SettingsLoad DatabaseFiles::loadSettings() {
     SettingsLoad load;
     load.state = content.file.state;
     if (content.file.state == FileState::Read) load.record = content.record;
-    if (content.file.state == FileState::Damaged) load.deleted = fs_.remove(content.file.path) == 0;
+    if (content.file.state == FileState::Damaged && !readOnly()) load.deleted = fs_.remove(content.file.path) == 0;
     return load;
 }
 
 bool DatabaseFiles::saveSettings(const SettingsRecord& record, std::string* error) {
-    std::string path = pathOf(kSettingsFileName);
+    if (readOnly()) return true;
+    const std::string path = pathOf(kSettingsFileName);
+    std::string why;
+    bool saved = false;
     if (int e = fs_.checkWritable(path); e != 0) {
-        if (error) *error = path + ": not written: " + osErrorText(e);
-        return false;
+        why = path + ": not written: " + osErrorText(e);
+    } else {
+        const SettingsBytes bytes = encodeSettingsRecord(record);
+        saved = replaceFileWhole(
+            fs_, path, kSettingsRecordSize, [&](ObjectStream& s) { s.writeBytes(bytes.data(), bytes.size()); }, &why);
     }
-    const SettingsBytes bytes = encodeSettingsRecord(record);
-    return replaceFileWhole(
-        fs_, path, kSettingsRecordSize, [&](ObjectStream& s) { s.writeBytes(bytes.data(), bytes.size()); }, error);
+    if (saved) return true;
+    if (error) *error = why;
+    tell(SaveFailures{{why}});
+    return false;
 }
 
-SaveErrors SaveDatabase(DatabaseFiles& files, Database& db, CurrentDisc& disc, bool discLoaded) {
-    SaveErrors result;
-    if (!StoreCurrentDisc(db, disc, discLoaded))
-        result.errors.push_back("the disc in the drive could not be stored: the database is full");
-    SaveErrors written = files.save(db);
-    result.errors.insert(result.errors.end(), written.errors.begin(), written.errors.end());
+ProfileWriter DatabaseFiles::profileWriter() const {
+    return [this](const std::string& path, const std::string& text) { return replaceProfile(path, text); };
+}
+
+bool DatabaseFiles::replaceProfile(const std::string& path, const std::string& text) const {
+    if (readOnly()) return false;
+    std::string why;
+    if (replaceFileWhole(
+            fs_, path, std::max<size_t>(text.size(), 1), [&](ObjectStream& s) { s.writeBytes(text.data(), text.size()); },
+            &why))
+        return true;
+    tell(SaveFailures{{why}});
+    return false;
+}
+
+SaveFailures SaveDatabase(DatabaseFiles& files, Database& db, CurrentDisc& disc, bool discLoaded,
+                          DatabaseParts parts) {
+    SaveFailures result;
+    if (!StoreCurrentDisc(db, disc, discLoaded)) {
+        result.add("the disc in the drive could not be stored: the database is full");
+        files.tell(result);
+    }
+    result.add(files.save(db, parts));
     return result;
 }
 

@@ -7,6 +7,8 @@
 #include "database/atomic_file.h"
 #include "database/records.h"
 #include "database/settings_record.h"
+#include "platform/profile.h"
+#include "platform/save_failures.h"
 
 namespace karvo {
 
@@ -33,10 +35,17 @@ struct FileReading {
     FileState state = FileState::Missing;
     std::string path;
     std::string reason;  // why Unopenable or Damaged
+    // Opened read-only because the system refused read-write (the reason is
+    // in `reason`): the file is read but cannot be written back.
+    bool readOnly = false;
+    // A collection file read cleanly but with more bytes after it; the
+    // program keeps the collection, a check reports the file.
+    bool trailingData = false;
 };
 
-// Readers that change nothing on disk. `mode` ReadWrite is the program's
-// (a file it could not write back is not loaded); ReadOnly is for tools.
+// Readers that change nothing on disk. `mode` ReadWrite is the program's:
+// a file the system will not open read-write is opened read-only and
+// marked so; ReadOnly is for tools.
 // An empty file and TypeTag 0 read as no collection. A collection that does
 // not read cleanly is Damaged and not returned.
 struct DiscFileContent {
@@ -70,7 +79,11 @@ struct SetAsideFile {
 
 struct DatabaseLoad {
     std::vector<SetAsideFile> damaged;
-    // One message for the user naming each damaged file, or empty.
+    // Why nothing can be saved in the data folder; empty when it can.
+    std::string readOnlyReason;
+    std::string readOnlyFolder;
+    // One message for the user naming each damaged file and a read-only
+    // folder, or empty.
     std::string notice() const;
 };
 
@@ -80,26 +93,34 @@ struct SettingsLoad {
     bool deleted = false;  // a damaged file was deleted; defaults apply and are written at the end
 };
 
-// Errors of a save, one line each, empty when all went well.
-struct SaveErrors {
-    std::vector<std::string> errors;
-    bool ok() const { return errors.empty(); }
+// Which of the two database files a save writes.
+struct DatabaseParts {
+    bool discs = true;   // KARVO.CDI
+    bool tracks = true;  // KARVO.TRI
 };
 
 // The data files of one data directory. Every write replaces a file whole
-// (replaceFileWhole), so an interrupted save leaves the old file. GUI thread
-// only.
+// (replaceFileWhole), so an interrupted save leaves the old file, and every
+// failed write is told to the teller, when one is set, naming the file and
+// the reason. A data folder the system will not let the program write to
+// is read-only for the whole run: everything is read, nothing is written
+// and no write is told (the load's notice says so once). GUI thread only.
 class DatabaseFiles {
 public:
     // Registers the database stream types.
     explicit DatabaseFiles(std::string dataDir, FileSystem& fs = systemFileSystem());
 
     const std::string& dataDir() const { return dataDir_; }
+    // Not owned; null tells nobody.
+    void setTeller(SaveFailureTeller* teller) { teller_ = teller; }
+    // Why the data folder cannot be written; empty when it can.
+    const std::string& readOnlyReason() const { return readOnlyReason_; }
+    bool readOnly() const { return !readOnlyReason_.empty(); }
     // The path of `name` in the data directory, found ignoring case.
     std::string pathOf(std::string_view name) const;
 
     // SONGS and SONGS/TRADE; existing folders (in any case) are kept and
-    // failures are ignored.
+    // failures are ignored. Nothing in a read-only folder.
     void createSongDirectories();
 
     // Replaces both collections of `db` by the files' content (absent when a
@@ -109,32 +130,46 @@ public:
     // is never written over by save().
     DatabaseLoad load(Database& db);
 
-    // Writes both collections (TypeTag 0 for an absent one); a file that
-    // cannot be written keeps its old content and the other is still written.
-    SaveErrors save(const Database& db);
+    // Writes the collections of `parts` (TypeTag 0 for an absent one); a
+    // file that cannot be written keeps its old content and the other is
+    // still written.
+    SaveFailures save(const Database& db, DatabaseParts parts = {});
 
     // Defaults when KARVO.DAT is missing or unopenable; a file of the wrong
-    // size or one that cannot be read is deleted and the defaults apply.
+    // size or one that cannot be read is deleted (left alone in a read-only
+    // folder) and the defaults apply.
     SettingsLoad loadSettings();
     // False, with the reason in `error`, when KARVO.DAT cannot be written.
     bool saveSettings(const SettingsRecord& record, std::string* error = nullptr);
 
+    // Replaces a profile (INI) file of the data folder, such as WIN.INI,
+    // whole with `text`; told and false on failure.
+    bool replaceProfile(const std::string& path, const std::string& text) const;
+    // replaceProfile() as a profile file's writer; this object must outlive it.
+    ProfileWriter profileWriter() const;
+
+    // To the teller, when one is set.
+    void tell(const SaveFailures& failures) const;
+
 private:
     std::string dataDir_;
     FileSystem& fs_;
+    SaveFailureTeller* teller_ = nullptr;
+    std::string readOnlyReason_;
     bool keepDiscFile_ = false;  // damaged and still in place
     bool keepTrackFile_ = false;
 };
 
 // The database save of the program: the disc in the drive is stored first
-// when `discLoaded`, then both files are written.
-SaveErrors SaveDatabase(DatabaseFiles& files, Database& db, CurrentDisc& disc, bool discLoaded);
+// when `discLoaded`, then the files of `parts` are written.
+SaveFailures SaveDatabase(DatabaseFiles& files, Database& db, CurrentDisc& disc, bool discLoaded,
+                          DatabaseParts parts = {});
 
 // End of the run: the database, then the settings. A settings file that
 // cannot be written is reported in `settingsError` and never costs the
 // database save.
 struct EndOfRunSave {
-    SaveErrors database;
+    SaveFailures database;
     bool settingsSaved = false;
     std::string settingsError;
 };

@@ -49,7 +49,8 @@ bool ReadOldDatabase(const ProfileFile& karvoIni, const std::function<void(const
 // KARVO.INI in the data directory as the database's old-disc lookup.
 class IniOldDatabase final : public OldDiscLookup {
 public:
-    explicit IniOldDatabase(std::string karvoIniPath) : ini_(std::move(karvoIniPath)) {}
+    explicit IniOldDatabase(std::string karvoIniPath, ProfileWriter writer = {})
+        : ini_(std::move(karvoIniPath), std::move(writer)) {}
     bool LookUpOldDisc(CurrentDisc& disc) override { return karvo::LookUpOldDisc(ini_, disc); }
 
 private:

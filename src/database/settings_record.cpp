@@ -100,16 +100,47 @@ SettingsBytes encodeSettingsRecord(const SettingsRecord& r) {
     return out;
 }
 
+namespace {
+
+// A fraction of the client width: 0..1; anything else (a foreign or damaged
+// file) would put a slider or the now line off the window.
+double fraction(double value, double fallback) { return value >= 0.0 && value <= 1.0 ? value : fallback; }
+
+SkipAction skipAction(uint8_t value) {
+    return value <= static_cast<uint8_t>(SkipAction::None) ? static_cast<SkipAction>(value) : SkipAction::Auto;
+}
+
+// The counts the setup dialog accepts.
+constexpr int kMinSkipCount = 1;
+constexpr int kMaxSkipCount = 30;
+
+uint16_t skipCount(int16_t value, uint16_t fallback) {
+    return value >= kMinSkipCount && value <= kMaxSkipCount ? static_cast<uint16_t>(value) : fallback;
+}
+
+}  // namespace
+
 SettingsRecord decodeSettingsRecord(std::span<const uint8_t, kSettingsRecordSize> bytes) {
+    const SettingsRecord defaults;
     SettingsRecord r;
     Reader in(bytes);
     r.windowLeft = in.integer();
     r.windowTop = in.integer();
     r.windowRight = in.integer();
     r.windowBottom = in.integer();
-    for (int16_t& h : r.windowHeights) h = in.integer();
-    r.sliderSplit = in.real();
-    r.lyricMark = in.real();
+    // A window of no size or less cannot be placed: the default one is.
+    if (r.windowRight <= r.windowLeft || r.windowBottom <= r.windowTop) {
+        r.windowLeft = defaults.windowLeft;
+        r.windowTop = defaults.windowTop;
+        r.windowRight = defaults.windowRight;
+        r.windowBottom = defaults.windowBottom;
+    }
+    for (int16_t& h : r.windowHeights) {
+        h = in.integer();
+        if (h <= 0) h = defaults.windowHeights[0];
+    }
+    r.sliderSplit = fraction(in.real(), defaults.sliderSplit);
+    r.lyricMark = fraction(in.real(), defaults.lyricMark);
     r.oddDuetColor = in.colour();
     r.evenDuetColor = in.colour();
     r.scrollBarColor = in.colour();
@@ -119,10 +150,10 @@ SettingsRecord decodeSettingsRecord(std::span<const uint8_t, kSettingsRecordSize
     r.reshuffleAtEnd = in.byte() != 0;
     r.autoplayUnrecognized = in.byte() != 0;
     r.skip.skipDetectionOff = in.byte() != 0;
-    r.skip.forwardSkipAction = static_cast<SkipAction>(in.byte());
-    r.skip.circularSkipAction = static_cast<SkipAction>(in.byte());
-    r.skip.forwardSkipCount = static_cast<uint16_t>(in.integer());
-    r.skip.circularSkipCount = static_cast<uint16_t>(in.integer());
+    r.skip.forwardSkipAction = skipAction(in.byte());
+    r.skip.circularSkipAction = skipAction(in.byte());
+    r.skip.forwardSkipCount = skipCount(in.integer(), defaults.skip.forwardSkipCount);
+    r.skip.circularSkipCount = skipCount(in.integer(), defaults.skip.circularSkipCount);
     return r;
 }
 

@@ -49,8 +49,10 @@ using SettingsBytes = std::array<uint8_t, kSettingsRecordSize>;
 SettingsBytes encodeSettingsRecord(const SettingsRecord& record);
 
 // Any non-zero Boolean byte reads as true. A font face without a zero in its
-// 21 bytes is cut at 20, and a line spacing outside 1..4 reads as the
-// default 3, since the lyric layout divides by it.
+// 21 bytes is cut at 20. Values the program never writes read as that
+// field's default: a line spacing outside 1..4 (the lyric layout divides by
+// it), a window rectangle without width or height, a height of 0 or less, a
+// fraction outside 0..1, a skip action above 2, a skip count outside 1..30.
 SettingsRecord decodeSettingsRecord(std::span<const uint8_t, kSettingsRecordSize> bytes);
 
 }  // namespace karvo

@@ -46,12 +46,13 @@ Lines readLines(const std::string& path) {
 
 // Writes next to the file and renames over it, so a failed write never leaves
 // half a file behind.
-bool writeLines(const std::string& path, const Lines& file) {
+bool writeLines(const std::string& path, const Lines& file, const ProfileWriter& writer) {
     std::string text;
     for (const auto& l : file.lines) {
         text += l;
         text += file.crlf ? "\r\n" : "\n";
     }
+    if (writer) return writer(path, text);
     std::string tmp = path + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
@@ -163,7 +164,7 @@ bool ProfileFile::writeString(std::string_view section, std::string_view key, st
         if (!file.lines.empty() && !trim(file.lines.back()).empty()) file.lines.push_back("");
         file.lines.push_back("[" + std::string(section) + "]");
         file.lines.push_back(line);
-        return writeLines(path_, file);
+        return writeLines(path_, file, writer_);
     }
     size_t i = findKey(file, r, key);
     if (i != std::string::npos) {
@@ -174,7 +175,7 @@ bool ProfileFile::writeString(std::string_view section, std::string_view key, st
         while (at > r.header + 1 && trim(file.lines[at - 1]).empty()) --at;
         file.lines.insert(file.lines.begin() + static_cast<std::ptrdiff_t>(at), line);
     }
-    return writeLines(path_, file);
+    return writeLines(path_, file, writer_);
 }
 
 bool ProfileFile::deleteKey(std::string_view section, std::string_view key) {
@@ -182,7 +183,7 @@ bool ProfileFile::deleteKey(std::string_view section, std::string_view key) {
     size_t i = findKey(file, findSection(file, section), key);
     if (i == std::string::npos) return true;
     file.lines.erase(file.lines.begin() + static_cast<std::ptrdiff_t>(i));
-    return writeLines(path_, file);
+    return writeLines(path_, file, writer_);
 }
 
 bool ProfileFile::deleteSection(std::string_view section) {
@@ -191,7 +192,7 @@ bool ProfileFile::deleteSection(std::string_view section) {
     if (r.header == std::string::npos) return true;
     file.lines.erase(file.lines.begin() + static_cast<std::ptrdiff_t>(r.header),
                      file.lines.begin() + static_cast<std::ptrdiff_t>(r.end));
-    return writeLines(path_, file);
+    return writeLines(path_, file, writer_);
 }
 
 std::optional<ProfileFile::Section> ProfileFile::readSection(std::string_view section) const {

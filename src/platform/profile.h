@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,6 +8,11 @@
 
 namespace karvo {
 
+// Puts a profile file's whole new text in place of `path`; true when it is
+// there. The program's writer replaces the file atomically and tells the
+// user of a failure.
+using ProfileWriter = std::function<bool(const std::string& path, const std::string& text)>;
+
 // Windows-style profile (INI) files, as WIN.INI and KARVO.INI are kept.
 // Sections and keys compare case-insensitively (A to Z); values keep their
 // case and lose leading and trailing blanks. A write rewrites the file at once
@@ -14,7 +20,10 @@ namespace karvo {
 // missing file reads as empty. Not thread-safe: GUI thread only.
 class ProfileFile {
 public:
-    explicit ProfileFile(std::string path) : path_(std::move(path)) {}
+    // Without a writer, a write goes to `path`.tmp, is synced and renamed
+    // over `path`.
+    explicit ProfileFile(std::string path, ProfileWriter writer = {})
+        : path_(std::move(path)), writer_(std::move(writer)) {}
 
     // The value, or `fallback` when the section or key is absent.
     std::string getString(std::string_view section, std::string_view key, std::string_view fallback = "") const;
@@ -41,6 +50,7 @@ public:
 
 private:
     std::string path_;
+    ProfileWriter writer_;
 };
 
 } // namespace karvo

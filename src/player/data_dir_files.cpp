@@ -17,21 +17,15 @@ bool DataDirFiles::makeSongDirectories() {
 
 std::string DataDirFiles::loadDatabase(Database& db) { return files_.load(db).notice(); }
 
-bool DataDirFiles::saveDatabase(const Database& db) {
-    const SaveErrors result = files_.save(db);
-    lastError_.clear();
-    for (const std::string& line : result.errors) lastError_ += line + "\n";
-    return result.ok();
+bool DataDirFiles::saveDatabase(const Database& db) { return files_.save(db).ok(); }
+
+SettingsRecord DataDirFiles::loadSettings() {
+    const SettingsLoad load = files_.loadSettings();
+    settingsRead_ = load.state == FileState::Read;
+    return load.record;
 }
 
-SettingsRecord DataDirFiles::loadSettings() { return files_.loadSettings().record; }
-
-bool DataDirFiles::saveSettings(const SettingsRecord& settings) {
-    std::string error;
-    if (files_.saveSettings(settings, &error)) return true;
-    lastError_ = error;
-    return false;
-}
+bool DataDirFiles::saveSettings(const SettingsRecord& settings) { return files_.saveSettings(settings); }
 
 bool DataDirFiles::oldDatabaseExists() {
     std::error_code ec;

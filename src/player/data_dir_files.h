@@ -8,7 +8,8 @@ namespace karvo {
 class DatabaseFiles;
 
 // The player's files in the data directory: KARVO.CDI, KARVO.TRI, KARVO.DAT,
-// the song folders and the older KARVO.INI. GUI thread only.
+// the song folders and the older KARVO.INI. Failed saves are told by the
+// database files' teller. GUI thread only.
 class DataDirFiles final : public PlayerFiles {
 public:
     // `files` must outlive this object.
@@ -21,12 +22,13 @@ public:
     bool saveSettings(const SettingsRecord& settings) override;
     bool oldDatabaseExists() override;
 
-    // What the last failed save could not write, one line each.
-    const std::string& lastError() const { return lastError_; }
+    // KARVO.DAT was read at the last loadSettings(); false when it was
+    // missing or damaged and the defaults apply.
+    bool settingsRead() const { return settingsRead_; }
 
 private:
     DatabaseFiles& files_;
-    std::string lastError_;
+    bool settingsRead_ = false;
 };
 
 }  // namespace karvo

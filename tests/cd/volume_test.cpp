@@ -38,18 +38,18 @@ TEST(CdVolume, StreamGainScalesEachChannel) {
         {"full by default", [](CdDriver&) {}, 8000, 16384},
         {"half on both", [](CdDriver& cd) { cd.CdSetVolume(0x80008000); }, 4000, 8192},
         {"left only", [](CdDriver& cd) { cd.CdSetVolume(0x0000FFFF); }, 8000, 0},
-        {"device -1 changes nothing",
+        {"with no device the stream's gain is turned",
          [](CdDriver& cd) {
              cd.CdSetVolumeDevice(-1);
-             cd.CdSetVolume(0);
+             cd.CdSetVolume(0x40004000);
          },
-         8000, 16384},
+         2000, 4096},
         {"an unknown device is none",
          [](CdDriver& cd) {
              cd.CdSetVolumeDevice(99);
              cd.CdSetVolume(0);
          },
-         8000, 16384},
+         0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,11 +65,12 @@ TEST(CdVolume, GetVolumeReadsTheChosenDevice) {
     EXPECT_EQ(f.cd->CdGetVolume(), 0xFFFFFFFFu);
     f.cd->CdSetVolume(0x40004000);
     EXPECT_EQ(f.cd->CdGetVolume(), 0x40004000u);
+    // No device: the knob reads and turns what is heard, never a silent 0.
     f.cd->CdSetVolumeDevice(-1);
-    EXPECT_EQ(f.cd->CdGetVolume(), 0u);
+    EXPECT_EQ(f.cd->CdGetVolume(), 0x40004000u);
     f.cd->CdSetVolume(0x1234);
     f.cd->CdSetVolumeDevice(0);
-    EXPECT_EQ(f.cd->CdGetVolume(), 0x40004000u);
+    EXPECT_EQ(f.cd->CdGetVolume(), 0x1234u);
 
     const std::vector<VolumeDevice> devices = f.cd->volumeDevices();
     ASSERT_FALSE(devices.empty());
@@ -83,25 +84,23 @@ TEST(CdVolume, InitVolumeAppliesTheDeviceFromWinIni) {
     const fs::path dir = fs::path(base ? base : fs::temp_directory_path().string()) / "cd-volume";
     fs::create_directories(dir);
     const std::string winIni = (dir / "WIN.INI").string();
-    struct Case {
-        const char* text;  // WIN.INI, or nullptr for no file
-        bool streamGain;   // device 0 chosen: CdSetVolume changes the stream
+    // Every stored choice, even one of no device or of a device not here,
+    // leaves a knob that turns what is heard.
+    const char* const files[] = {
+        "[CD Audio]\nVolume Device=-1\n",
+        "[cd audio]\n volume device = 0 \n",
+        "[CD Audio]\nVolume Device=7\n",  // no such device here
+        "[CD Audio]\nDrive=/dev/sr0\n",   // no key: the stream stays chosen
+        nullptr,
     };
-    const Case cases[] = {
-        {"[CD Audio]\nVolume Device=-1\n", false},
-        {"[cd audio]\n volume device = 0 \n", true},
-        {"[CD Audio]\nVolume Device=7\n", false},  // no such device here
-        {"[CD Audio]\nDrive=/dev/sr0\n", true},    // no key: the stream stays chosen
-        {nullptr, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text ? c.text : "no file");
+    for (const char* text : files) {
+        SCOPED_TRACE(text ? text : "no file");
         fs::remove(winIni);
-        if (c.text) std::ofstream(winIni) << c.text;
+        if (text) std::ofstream(winIni) << text;
         EngineFixture f({30}, CdDriverConfig{winIni});
         f.cd->CdInitVolume();
         f.cd->CdSetVolume(0x80008000);
-        EXPECT_EQ(f.cd->CdGetVolume(), c.streamGain ? 0x80008000u : 0u);
+        EXPECT_EQ(f.cd->CdGetVolume(), 0x80008000u) << "the knob turns what is heard";
     }
 }
 

@@ -10,6 +10,9 @@
 #include "database/database.h"
 #include "database/files_test_util.h"
 #include "database/stream_test_util.h"
+#include "platform/profile.h"
+#include "platform/save_failures.h"
+#include "support/scripted_prompts.h"
 
 namespace karvo {
 namespace {
@@ -248,7 +251,7 @@ TEST(DatabaseFiles, DamagedFileThatCannotBeMovedIsNeverWrittenOver) {
     EXPECT_EQ(load.damaged[0].movedTo, "");
     EXPECT_NE(load.notice().find("will not be written over"), std::string::npos) << load.notice();
     addDisc(db, "245", "A", 1);
-    SaveErrors saved = files.save(db);
+    SaveFailures saved = files.save(db);
     EXPECT_FALSE(saved.ok());
     EXPECT_EQ(hex(readAll(dir / "KARVO.TRI")), "39 30");
 }
@@ -286,7 +289,7 @@ TEST(DatabaseFiles, InterruptedSaveLeavesTheOldFileWhole) {
         test::FailingFileSystem failing;
         failing.failAt = failAt;
         DatabaseFiles files(dir.string(), failing);
-        SaveErrors result = files.save(newDb);
+        SaveFailures result = files.save(newDb);
         if (failing.calls < failAt) {
             EXPECT_TRUE(result.ok());
             break;
@@ -394,6 +397,180 @@ TEST(DatabaseFiles, InterruptedSettingsSaveKeepsTheOldRecord) {
         EXPECT_EQ(now.size(), kSettingsRecordSize) << failing.failedCall;
         EXPECT_EQ(namesIn(dir), std::vector<std::string>{"KARVO.DAT"}) << failing.failedCall;
     }
+}
+
+// Every file the data folder holds, each call of its replacement failing in
+// turn: one message box names the file and the system's reason, the file is
+// whole (old, or new once the rename went through), and the next save, on a
+// healthy disk, writes it.
+TEST(DatabaseFiles, EveryFailedWriteIsToldAndTheNextSaveSucceeds) {
+    struct Target {
+        const char* file;
+        // Saves something new through `files`; true when it went through.
+        std::function<bool(DatabaseFiles& files, int round)> save;
+    };
+    auto profileSave = [](const char* name) {
+        return [name](DatabaseFiles& files, int round) {
+            ProfileFile ini(files.pathOf(name), files.profileWriter());
+            return ini.writeString("Section", "Key", "value " + std::to_string(round));
+        };
+    };
+    const Target targets[] = {
+        {"KARVO.CDI",
+         [](DatabaseFiles& files, int round) {
+             Database db = sampleDatabase(round + 2);
+             return files.save(db, DatabaseParts{true, false}).ok();
+         }},
+        {"KARVO.TRI",
+         [](DatabaseFiles& files, int round) {
+             Database db = sampleDatabase(round + 2);
+             return files.save(db, DatabaseParts{false, true}).ok();
+         }},
+        {"KARVO.DAT",
+         [](DatabaseFiles& files, int round) {
+             SettingsRecord r;
+             r.windowLeft = static_cast<int16_t>(round);
+             return files.saveSettings(r);
+         }},
+        {"WIN.INI", profileSave("WIN.INI")},
+        {"KARVO.INI", profileSave("KARVO.INI")},
+    };
+    const char* calls[] = {"open", "write", "sync", "close", "rename", "sync folder"};
+    for (const Target& target : targets) {
+        for (const char* call : calls) {
+            SCOPED_TRACE(std::string(target.file) + ", failing " + call);
+            fs::path dir = freshDir("told_" + std::string(target.file) + "_" + call);
+            {
+                DatabaseFiles healthy(dir.string());
+                ASSERT_TRUE(target.save(healthy, 1));
+            }
+            const Bytes before = readAll(dir / target.file);
+            test::FaultOnFile faulty(target.file, call);
+            test::ScriptedPrompts prompts;
+            SaveFailureTeller teller(prompts);
+            teller.setWindowUp(true);
+            DatabaseFiles files(dir.string(), faulty);
+            files.setTeller(&teller);
+            EXPECT_FALSE(target.save(files, 2));
+            ASSERT_EQ(faulty.failures, 1);
+            ASSERT_EQ(prompts.asked.size(), 1u);
+            const std::string& told = prompts.asked[0].text;
+            EXPECT_NE(told.find((dir / target.file).string() + ": "), std::string::npos) << told;
+            EXPECT_NE(told.find("Input/output error"), std::string::npos) << told;
+            EXPECT_EQ(prompts.asked[0].caption, "Error");
+
+            fs::path newDir = freshDir("told_new_" + std::string(target.file) + "_" + call);
+            {
+                DatabaseFiles reference(newDir.string());
+                ASSERT_TRUE(target.save(reference, 1));
+                ASSERT_TRUE(target.save(reference, 2));
+            }
+            const Bytes after = readAll(dir / target.file), wanted = readAll(newDir / target.file);
+            EXPECT_TRUE(after == before || (std::string(call) == "sync folder" && after == wanted))
+                << "torn: " << after.size() << " bytes";
+            EXPECT_FALSE(fs::exists(dir / (std::string(target.file) + ".tmp")));
+
+            faulty.call.clear();
+            EXPECT_TRUE(target.save(files, 2));
+            EXPECT_EQ(readAll(dir / target.file), wanted);
+            EXPECT_EQ(prompts.asked.size(), 1u) << "a save that went through tells nothing";
+        }
+    }
+}
+
+// Several files failing in one attempt make one message; stderr once the
+// window is gone.
+TEST(SaveFailureTeller, OneMessagePerAttempt) {
+    test::ScriptedPrompts prompts;
+    SaveFailureTeller teller(prompts);
+    teller.setWindowUp(true);
+    {
+        SaveFailureTeller::Attempt attempt(teller);
+        teller.tell(SaveFailures{{"/d/KARVO.CDI: not written: No space left on device"}});
+        teller.tell(SaveFailures{{"/d/KARVO.DAT: not written: No space left on device"}});
+        EXPECT_TRUE(prompts.asked.empty()) << "told when the attempt ends";
+    }
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].text,
+              "Your changes could not be saved:\n/d/KARVO.CDI: not written: No space left on device\n"
+              "/d/KARVO.DAT: not written: No space left on device");
+    teller.setWindowUp(false);
+    testing::internal::CaptureStderr();
+    teller.tell(SaveFailures{{"/d/KARVO.TRI: not written: Input/output error"}});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "karvo: /d/KARVO.TRI: not written: Input/output error\n");
+    EXPECT_EQ(prompts.asked.size(), 1u);
+}
+
+// A medium that refuses every write, as a read-only mount does; `writes`
+// counts the attempts that reached it.
+class ReadOnlyMedium : public FileSystem {
+public:
+    int writes = 0;
+    std::unique_ptr<RawFile> open(const std::string& path, OpenMode mode, int& osError) override {
+        if (mode == OpenMode::ReadOnly) return FileSystem::open(path, mode, osError);
+        ++writes;
+        osError = EROFS;
+        return nullptr;
+    }
+    int rename(const std::string&, const std::string&) override { return ++writes, EROFS; }
+    int remove(const std::string&) override { return ++writes, EROFS; }
+    int checkWritable(const std::string&) override { return EROFS; }
+};
+
+TEST(DatabaseFiles, ReadOnlyFolderIsReadAndNeverWritten) {
+    fs::path dir = freshDir("read_only");
+    for (const char* name : {"KARVO.CDI", "KARVO.TRI"}) fs::copy_file(fixtureDir() / name, dir / name);
+    writeAll(dir / "KARVO.DAT", Bytes(84, 0));  // damaged: it would be deleted elsewhere
+    ReadOnlyMedium medium;
+    test::ScriptedPrompts prompts;
+    SaveFailureTeller teller(prompts);
+    teller.setWindowUp(true);
+    DatabaseFiles files(dir.string(), medium);
+    files.setTeller(&teller);
+    files.createSongDirectories();
+    Database db;
+    const DatabaseLoad load = files.load(db);
+    ASSERT_TRUE(db.discs && db.tracks);
+    EXPECT_EQ(db.discs->count(), 2);
+    EXPECT_EQ(db.tracks->count(), 4);
+    EXPECT_EQ(load.notice(), "Changes cannot be saved in " + dir.string() +
+                                 " (Read-only file system). The stored discs and songs are shown, but nothing is "
+                                 "written there.");
+    EXPECT_FALSE(files.loadSettings().deleted);
+
+    addDisc(db, "245", "New", 1);
+    EXPECT_TRUE(files.save(db).ok());
+    EXPECT_TRUE(files.saveSettings(SettingsRecord{}));
+    EXPECT_EQ(medium.writes, 0);
+    EXPECT_TRUE(prompts.asked.empty()) << "told once at start, not at each save";
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"KARVO.CDI", "KARVO.DAT", "KARVO.TRI"}));
+}
+
+// A folder the program may write, but one database file it may only read:
+// the pair is kept together, so neither is written.
+TEST(DatabaseFiles, ADatabaseFileOpenedReadOnlyKeepsBothUnwritten) {
+    fs::path dir = freshDir("read_only_file");
+    for (const char* name : {"KARVO.CDI", "KARVO.TRI"}) fs::copy_file(fixtureDir() / name, dir / name);
+    struct RefusesTracks : FileSystem {
+        std::unique_ptr<RawFile> open(const std::string& path, OpenMode mode, int& osError) override {
+            if (mode == OpenMode::ReadWrite && path.ends_with("KARVO.TRI")) {
+                osError = EACCES;
+                return nullptr;
+            }
+            return FileSystem::open(path, mode, osError);
+        }
+    } refuses;
+    DatabaseFiles files(dir.string(), refuses);
+    Database db;
+    const DatabaseLoad load = files.load(db);
+    ASSERT_TRUE(db.tracks);
+    EXPECT_EQ(db.tracks->count(), 4);
+    EXPECT_TRUE(files.readOnly());
+    EXPECT_NE(load.notice().find("(Permission denied)"), std::string::npos) << load.notice();
+    const Bytes discs = readAll(dir / "KARVO.CDI");
+    addDisc(db, "245", "New", 1);
+    EXPECT_TRUE(files.save(db).ok());
+    EXPECT_EQ(readAll(dir / "KARVO.CDI"), discs);
 }
 
 }  // namespace

@@ -100,6 +100,16 @@ TEST(KarvoDb, CheckNamesDamageAndChangesNothing) {
     EXPECT_NE(check.out.find("KARVO.TRI: ok (4 tracks)"), std::string::npos) << check.out;
     EXPECT_NE(check.out.find("KARVO.DAT: damaged: 84 bytes"), std::string::npos) << check.out;
 
+    // A whole collection with more after it is no file the program wrote.
+    auto discs = readAll(fixtureDir() / "KARVO.CDI");
+    discs.push_back(0x00);
+    writeAll(dir / "karvo.cdi", discs);
+    ToolRun trailing = karvoDb("--data-dir " + dir.string() + " check");
+    EXPECT_EQ(trailing.status, 1);
+    EXPECT_NE(trailing.out.find("karvo.cdi: damaged: bytes after the collection (2 discs)"), std::string::npos)
+        << trailing.out;
+    writeAll(dir / "karvo.cdi", {0x39, 0x30});
+
     ToolRun list = karvoDb("--data-dir " + dir.string() + " list");
     EXPECT_EQ(list.status, 1);
     EXPECT_EQ(list.out, "");

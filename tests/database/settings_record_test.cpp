@@ -59,12 +59,12 @@ struct FieldCase {
 std::vector<FieldCase> fieldCases() {
     return {
         {"windowLeft", 0, {0xFE, 0xFF}, [](auto& r) { r.windowLeft = -2; }, [](auto& r) { return r.windowLeft == -2; }},
-        {"windowTop", 2, {0x34, 0x12}, [](auto& r) { r.windowTop = 0x1234; },
-         [](auto& r) { return r.windowTop == 0x1234; }},
-        {"windowRight", 4, {0x00, 0x80}, [](auto& r) { r.windowRight = -32768; },
-         [](auto& r) { return r.windowRight == -32768; }},
-        {"windowBottom", 6, {0x01, 0x00}, [](auto& r) { r.windowBottom = 1; },
-         [](auto& r) { return r.windowBottom == 1; }},
+        {"windowTop", 2, {0x12, 0x00}, [](auto& r) { r.windowTop = 0x12; },
+         [](auto& r) { return r.windowTop == 0x12; }},
+        {"windowRight", 4, {0xFF, 0x7F}, [](auto& r) { r.windowRight = 32767; },
+         [](auto& r) { return r.windowRight == 32767; }},
+        {"windowBottom", 6, {0x00, 0x01}, [](auto& r) { r.windowBottom = 256; },
+         [](auto& r) { return r.windowBottom == 256; }},
         {"windowHeights[0]", 8, {0x2C, 0x01}, [](auto& r) { r.windowHeights[0] = 300; },
          [](auto& r) { return r.windowHeights[0] == 300; }},
         {"windowHeights[10]", 28, {0x07, 0x00}, [](auto& r) { r.windowHeights[10] = 7; },
@@ -92,10 +92,10 @@ std::vector<FieldCase> fieldCases() {
          [](auto& r) { return r.skip.forwardSkipAction == SkipAction::Prompt; }},
         {"circularSkipAction", 80, {0x02}, [](auto& r) { r.skip.circularSkipAction = SkipAction::None; },
          [](auto& r) { return r.skip.circularSkipAction == SkipAction::None; }},
-        {"forwardSkipCount", 81, {0x10, 0x27}, [](auto& r) { r.skip.forwardSkipCount = 10000; },
-         [](auto& r) { return r.skip.forwardSkipCount == 10000; }},
-        {"circularSkipCount", 83, {0x00, 0x01}, [](auto& r) { r.skip.circularSkipCount = 256; },
-         [](auto& r) { return r.skip.circularSkipCount == 256; }},
+        {"forwardSkipCount", 81, {0x1E, 0x00}, [](auto& r) { r.skip.forwardSkipCount = 30; },
+         [](auto& r) { return r.skip.forwardSkipCount == 30; }},
+        {"circularSkipCount", 83, {0x01, 0x00}, [](auto& r) { r.skip.circularSkipCount = 1; },
+         [](auto& r) { return r.skip.circularSkipCount == 1; }},
     };
 }
 
@@ -109,6 +109,7 @@ TEST(SettingsRecord, EachFieldAtItsOffset) {
         std::copy(c.bytes.begin(), c.bytes.end(), want.begin() + c.offset);
         EXPECT_EQ(dump(encodeSettingsRecord(r)), dump(want)) << c.field;
         EXPECT_TRUE(c.holds(decodeSettingsRecord(want))) << c.field << " read from " << dump(want);
+        EXPECT_EQ(dump(encodeSettingsRecord(decodeSettingsRecord(want))), dump(want)) << c.field << " written back";
     }
 }
 
@@ -130,6 +131,23 @@ TEST(SettingsRecord, OddStoredValues) {
          54,
          {'a', 0, 'z', 'z'},
          [](auto& r) { return std::string(r.lyricFontFace) == "a"; }},
+        // Values the program never writes read as the field's default.
+        {"skip action 77 reads as Auto", 79, {77}, [](auto& r) { return r.skip.forwardSkipAction == SkipAction::Auto; }},
+        {"skip action 3 reads as Auto", 80, {3}, [](auto& r) { return r.skip.circularSkipAction == SkipAction::Auto; }},
+        {"forward count 0 reads as 15", 81, {0, 0}, [](auto& r) { return r.skip.forwardSkipCount == 15; }},
+        {"forward count 31 reads as 15", 81, {31, 0}, [](auto& r) { return r.skip.forwardSkipCount == 15; }},
+        {"circular count -1 reads as 5", 83, {0xFF, 0xFF}, [](auto& r) { return r.skip.circularSkipCount == 5; }},
+        // -1.7e38, the most negative 6-byte real.
+        {"slider split -1.7e38 reads as 0.75", 30, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+         [](auto& r) { return r.sliderSplit == 0.75; }},
+        {"lyric mark 2 reads as 0.5", 36, {0x82, 0, 0, 0, 0, 0}, [](auto& r) { return r.lyricMark == 0.5; }},
+        {"lyric mark 1 is kept", 36, {0x81, 0, 0, 0, 0, 0}, [](auto& r) { return r.lyricMark == 1.0; }},
+        {"slider split 0 is kept", 30, {0, 0, 0, 0, 0, 0}, [](auto& r) { return r.sliderSplit == 0.0; }},
+        {"a rectangle without width reads as the default", 4, {0x0A, 0x00},
+         [](auto& r) { return r.windowLeft == 10 && r.windowRight == 560 && r.windowBottom == 212; }},
+        {"a rectangle upside down reads as the default", 2, {0x00, 0x10},
+         [](auto& r) { return r.windowTop == 23 && r.windowBottom == 212; }},
+        {"height -5 reads as 200", 12, {0xFB, 0xFF}, [](auto& r) { return r.windowHeights[2] == 200; }},
         {"a colour's fourth byte is ignored",
          45,
          {0x02},
@@ -140,7 +158,7 @@ TEST(SettingsRecord, OddStoredValues) {
     for (const auto& c : cases) {
         SettingsBytes bytes = kDefaultBytes;
         std::copy(c.bytes.begin(), c.bytes.end(), bytes.begin() + c.offset);
-        EXPECT_TRUE(c.holds(decodeSettingsRecord(bytes))) << c.what;
+        EXPECT_TRUE(c.holds(decodeSettingsRecord(bytes))) << c.what << ", read from " << dump(bytes);
     }
 }
 

@@ -360,6 +360,28 @@ TEST(DesktopServices, ScreenSaverHeldWhileThePlayerRuns) {
     EXPECT_EQ(saver.waitFor("uninhibit"), QStringLiteral("uninhibit ") + cookie);
 }
 
+// The player asks the screen saver without waiting: while a hung service
+// sits on the Inhibit call, the player is up and answers on the bus. A
+// player that waited for the service would be stuck in start-up for the
+// whole call timeout (2 s), beyond this question's 1.5 s.
+TEST(DesktopServices, AHungScreenSaverHoldsNothingUp) {
+    Running saver(env("KARVO_E2E_SCREENSAVER"), {"--hang"});
+    ASSERT_FALSE(saver.waitFor("ready").isEmpty());
+    Running player(env("KARVO_E2E_PLAYER"), playerArgs(freshTestDir()));
+    ASSERT_FALSE(saver.waitFor("inhibit pending").isEmpty());
+    const Result status = run(QStringLiteral("dbus-send"),
+                              {"--session", "--print-reply", "--reply-timeout=1500", "--dest=org.mpris.MediaPlayer2.karvo",
+                               "/org/mpris/MediaPlayer2", "org.freedesktop.DBus.Properties.Get",
+                               "string:org.mpris.MediaPlayer2.Player", "string:PlaybackStatus"});
+    EXPECT_EQ(status.status, 0) << status.err.toStdString();
+    ASSERT_FALSE(player.waitFor("ready").isEmpty());
+    const Result quit =
+        run(QStringLiteral("dbus-send"), {"--session", "--print-reply", "--dest=org.mpris.MediaPlayer2.karvo",
+                                          "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Quit"});
+    ASSERT_EQ(quit.status, 0) << quit.err.toStdString();
+    EXPECT_EQ(player.waitForEnd(), 0);
+}
+
 TEST(DesktopServices, WithoutScreenSaverOrBusThePlayerRuns) {
     const QStringList args = playerArgs(freshTestDir());
     // No screen-saver service: no complaint.

@@ -23,5 +23,9 @@ add_test(NAME e2e.real_rip_images
          COMMAND ${KARVO_E2E_SESSION} ${CMAKE_CURRENT_LIST_DIR}/rip_images_e2e.sh $<TARGET_FILE:karvo>
                  $<TARGET_FILE:karvo-ctl> $<TARGET_FILE:karvo-disc> $<TARGET_FILE:karvo-demo-image>
                  ${KARVO_E2E_WORK}/e2e-real-rips)
+add_test(NAME e2e.real_saves
+         COMMAND ${KARVO_E2E_SESSION} ${CMAKE_CURRENT_LIST_DIR}/saves_e2e.sh $<TARGET_FILE:karvo>
+                 $<TARGET_FILE:karvo-ctl> $<TARGET_FILE:karvo-db> $<TARGET_FILE:karvo-demo-image>
+                 ${KARVO_E2E_WORK}/e2e-real-saves)
 set_tests_properties(e2e.real_second_start_and_ctl e2e.real_lyrics_scroll e2e.real_skip_detection e2e.real_desktop e2e.real_rip_images
-                     PROPERTIES TIMEOUT 60 LABELS e2e)
+                     e2e.real_saves PROPERTIES TIMEOUT 90 LABELS e2e)

@@ -131,9 +131,9 @@ bool WriteDemoSongs(const std::filesystem::path& dataDir, const std::vector<Demo
         trackStartMs += tracks[i].seconds * 1000;
     }
     DatabaseFiles files(dataDir.string());
-    const SaveErrors saved = files.save(db);
+    const SaveFailures saved = files.save(db);
     if (!saved.ok()) {
-        if (error) *error = saved.errors.front();
+        if (error) *error = saved.lines.front();
         return false;
     }
     return true;

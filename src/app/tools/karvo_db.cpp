@@ -274,7 +274,9 @@ int check(const std::string& dir, const Args& args) {
     SettingsFileContent settings = readSettingsFile(fs, findFileIgnoringCase(dir, kSettingsFileName));
     auto line = [](const FileReading& f, const std::string& detail) {
         std::string name = std::filesystem::path(f.path).filename().string();
-        if (f.state == FileState::Read)
+        if (f.state == FileState::Read && f.trailingData)
+            std::printf("%s: damaged: bytes after the collection%s\n", name.c_str(), detail.c_str());
+        else if (f.state == FileState::Read)
             std::printf("%s: ok%s\n", name.c_str(), detail.c_str());
         else if (f.state == FileState::Missing)
             std::printf("%s: missing\n", name.c_str());
@@ -284,7 +286,8 @@ int check(const std::string& dir, const Args& args) {
     line(discs.file, " (" + std::to_string(discs.discs ? discs.discs->count() : 0) + " discs)");
     line(tracks.file, " (" + std::to_string(tracks.tracks ? tracks.tracks->count() : 0) + " tracks)");
     line(settings.file, "");
-    return troubled(discs.file) || troubled(tracks.file) || troubled(settings.file) ? 1 : 0;
+    const bool trailing = discs.file.trailingData || tracks.file.trailingData;
+    return trailing || troubled(discs.file) || troubled(tracks.file) || troubled(settings.file) ? 1 : 0;
 }
 
 int run(int argc, char** argv) {

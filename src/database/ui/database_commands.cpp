@@ -78,17 +78,15 @@ bool importOldDatabase(const DatabaseContext& context, QWidget* parent) {
         // The player and the windows go on between discs: ticks, repaints, input.
         QCoreApplication::processEvents();
     });
-    const SaveErrors saved = SaveDatabase(context.files, context.db, context.core.disc(), context.core.discLoaded());
+    // A failure is told by the files themselves.
+    const SaveFailures saved = SaveDatabase(context.files, context.db, context.core.disc(), context.core.discLoaded());
     if (dialog) dialog->finish();
     importRunning = false;
 
     if (!saved.ok()) {
         // The imported discs are still in memory for the next save; the old
         // database comes back so that they are not lost if that fails too.
-        if (imported) std::ofstream(path, std::ios::binary) << oldBytes;
-        std::string text = "The database could not be saved:";
-        for (const std::string& line : saved.errors) text += "\n" + line;
-        context.prompts.messageBox(text, "Error", MessageIcon::Exclamation);
+        if (imported) context.files.replaceProfile(path, oldBytes);
         return false;
     }
     return imported;
@@ -129,7 +127,7 @@ bool databaseCommand(const DatabaseContext& context, int command, QWidget* mainW
 }
 
 OldDatabaseLookup::OldDatabaseLookup(Database& db, const DatabaseFiles& files)
-    : db_(db), ini_(std::make_unique<IniOldDatabase>(files.pathOf(kOldDatabaseName))) {
+    : db_(db), ini_(std::make_unique<IniOldDatabase>(files.pathOf(kOldDatabaseName), files.profileWriter())) {
     db_.setOldDatabase(ini_.get());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDBusConnection>
+#include <QObject>
 #include <QString>
 
 namespace karvo {
@@ -15,15 +16,24 @@ public:
     ScreenSaverInhibit(const ScreenSaverInhibit&) = delete;
     ScreenSaverInhibit& operator=(const ScreenSaverInhibit&) = delete;
 
-    // False when there is no service or it refused; the program runs on.
-    bool inhibit(const QString& application, const QString& reason);
+    // Asks the service without waiting for it: a desktop that hangs must
+    // not hold up the program. The answers arrive through the event loop;
+    // without a service, or when it refuses, the program runs on.
+    void inhibit(const QString& application, const QString& reason);
+    // Waits for the service (at most a short timeout), since the program
+    // may end right after.
     void release();
+    // The service took the inhibit.
     bool active() const { return active_; }
 
 private:
+    void askAt(size_t pathIndex, const QString& application, const QString& reason);
+
     QDBusConnection bus_;
+    QObject replies_;  // owns the watchers of pending answers
     QString path_;     // the object path that took the inhibit
     uint cookie_ = 0;  // the service's handle for UnInhibit
+    bool wanted_ = false;
     bool active_ = false;
 };
 

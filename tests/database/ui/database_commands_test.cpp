@@ -53,10 +53,15 @@ TEST(ImportOldDatabase, AFailedSaveIsToldAndKeepsTheOldDatabase) {
     const std::string ini = "[245]\r\nArtist=A\r\n[300]\r\nTitle=T\r\n";
     f.write(f.path("KARVO.INI"), ini);
     fs::create_directories(f.path("KARVO.CDI"));  // cannot be written as a file
+    SaveFailureTeller teller(f.prompts);
+    teller.setWindowUp(true);
+    f.files.setTeller(&teller);
     EXPECT_FALSE(importOldDatabase(f.context, nullptr));
     ASSERT_EQ(f.prompts.boxes.size(), 1u);
     EXPECT_EQ(f.prompts.boxes[0].caption, "Error");
-    EXPECT_EQ(f.prompts.boxes[0].text.rfind("The database could not be saved:", 0), 0u) << f.prompts.boxes[0].text;
+    EXPECT_NE(f.prompts.boxes[0].text.find(f.path("KARVO.CDI").string() + ": "), std::string::npos)
+        << f.prompts.boxes[0].text;
+    f.files.setTeller(nullptr);
     std::ifstream in(f.path("KARVO.INI"), std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), ini);
     EXPECT_NE(f.player.db.disc("245"), nullptr) << "imported all the same, for the next save";

@@ -341,10 +341,18 @@ TEST(MainWindowMouse, KnobDoubleClickChoosesNoDeviceOnBareOk) {
         d.accept();
     });
     f.winIni.writeString("CD Audio", "Volume Device", "0");
+    f.cd->CdSetVolume(0x80008000);
     const int w = f.window->width(), h = f.window->height();
     QTest::mouseDClick(f.window.get(), Qt::LeftButton, {}, QPoint(w - 20, h - 20));
     EXPECT_TRUE(shown);
     EXPECT_EQ(f.winIni.getString("CD Audio", "Volume Device"), "-1");
+    // The knob shows what is heard and still turns it.
+    EXPECT_EQ(f.cd->CdGetVolume(), 0x80008000u);
+    const int cx = w - 22, cy = h - 22;
+    f.press(cx, cy);
+    f.moveTo(cx + 1, cy + 12);
+    f.release(cx + 1, cy + 12);
+    EXPECT_EQ(f.cd->CdGetVolume(), 65535u * 65537u);
 }
 
 }  // namespace
