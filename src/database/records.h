@@ -127,6 +127,19 @@ public:
         return record;
     }
 
+    // Removes every record for which test(record) holds in one pass; the
+    // number removed.
+    template <class Test>
+    int removeIf(Test test) {
+        const auto kept = std::stable_partition(records_.begin(), records_.end(),
+                                                [&](const std::unique_ptr<Record>& r) { return !test(static_cast<const Record&>(*r)); });
+        const int removed = static_cast<int>(records_.end() - kept);
+        for (auto it = kept; it != records_.end(); ++it)
+            if ((*it)->shelf >= 0) --shelfCounts_[(*it)->shelf];
+        records_.erase(kept, records_.end());
+        return removed;
+    }
+
     // Records on shelf `shelf`, 0 for one out of range.
     int shelfCount(int shelf) const { return shelf >= 0 && shelf < kMaxShelves ? shelfCounts_[shelf] : 0; }
     // No new record goes on this shelf (its file is damaged and kept as it is).
