@@ -5,6 +5,8 @@
 #include "database/database.h"
 #include "database/database_files.h"
 #include "database/files_test_util.h"
+#include "database/song_exchange.h"
+#include "database/viewer_model.h"
 
 namespace karvo {
 namespace {
@@ -90,6 +92,15 @@ TEST(DatabaseShelves, ANewDiscPastTheLimitIsStoredInAContinuation) {
     const std::string newKey = std::to_string(1000000 + kDiscsAtTheLimit);
     ASSERT_NE(reloaded.track(newKey, 12), nullptr);
     EXPECT_EQ(reloaded.track(newKey, 12)->shelf, 1);
+
+    // Shown in the viewer and exported like any other disc's.
+    EXPECT_EQ(ViewerTrackLines(reloaded, newKey).size(), static_cast<size_t>(kTracksPerDisc));
+    fs::create_directories(dir / "SONGS" / "TRADE");
+    writeAll(dir / "SONGS" / "12345678.KCD", {1, 2, 3});
+    TrackRecord withSong = *reloaded.track(newKey, 3);
+    withSong.file = "12345678.KCD";
+    ExportTrackSong(withSong, reloaded.disc(newKey), {(dir / "SONGS").string(), (dir / "SONGS" / "TRADE").string()});
+    EXPECT_TRUE(fs::exists(dir / "SONGS" / "TRADE" / "12345678.KCD"));
 
     // An edited record stays in the file that holds it.
     auto renamed = trackRecord(kDiscsAtTheLimit, 5);
