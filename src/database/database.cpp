@@ -36,7 +36,7 @@ bool storeDisc(Database& db, CurrentDisc& disc, std::unique_ptr<DiscRecord> reco
     DiscCollection& discs = db.discCollection();
     TrackCollection& tracks = db.trackCollection();
     if (storedIndex >= 0) {
-        discs.removeAt(storedIndex);
+        record->shelf = discs.removeAt(storedIndex)->shelf;
     } else if (db.oldDatabase().LookUpOldDisc(disc)) {
         record = discRecordFrom(disc);
     }
@@ -50,7 +50,7 @@ bool storeDisc(Database& db, CurrentDisc& disc, std::unique_ptr<DiscRecord> reco
         track->name = field(entry.name);
         track->file = field(entry.file);
         track->play = entry.play;
-        if (const int old = tracks.indexOf(*track); old >= 0) tracks.removeAt(old);
+        if (const int old = tracks.indexOf(*track); old >= 0) track->shelf = tracks.removeAt(old)->shelf;
         stored = tracks.insert(track) && stored;
     }
     return stored;
@@ -59,12 +59,13 @@ bool storeDisc(Database& db, CurrentDisc& disc, std::unique_ptr<DiscRecord> reco
 }  // namespace
 
 DiscCollection& Database::discCollection() {
-    if (!discs) discs = std::make_unique<DiscCollection>();
+    if (!discs) discs = std::make_unique<DiscCollection>(DiscCollection::kInitialLimit, DiscCollection::kDelta, kMaxDatabaseRecords);
     return *discs;
 }
 
 TrackCollection& Database::trackCollection() {
-    if (!tracks) tracks = std::make_unique<TrackCollection>();
+    if (!tracks)
+        tracks = std::make_unique<TrackCollection>(TrackCollection::kInitialLimit, TrackCollection::kDelta, kMaxDatabaseRecords);
     return *tracks;
 }
 

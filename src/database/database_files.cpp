@@ -95,6 +95,77 @@ TrackFileContent readTrackFile(FileSystem& fs, const std::string& path, OpenMode
     return content;
 }
 
+std::string shelfFileName(std::string_view mainName, int shelf) {
+    std::string name(mainName);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot + 1 >= name.size()) return name;
+    name.resize(dot + 2);  // the extension's first letter stays: C for the discs, T for the tracks
+    name += static_cast<char>('0' + shelf / 10);
+    name += static_cast<char>('0' + shelf % 10);
+    return name;
+}
+
+std::vector<std::string> findShelfFiles(const std::string& dir, std::string_view mainName) {
+    std::vector<std::string> found(kMaxShelves);
+    const std::string first = shelfFileName(mainName, 1);
+    const std::string_view stem = std::string_view(first).substr(0, first.size() - 2);
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != first.size() || !equalsIgnoringAsciiCase(std::string_view(name).substr(0, stem.size()), stem))
+            continue;
+        const char tens = name[name.size() - 2], ones = name[name.size() - 1];
+        if (tens < '0' || tens > '9' || ones < '0' || ones > '9') continue;
+        const int shelf = (tens - '0') * 10 + (ones - '0');
+        if (shelf >= 1 && found[shelf].empty()) found[shelf] = findFileIgnoringCase(dir, shelfFileName(mainName, shelf));
+    }
+    return found;
+}
+
+namespace {
+
+// Reads a main file and its continuations into one collection. `readFile`
+// reads one file into `part` and says what it found.
+template <class Collection, class ReadFile>
+std::unique_ptr<Collection> readShelves(const std::string& dir, std::string_view mainName,
+                                        std::vector<FileReading>& files, ReadFile readFile) {
+    std::unique_ptr<Collection> merged;
+    std::vector<std::string> paths = findShelfFiles(dir, mainName);
+    paths[0] = findFileIgnoringCase(dir, mainName);
+    for (int shelf = 0; shelf < kMaxShelves; ++shelf) {
+        if (paths[shelf].empty()) continue;
+        std::unique_ptr<Collection> part;
+        FileReading file = readFile(paths[shelf], part);
+        file.shelf = shelf;
+        files.push_back(std::move(file));
+        if (!part) continue;
+        // The main file's Limit and Delta carry on, so a database that fits
+        // one file is written back as it was read.
+        if (!merged)
+            merged = std::make_unique<Collection>(shelf == 0 ? part->capacity().limit() : Collection::kInitialLimit,
+                                                  part->capacity().delta(), kMaxDatabaseRecords);
+        merged->adoptAll(*part, shelf);
+    }
+    return merged;
+}
+
+}  // namespace
+
+DatabaseContent readDatabaseFiles(FileSystem& fs, const std::string& dir, OpenMode mode) {
+    DatabaseContent content;
+    content.discs = readShelves<DiscCollection>(dir, kDiscFileName, content.discFiles, [&](const std::string& path, auto& part) {
+        DiscFileContent c = readDiscFile(fs, path, mode);
+        part = std::move(c.discs);
+        return c.file;
+    });
+    content.tracks = readShelves<TrackCollection>(dir, kTrackFileName, content.trackFiles, [&](const std::string& path, auto& part) {
+        TrackFileContent c = readTrackFile(fs, path, mode);
+        part = std::move(c.tracks);
+        return c.file;
+    });
+    return content;
+}
+
 SettingsFileContent readSettingsFile(FileSystem& fs, const std::string& path) {
     SettingsFileContent content;
     content.file.path = path;
@@ -179,18 +250,29 @@ std::string setAside(FileSystem& fs, const std::string& path) {
     return {};
 }
 
-template <class Content>
-void takeOver(FileSystem& fs, Content& content, const char* list, DatabaseLoad& report, bool& keep, bool readOnly) {
-    keep = false;
-    if (content.file.state != FileState::Damaged) return;
-    SetAsideFile f{fileName(content.file.path), {}, content.file.reason, list};
-    std::string moved = readOnly ? std::string() : setAside(fs, content.file.path);
-    if (moved.empty()) {
-        keep = true;
-    } else {
-        f.movedTo = fileName(moved);
+// Sets a damaged file aside (never in a read-only folder); one that stays is
+// kept and its shelf is closed to new records.
+void takeOver(FileSystem& fs, const std::vector<FileReading>& files, const char* list, DatabaseLoad& report,
+              std::vector<bool>& keep, bool readOnly) {
+    std::fill(keep.begin(), keep.end(), false);
+    for (const FileReading& file : files) {
+        if (file.state != FileState::Damaged) continue;
+        SetAsideFile f{fileName(file.path), {}, file.reason, list};
+        std::string moved = readOnly ? std::string() : setAside(fs, file.path);
+        if (moved.empty()) {
+            keep[file.shelf] = true;
+        } else {
+            f.movedTo = fileName(moved);
+        }
+        report.damaged.push_back(std::move(f));
     }
-    report.damaged.push_back(std::move(f));
+}
+
+template <class Collection>
+void closeKeptShelves(Collection* collection, const std::vector<bool>& keep) {
+    if (!collection) return;
+    for (int shelf = 0; shelf < kMaxShelves; ++shelf)
+        if (keep[shelf]) collection->closeShelf(shelf);
 }
 
 }  // namespace
@@ -198,16 +280,18 @@ void takeOver(FileSystem& fs, Content& content, const char* list, DatabaseLoad& 
 DatabaseLoad DatabaseFiles::load(Database& db) {
     DatabaseLoad report;
     const OpenMode mode = readOnly() ? OpenMode::ReadOnly : OpenMode::ReadWrite;
-    DiscFileContent discs = readDiscFile(fs_, pathOf(kDiscFileName), mode);
-    TrackFileContent tracks = readTrackFile(fs_, pathOf(kTrackFileName), mode);
+    DatabaseContent content = readDatabaseFiles(fs_, dataDir_, mode);
     // One file the program may only read makes the whole folder read-only:
-    // saving the other alone would part the discs from their tracks.
-    for (const FileReading* f : {&discs.file, &tracks.file})
-        if (f->readOnly && readOnlyReason_.empty()) readOnlyReason_ = f->reason;
-    takeOver(fs_, discs, "disc list", report, keepDiscFile_, readOnly());
-    db.discs = std::move(discs.discs);
-    takeOver(fs_, tracks, "track list", report, keepTrackFile_, readOnly());
-    db.tracks = std::move(tracks.tracks);
+    // saving the others alone would part the discs from their tracks.
+    for (const auto* files : {&content.discFiles, &content.trackFiles})
+        for (const FileReading& f : *files)
+            if (f.readOnly && readOnlyReason_.empty()) readOnlyReason_ = f.reason;
+    takeOver(fs_, content.discFiles, "disc list", report, keepDiscShelf_, readOnly());
+    takeOver(fs_, content.trackFiles, "track list", report, keepTrackShelf_, readOnly());
+    closeKeptShelves(content.discs.get(), keepDiscShelf_);
+    closeKeptShelves(content.tracks.get(), keepTrackShelf_);
+    db.discs = std::move(content.discs);
+    db.tracks = std::move(content.tracks);
     report.readOnlyReason = readOnlyReason_;
     report.readOnlyFolder = dataDir_;
     return report;
@@ -216,23 +300,50 @@ DatabaseLoad DatabaseFiles::load(Database& db) {
 SaveFailures DatabaseFiles::save(const Database& db, DatabaseParts parts) {
     SaveFailures result;
     if (readOnly()) return result;
-    auto write = [&](std::string_view name, bool keep, const std::function<void(ObjectStream&)>& content) {
-        std::string path = pathOf(name);
+    auto write = [&](const std::string& path, bool keep, const std::function<void(ObjectStream&)>& content) {
         if (keep) {
             result.add(path + ": not written, the damaged file there is kept");
-            return;
+            return false;
         }
         if (int e = fs_.checkWritable(path); e != 0) {
             result.add(path + ": not written: " + osErrorText(e));
-            return;
+            return false;
         }
         std::string error;
-        if (!replaceFileWhole(fs_, path, kDatabaseBufferSize, content, &error)) result.add(error);
+        if (!replaceFileWhole(fs_, path, kDatabaseBufferSize, content, &error)) {
+            result.add(error);
+            return false;
+        }
+        return true;
+    };
+    // The main file always; a continuation while its shelf holds records,
+    // and once more, emptied, before it is removed: a removal alone that
+    // failed would bring its records back.
+    auto writeList = [&](std::string_view mainName, const auto* collection, const std::vector<bool>& keep,
+                         auto writeAbsent, auto writeShelf) {
+        write(pathOf(mainName), keep[0], [&](ObjectStream& s) {
+            if (collection) writeShelf(s, *collection, 0);
+            else writeAbsent(s);
+        });
+        const std::vector<std::string> existing = findShelfFiles(dataDir_, mainName);
+        for (int shelf = 1; shelf < kMaxShelves; ++shelf) {
+            const int count = collection ? collection->shelfCount(shelf) : 0;
+            if (count == 0 && existing[shelf].empty()) continue;
+            const std::string path =
+                existing[shelf].empty() ? dataDir_ + "/" + shelfFileName(mainName, shelf) : existing[shelf];
+            const bool written = write(path, keep[shelf], [&](ObjectStream& s) {
+                if (collection) writeShelf(s, *collection, shelf);
+                else writeAbsent(s);
+            });
+            if (written && count == 0) fs_.remove(path);
+        }
     };
     if (parts.discs)
-        write(kDiscFileName, keepDiscFile_, [&](ObjectStream& s) { writeDiscCollection(s, db.discs.get()); });
+        writeList(kDiscFileName, db.discs.get(), keepDiscShelf_,
+                  [](ObjectStream& s) { writeDiscCollection(s, nullptr); }, writeDiscShelf);
     if (parts.tracks)
-        write(kTrackFileName, keepTrackFile_, [&](ObjectStream& s) { writeTrackCollection(s, db.tracks.get()); });
+        writeList(kTrackFileName, db.tracks.get(), keepTrackShelf_,
+                  [](ObjectStream& s) { writeTrackCollection(s, nullptr); }, writeTrackShelf);
     tell(result);
     return result;
 }

@@ -41,7 +41,17 @@ struct FileReading {
     // A collection file read cleanly but with more bytes after it; the
     // program keeps the collection, a check reports the file.
     bool trailingData = false;
+    int shelf = 0;  // 0: the main file; 1..: a continuation file
 };
+
+// The file that continues `mainName` on `shelf` (1..kMaxShelves-1):
+// "KARVO.C01" for KARVO.CDI, "KARVO.T07" for KARVO.TRI.
+std::string shelfFileName(std::string_view mainName, int shelf);
+
+// Continuation files of `mainName` present in `dir` (found ignoring case),
+// by shelf; index 0 is never set.
+std::vector<std::string> findShelfFiles(const std::string& dir, std::string_view mainName);
+
 
 // Readers that change nothing on disk. `mode` ReadWrite is the program's:
 // a file the system will not open read-write is opened read-only and
@@ -67,6 +77,19 @@ struct SettingsFileContent {
     SettingsRecord record;
 };
 SettingsFileContent readSettingsFile(FileSystem& fs, const std::string& path);
+
+// Both lists of a data directory: each main file with its continuation
+// files, merged into one collection per list that may grow to
+// kMaxDatabaseRecords. Every file read is in `discFiles` or `trackFiles`
+// (main file first); a damaged one adds nothing, and the others still count.
+// A key held by two files keeps its copy from the lower shelf.
+struct DatabaseContent {
+    std::vector<FileReading> discFiles;
+    std::vector<FileReading> trackFiles;
+    std::unique_ptr<DiscCollection> discs;    // absent when no file holds a collection
+    std::unique_ptr<TrackCollection> tracks;
+};
+DatabaseContent readDatabaseFiles(FileSystem& fs, const std::string& dir, OpenMode mode = OpenMode::ReadWrite);
 
 // A database file that was damaged at start-up. The program tells the user
 // once; the collection started empty.
@@ -123,16 +146,18 @@ public:
     // failures are ignored. Nothing in a read-only folder.
     void createSongDirectories();
 
-    // Replaces both collections of `db` by the files' content (absent when a
-    // file is missing, empty or unopenable). A damaged file is renamed to
-    // "<name>.damaged" (".damaged.1", ... when taken), its collection starts
-    // absent, and the result names it. A damaged file that cannot be renamed
-    // is never written over by save().
+    // Replaces both collections of `db` by the files' content (absent when
+    // no file holds one). A damaged file is renamed to "<name>.damaged"
+    // (".damaged.1", ... when taken), the records of that one file are not
+    // loaded, and the result names it. A damaged file that cannot be renamed
+    // is never written over by save(), and no new record goes on its shelf.
     DatabaseLoad load(Database& db);
 
-    // Writes the collections of `parts` (TypeTag 0 for an absent one); a
-    // file that cannot be written keeps its old content and the other is
-    // still written.
+    // Writes the collections of `parts`: each main file and the continuation
+    // files its shelves need (TypeTag 0 for an absent collection); a
+    // continuation that is no longer needed is emptied, then removed. A file
+    // that cannot be written keeps its old content and the others are still
+    // written.
     SaveFailures save(const Database& db, DatabaseParts parts = {});
 
     // Defaults when KARVO.DAT is missing or unopenable; a file of the wrong
@@ -156,8 +181,9 @@ private:
     FileSystem& fs_;
     SaveFailureTeller* teller_ = nullptr;
     std::string readOnlyReason_;
-    bool keepDiscFile_ = false;  // damaged and still in place
-    bool keepTrackFile_ = false;
+    // Shelves whose file is damaged and still in place.
+    std::vector<bool> keepDiscShelf_ = std::vector<bool>(kMaxShelves, false);
+    std::vector<bool> keepTrackShelf_ = std::vector<bool>(kMaxShelves, false);
 };
 
 // The database save of the program: the disc in the drive is stored first

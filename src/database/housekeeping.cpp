@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_set>
 #include <vector>
 
 #include "database/database.h"
@@ -17,12 +18,24 @@ bool hasExtension(const std::string& name, std::string_view ext) {
     return name.size() > ext.size() && equalsIgnoringAsciiCase(std::string_view(name).substr(name.size() - ext.size()), ext);
 }
 
-bool referenced(const TrackCollection& tracks, const std::string& name) {
-    return tracks.firstThat([&](const TrackRecord& t) { return equalsIgnoringAsciiCase(t.file, name); }) != nullptr;
+std::string upperAscii(std::string_view text) {
+    std::string s(text);
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+// The song file names the tracks refer to, in upper case: one pass over a
+// large collection instead of one per file.
+std::unordered_set<std::string> referencedNames(const TrackCollection& tracks) {
+    std::unordered_set<std::string> names;
+    for (int i = 0; i < tracks.count(); ++i) names.insert(upperAscii(tracks.at(i).file));
+    return names;
 }
 
 // Offers every unreferenced file with the extension; true when one was found.
-bool scanLostSongs(const TrackCollection& tracks, const std::string& songs, std::string_view ext, Prompts& prompts) {
+bool scanLostSongs(const std::unordered_set<std::string>& referenced, const std::string& songs, std::string_view ext,
+                   Prompts& prompts) {
     bool foundLost = false;
     std::error_code ec;
     std::vector<fs::path> files;
@@ -30,7 +43,7 @@ bool scanLostSongs(const TrackCollection& tracks, const std::string& songs, std:
         if (entry.is_regular_file(ec) && hasExtension(entry.path().filename().string(), ext)) files.push_back(entry.path());
     for (const auto& path : files) {
         const std::string name = path.filename().string();
-        if (referenced(tracks, name)) continue;
+        if (referenced.count(upperAscii(name))) continue;
         foundLost = true;
         std::uintmax_t size = fs::file_size(path, ec);
         std::string text = "File " + name + " is unassigned.\r\nSize: " + std::to_string(ec ? 0 : size) +
@@ -61,19 +74,15 @@ int Housekeeping(Database& db, const HousekeepingFolders& folders, Prompts& prom
     }
 
     if (scan) {
-        bool lost = scanLostSongs(tracks, folders.songs, ".SNG", prompts);
-        lost = scanLostSongs(tracks, folders.songs, ".KCD", prompts) || lost;
+        const auto referenced = referencedNames(tracks);
+        bool lost = scanLostSongs(referenced, folders.songs, ".SNG", prompts);
+        lost = scanLostSongs(referenced, folders.songs, ".KCD", prompts) || lost;
         if (!lost)
             prompts.messageBox("All Song Files Accounted For.", "Great!", MessageIcon::Information,
                                MessageButtons::Ok);
     }
 
-    int purged = 0;
-    for (int i = tracks.count() - 1; i >= 0; --i) {
-        if (discs.indexOfKey(tracks.at(i).discKey) >= 0) continue;
-        tracks.removeAt(i);
-        ++purged;
-    }
+    const int purged = tracks.removeIf([&](const TrackRecord& t) { return discs.indexOfKey(t.discKey) < 0; });
     if (purged > 0)
         prompts.messageBox(std::to_string(purged) + " lost tracks purged.", "Lost Tracks", MessageIcon::Information,
                            MessageButtons::Ok);

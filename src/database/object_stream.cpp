@@ -217,14 +217,15 @@ CollectionCapacity CollectionCapacity::fromHeader(const CollectionHeader& header
 
 bool CollectionCapacity::grow(int count) {
     if (count < limit_) return true;
-    const int grown = std::min(limit_ + std::max(delta_, 1), kMaxCollectionSize);
+    const int grown = std::min(limit_ + std::max(delta_, 1), max_);
     if (grown <= count) return false;
     limit_ = grown;
     return true;
 }
 
 CollectionHeader CollectionCapacity::header(int count) const {
-    return CollectionHeader{static_cast<int16_t>(count), static_cast<int16_t>(std::max(limit_, count)),
+    return CollectionHeader{static_cast<int16_t>(count),
+                            static_cast<int16_t>(std::min(std::max(limit_, count), kMaxCollectionSize)),
                             static_cast<int16_t>(delta_)};
 }
 

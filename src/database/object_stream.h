@@ -178,8 +178,12 @@ private:
 // The capacity of a collection as it grows: Limit and Delta as stored.
 class CollectionCapacity {
 public:
-    CollectionCapacity(int limit, int delta)
-        : limit_(std::clamp(limit, 0, kMaxCollectionSize)), delta_(std::clamp(delta, 1, kMaxCollectionSize)) {}
+    // `maxCount` is how far the collection may grow in memory; a stored
+    // header never says more than kMaxCollectionSize.
+    CollectionCapacity(int limit, int delta, int maxCount = kMaxCollectionSize)
+        : max_(std::max(maxCount, 1)),
+          limit_(std::clamp(limit, 0, max_)),
+          delta_(std::clamp(delta, 1, kMaxCollectionSize)) {}
     // From a stored header: the larger of Limit and Count, at most
     // kMaxCollectionSize; a Delta below 1 (which could never grow) becomes
     // `defaultDelta`.
@@ -187,12 +191,17 @@ public:
 
     int limit() const { return limit_; }
     int delta() const { return delta_; }
+    int maxCount() const { return max_; }
     // Makes room for one more item beyond `count`; false when the collection
-    // is at kMaxCollectionSize.
+    // is at its largest.
     bool grow(int count);
+    // Makes the limit at least `count` (at most the largest).
+    void reserveFor(int count) { limit_ = std::clamp(std::max(limit_, count), 0, max_); }
+    // The stored header for `count` items; Limit never beyond kMaxCollectionSize.
     CollectionHeader header(int count) const;
 
 private:
+    int max_;
     int limit_;
     int delta_;
 };

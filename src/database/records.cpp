@@ -126,4 +126,14 @@ void writeDiscCollection(ObjectStream& stream, const DiscCollection* discs) { st
 
 void writeTrackCollection(ObjectStream& stream, const TrackCollection* tracks) { stream.writeObject(tracks); }
 
+void writeDiscShelf(ObjectStream& stream, const DiscCollection& discs, int shelf) {
+    stream.writeWord(kDiscCollectionTag);
+    discs.storeShelf(stream, shelf);
+}
+
+void writeTrackShelf(ObjectStream& stream, const TrackCollection& tracks, int shelf) {
+    stream.writeWord(kTrackCollectionTag);
+    tracks.storeShelf(stream, shelf);
+}
+
 }  // namespace karvo

@@ -10,6 +10,16 @@
 
 namespace karvo {
 
+// A database file holds at most kMaxCollectionSize records. Past that the
+// collection continues in further files of the same layout ("shelves"):
+// shelf 0 is the main file (KARVO.CDI, KARVO.TRI), shelves 1.. its
+// continuations. A record stays on the shelf it was first put on, so each
+// file can be replaced on its own and a save cut short never moves a record
+// out of every file.
+constexpr int kMaxShelves = 100;  // the main file and 99 continuations: names end in two digits
+constexpr int kMaxDatabaseRecords = kMaxShelves * kMaxCollectionSize;
+constexpr int8_t kNoShelf = -1;   // not placed yet: insert() puts it on the first shelf with room
+
 // What the database remembers of one disc (TypeTag 1004). An empty text is
 // the same as an absent one on the stream.
 struct DiscRecord final : Streamable {
@@ -22,6 +32,7 @@ struct DiscRecord final : Streamable {
     bool shuffle = false;
     bool program = false;
     bool repeat = false;
+    int8_t shelf = kNoShelf;  // the file that holds it; not stored
 
     void store(ObjectStream& stream) const override;
     static std::unique_ptr<DiscRecord> load(ObjectStream& stream);
@@ -34,6 +45,7 @@ struct TrackRecord final : Streamable {
     std::string name;     // up to 100 bytes
     std::string file;     // song file name (8.3) or "No File"
     bool play = true;
+    int8_t shelf = kNoShelf;  // the file that holds it; not stored
 
     void store(ObjectStream& stream) const override;
     static std::unique_ptr<TrackRecord> load(ObjectStream& stream);
@@ -48,10 +60,13 @@ int compareTracks(const TrackRecord& a, const TrackRecord& b);
 
 // A collection kept in ascending key order without equal keys. It owns its
 // records. Read back in the stored order; a reader rejects any other order.
+// One read from a file holds at most kMaxCollectionSize records; the
+// database's own collections grow to kMaxDatabaseRecords across shelves.
 template <class Record, int (*Compare)(const Record&, const Record&)>
 class SortedCollection : public Streamable {
 public:
-    SortedCollection(int limit, int delta) : capacity_(limit, delta) {}
+    SortedCollection(int limit, int delta, int maxCount = kMaxCollectionSize)
+        : capacity_(limit, delta, maxCount), shelfCounts_(kMaxShelves, 0), shelfClosed_(kMaxShelves, false) {}
 
     int count() const { return static_cast<int>(records_.size()); }
     Record& at(int index) { return *records_[index]; }
@@ -67,13 +82,40 @@ public:
     // Puts the record at its sorted place and takes it. False, and the
     // record stays with the caller, when its key is already stored, when
     // the collection is full, or when it is null.
+    // A record that is not on a shelf yet goes on the first one with room.
     bool insert(std::unique_ptr<Record>& record) {
         if (!record) return false;
         const int i = lowerBound(*record);
         if (i < count() && Compare(*records_[i], *record) == 0) return false;
-        if (!capacity_.grow(count())) return false;
+        const int shelf = record->shelf >= 0 && shelfHasRoom(record->shelf) ? record->shelf : shelfWithRoom();
+        if (shelf < 0 || !capacity_.grow(count())) return false;
+        record->shelf = static_cast<int8_t>(shelf);
+        ++shelfCounts_[shelf];
         records_.insert(records_.begin() + i, std::move(record));
         return true;
+    }
+
+    // Takes a record read from shelf `shelf`'s file, which may overlap the
+    // shelves read before it: a key already held keeps the first copy (false).
+    bool adopt(std::unique_ptr<Record>& record, int shelf) {
+        if (!record || shelf < 0 || shelf >= kMaxShelves) return false;
+        record->shelf = static_cast<int8_t>(shelf);
+        capacity_.reserveFor(count() + 1);
+        if (records_.empty() || Compare(*records_.back(), *record) < 0) {  // the usual case: files continue in order
+            if (count() >= capacity_.maxCount()) return false;
+            ++shelfCounts_[shelf];
+            records_.push_back(std::move(record));
+            return true;
+        }
+        return insert(record);
+    }
+
+    // Takes every record of `other` (read from shelf `shelf`'s file) and
+    // leaves it empty.
+    void adoptAll(SortedCollection& other, int shelf) {
+        for (auto& record : other.records_) adopt(record, shelf);
+        other.records_.clear();
+        std::fill(other.shelfCounts_.begin(), other.shelfCounts_.end(), 0);
     }
 
     // Takes the record out; the ones after it move up. Null for a bad index.
@@ -81,8 +123,30 @@ public:
         if (index < 0 || index >= count()) return nullptr;
         std::unique_ptr<Record> record = std::move(records_[index]);
         records_.erase(records_.begin() + index);
+        if (record->shelf >= 0) --shelfCounts_[record->shelf];
         return record;
     }
+
+    // Removes every record for which test(record) holds in one pass; the
+    // number removed.
+    template <class Test>
+    int removeIf(Test test) {
+        const auto kept = std::stable_partition(records_.begin(), records_.end(),
+                                                [&](const std::unique_ptr<Record>& r) { return !test(static_cast<const Record&>(*r)); });
+        const int removed = static_cast<int>(records_.end() - kept);
+        for (auto it = kept; it != records_.end(); ++it)
+            if ((*it)->shelf >= 0) --shelfCounts_[(*it)->shelf];
+        records_.erase(kept, records_.end());
+        return removed;
+    }
+
+    // Records on shelf `shelf`, 0 for one out of range.
+    int shelfCount(int shelf) const { return shelf >= 0 && shelf < kMaxShelves ? shelfCounts_[shelf] : 0; }
+    // No new record goes on this shelf (its file is damaged and kept as it is).
+    void closeShelf(int shelf) {
+        if (shelf >= 0 && shelf < kMaxShelves) shelfClosed_[shelf] = true;
+    }
+    bool shelfClosed(int shelf) const { return shelf >= 0 && shelf < kMaxShelves && shelfClosed_[shelf]; }
 
     // The first record in collection order for which test(record) holds.
     template <class Test>
@@ -98,10 +162,18 @@ public:
         return nullptr;
     }
 
-    // Header, records, then the Duplicates byte, always 0.
-    void store(ObjectStream& stream) const override {
-        stream.writeCollectionHeader(capacity_.header(count()));
-        for (const auto& record : records_) stream.writeObject(record.get());
+    // The main file's content: header, the records of shelf 0, then the
+    // Duplicates byte, always 0.
+    void store(ObjectStream& stream) const override { storeShelf(stream, 0); }
+
+    // One shelf's file content. A continuation's Limit is its own count.
+    void storeShelf(ObjectStream& stream, int shelf) const {
+        const int n = shelfCount(shelf);
+        CollectionHeader header = capacity_.header(n);
+        if (shelf > 0) header.limit = static_cast<int16_t>(n);
+        stream.writeCollectionHeader(header);
+        for (const auto& record : records_)
+            if (record->shelf == shelf) stream.writeObject(record.get());
         stream.writeBoolean(false);
     }
 
@@ -130,7 +202,9 @@ protected:
                 break;
             }
             item.release();
+            record->shelf = 0;
             records.emplace_back(record);
+            ++collection->shelfCounts_[0];
         }
         // Equal keys are never allowed, whatever the stored Duplicates byte says.
         stream.readBoolean();
@@ -145,8 +219,20 @@ private:
         return static_cast<int>(it - records_.begin());
     }
 
+    bool shelfHasRoom(int shelf) const {
+        return shelf < kMaxShelves && !shelfClosed_[shelf] && shelfCounts_[shelf] < kMaxCollectionSize;
+    }
+    int shelfWithRoom() const {
+        const int shelves = (capacity_.maxCount() + kMaxCollectionSize - 1) / kMaxCollectionSize;
+        for (int s = 0; s < std::min(shelves, kMaxShelves); ++s)
+            if (shelfHasRoom(s)) return s;
+        return -1;
+    }
+
     CollectionCapacity capacity_;
     std::vector<std::unique_ptr<Record>> records_;
+    std::vector<int> shelfCounts_;   // records per shelf
+    std::vector<bool> shelfClosed_;  // shelves that take no new record
 };
 
 // Every disc the player has read, by disc key (TypeTag 1005).
@@ -155,7 +241,8 @@ public:
     static constexpr int kInitialLimit = 200;
     static constexpr int kDelta = 10;
 
-    explicit DiscCollection(int limit = kInitialLimit, int delta = kDelta) : SortedCollection(limit, delta) {}
+    explicit DiscCollection(int limit = kInitialLimit, int delta = kDelta, int maxCount = kMaxCollectionSize)
+        : SortedCollection(limit, delta, maxCount) {}
 
     int indexOfKey(std::string_view discKey) const;
     const DiscRecord* find(std::string_view discKey) const;
@@ -169,7 +256,8 @@ public:
     static constexpr int kInitialLimit = 100;
     static constexpr int kDelta = 15;
 
-    explicit TrackCollection(int limit = kInitialLimit, int delta = kDelta) : SortedCollection(limit, delta) {}
+    explicit TrackCollection(int limit = kInitialLimit, int delta = kDelta, int maxCount = kMaxCollectionSize)
+        : SortedCollection(limit, delta, maxCount) {}
 
     int indexOfKey(std::string_view discKey, int16_t number) const;
     const TrackRecord* find(std::string_view discKey, int16_t number) const;
@@ -189,5 +277,8 @@ std::unique_ptr<TrackCollection> readTrackCollection(ObjectStream& stream);
 // Writes the collection as one object; null writes an absent object (00 00).
 void writeDiscCollection(ObjectStream& stream, const DiscCollection* discs);
 void writeTrackCollection(ObjectStream& stream, const TrackCollection* tracks);
+// One shelf of a collection as a whole file's content (shelf 0 as above).
+void writeDiscShelf(ObjectStream& stream, const DiscCollection& discs, int shelf);
+void writeTrackShelf(ObjectStream& stream, const TrackCollection& tracks, int shelf);
 
 }  // namespace karvo

@@ -83,25 +83,44 @@ int ViewerTrackExtent(const std::vector<TrackLine>& lines) {
     return extent;
 }
 
-int FindTrackScore(std::string_view query, std::string_view name) {
-    if (query.size() < 2) return 0;
-    const std::string q = upperCopy(query), n = upperCopy(name);
-    int hits = 0;
-    for (size_t j = 0; j + 1 < q.size(); ++j)
-        if (n.find(q.substr(j, 2)) != std::string::npos) ++hits;
-    int score = static_cast<int>(100 * hits / static_cast<int>(q.size() - 1));
-    if (score == 100 && n.find(q) == std::string::npos) score = 90;
-    return score;
-}
+namespace {
+
+// The query in upper case, prepared once for a search over every track.
+class TrackScorer {
+public:
+    explicit TrackScorer(std::string_view query) : query_(upperCopy(query)) {}
+
+    int score(std::string_view name) {
+        if (query_.size() < 2) return 0;
+        name_.assign(name);
+        for (char& c : name_) c = upper(c);
+        const std::string_view n(name_), q(query_);
+        int hits = 0;
+        for (size_t j = 0; j + 1 < q.size(); ++j)
+            if (n.find(q.substr(j, 2)) != std::string_view::npos) ++hits;
+        int score = static_cast<int>(100 * hits / static_cast<int>(q.size() - 1));
+        if (score == 100 && n.find(q) == std::string_view::npos) score = 90;
+        return score;
+    }
+
+private:
+    std::string query_;
+    std::string name_;  // reused: no allocation per track
+};
+
+}  // namespace
+
+int FindTrackScore(std::string_view query, std::string_view name) { return TrackScorer(query).score(name); }
 
 const TrackRecord* FindTrack(const TrackCollection& tracks, std::string_view query) {
+    TrackScorer scorer(query);
     const TrackRecord* best = nullptr;
     int bestScore = 0;
     size_t bestLength = 1000;
     for (int i = 0; i < tracks.count(); ++i) {
         const TrackRecord& t = tracks.at(i);
         if (t.name.empty()) continue;
-        int score = FindTrackScore(query, t.name);
+        int score = scorer.score(t.name);
         if (score > bestScore || (score == bestScore && t.name.size() < bestLength)) {
             best = &t;
             bestScore = score;

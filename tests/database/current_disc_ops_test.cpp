@@ -240,6 +240,7 @@ TEST(CurrentDiscTransfers, ForgetStoresThenClears) {
 
 TEST(CurrentDiscTransfers, FullTrackCollectionIsReported) {
     Database db;
+    db.tracks = std::make_unique<TrackCollection>();  // one file's worth, without continuations
     for (int i = 0; i < kMaxCollectionSize; ++i) {
         auto t = std::make_unique<TrackRecord>();
         t->discKey = "1";

@@ -1,4 +1,4 @@
-karvo_test(database_files_tests SOURCES real48_test.cpp settings_record_test.cpp database_files_test.cpp
+karvo_test(database_files_tests SOURCES real48_test.cpp settings_record_test.cpp database_files_test.cpp shelves_test.cpp
            LIBS karvo_core)
 if(TARGET karvo-db)
   karvo_test(karvo_db_tool_tests SOURCES karvo_db_test.cpp LIBS karvo_core)

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "database/database.h"
+#include "database/database_files.h"
 #include "database/files_test_util.h"
 #include "support/tool_run.h"
 
@@ -142,6 +144,36 @@ TEST(KarvoDb, DataDirectoryAsTheProgramFindsIt) {
         EXPECT_EQ(run.out.empty(), c.status != 0) << c.env;
     }
     EXPECT_FALSE(fs::exists(home / "absent")) << "the tool never creates the data directory";
+}
+
+TEST(KarvoDb, ReadsTheContinuationFilesOfALargeCollection) {
+    fs::path dir = freshDir("karvo_db_shelves");
+    Database db;
+    for (int n = 0; n < kMaxCollectionSize + 3; ++n) {
+        auto t = std::make_unique<TrackRecord>();
+        t->discKey = std::to_string(100000 + n / 12);
+        t->number = static_cast<int16_t>(1 + n % 12);
+        t->name = "Song " + std::to_string(n);
+        ASSERT_TRUE(db.trackCollection().insert(t));
+    }
+    auto d = std::make_unique<DiscRecord>();
+    d->discKey = std::to_string(100000 + (kMaxCollectionSize + 2) / 12);
+    d->artist = "Last";
+    ASSERT_TRUE(db.discCollection().insert(d));
+    ASSERT_TRUE(DatabaseFiles(dir.string()).save(db).ok());
+    ASSERT_TRUE(fs::exists(dir / "KARVO.T01"));
+
+    ToolRun check = karvoDb("--data-dir '" + dir.string() + "' check");
+    EXPECT_EQ(check.status, 0) << "a missing settings file is no damage";
+    EXPECT_NE(check.out.find("KARVO.TRI: ok (16380 tracks)\nKARVO.T01: ok (3 tracks)\n  16383 tracks in all\n"),
+              std::string::npos)
+        << check.out;
+    ToolRun show = karvoDb("--data-dir '" + dir.string() + "' show 101365 --json");
+    EXPECT_EQ(show.status, 0);
+    EXPECT_NE(show.out.find("\"name\":\"Song 16382\""), std::string::npos) << show.out;
+
+    writeAll(dir / "KARVO.T01", {0xEE, 0x03, 0x09});
+    EXPECT_NE(karvoDb("--data-dir '" + dir.string() + "' check").out.find("KARVO.T01: damaged"), std::string::npos);
 }
 
 }  // namespace

@@ -155,49 +155,56 @@ struct Args {
     bool json = false;
 };
 
-// Both database files, read-only, with a warning for each that is damaged.
+// The disc and track lists (each main file with its continuations),
+// read-only, with a warning for each file that is damaged.
 struct Stored {
-    DiscFileContent discs;
-    TrackFileContent tracks;
+    DatabaseContent content;
+    bool troubled() const {
+        for (const auto* files : {&content.discFiles, &content.trackFiles})
+            for (const FileReading& f : *files)
+                if (karvo::troubled(f)) return true;
+        return false;
+    }
 };
 
 Stored readStored(const std::string& dir) {
-    Stored s{readDiscFile(systemFileSystem(), findFileIgnoringCase(dir, kDiscFileName), OpenMode::ReadOnly),
-             readTrackFile(systemFileSystem(), findFileIgnoringCase(dir, kTrackFileName), OpenMode::ReadOnly)};
-    warn(s.discs.file);
-    warn(s.tracks.file);
+    Stored s{readDatabaseFiles(systemFileSystem(), dir, OpenMode::ReadOnly)};
+    for (const auto* files : {&s.content.discFiles, &s.content.trackFiles})
+        for (const FileReading& f : *files) warn(f);
     return s;
 }
 
 int list(const std::string& dir, const Args& args) {
     if (!args.operands.empty()) return std::fputs(kUsage, stderr), 2;
-    auto [discs, tracks] = readStored(dir);
-    const int count = discs.discs ? discs.discs->count() : 0;
+    Stored stored = readStored(dir);
+    const DiscCollection* discs = stored.content.discs.get();
+    const TrackCollection* tracks = stored.content.tracks.get();
+    const int count = discs ? discs->count() : 0;
     if (args.json) {
         std::string s = "{\"discs\":[";
-        for (int i = 0; i < count; ++i) s += (i ? "," : "") + discJson(discs.discs->at(i), tracks.tracks.get());
+        for (int i = 0; i < count; ++i) s += (i ? "," : "") + discJson(discs->at(i), tracks);
         std::printf("%s]}\n", s.c_str());
     } else {
         for (int i = 0; i < count; ++i) {
-            const DiscRecord& d = discs.discs->at(i);
+            const DiscRecord& d = discs->at(i);
             std::printf("%s\t%s\t%s\t%zu\n", plain(d.discKey).c_str(), plain(d.artist).c_str(),
-                        plain(titleOf(d)).c_str(), tracksOf(tracks.tracks.get(), d.discKey).size());
+                        plain(titleOf(d)).c_str(), tracksOf(tracks, d.discKey).size());
         }
     }
-    return troubled(discs.file) || troubled(tracks.file) ? 1 : 0;
+    return stored.troubled() ? 1 : 0;
 }
 
 int show(const std::string& dir, const Args& args) {
     if (args.operands.size() != 1) return std::fputs(kUsage, stderr), 2;
     const std::string& key = args.operands[0];
-    auto [discs, tracks] = readStored(dir);
-    const DiscRecord* d = discs.discs ? discs.discs->find(key) : nullptr;
+    Stored stored = readStored(dir);
+    const DiscRecord* d = stored.content.discs ? stored.content.discs->find(key) : nullptr;
     if (!d) {
         std::fprintf(stderr, "karvo-db: no disc with the key %s\n", plain(key).c_str());
         return 1;
     }
     if (args.json) {
-        std::printf("%s\n", discJson(*d, tracks.tracks.get()).c_str());
+        std::printf("%s\n", discJson(*d, stored.content.tracks.get()).c_str());
     } else {
         std::printf(
             "key: %s\nartist: %s\ntitle: %s\nlastPosition: %s\nplayList: %s\nprgList: %s\n"
@@ -205,11 +212,11 @@ int show(const std::string& dir, const Args& args) {
             plain(d->discKey).c_str(), plain(d->artist).c_str(), plain(titleOf(*d)).c_str(),
             plain(d->lastPosition).c_str(), plain(d->playList).c_str(), plain(d->prgList).c_str(), jsonBool(d->shuffle),
             jsonBool(d->program), jsonBool(d->repeat));
-        for (const TrackRecord* t : tracksOf(tracks.tracks.get(), d->discKey))
+        for (const TrackRecord* t : tracksOf(stored.content.tracks.get(), d->discKey))
             std::printf("track %d\t%s\t%s\t%s\n", t->number, plain(t->name).c_str(), plain(fileOf(*t)).c_str(),
                         t->play ? "play" : "skip");
     }
-    return troubled(discs.file) || troubled(tracks.file) ? 1 : 0;
+    return stored.troubled() ? 1 : 0;
 }
 
 std::string colourJson(Color c) {
@@ -269,8 +276,7 @@ int settings(const std::string& dir, const Args& args) {
 int check(const std::string& dir, const Args& args) {
     if (!args.operands.empty() || args.json) return std::fputs(kUsage, stderr), 2;
     FileSystem& fs = systemFileSystem();
-    DiscFileContent discs = readDiscFile(fs, findFileIgnoringCase(dir, kDiscFileName), OpenMode::ReadOnly);
-    TrackFileContent tracks = readTrackFile(fs, findFileIgnoringCase(dir, kTrackFileName), OpenMode::ReadOnly);
+    DatabaseContent content = readDatabaseFiles(fs, dir, OpenMode::ReadOnly);
     SettingsFileContent settings = readSettingsFile(fs, findFileIgnoringCase(dir, kSettingsFileName));
     auto line = [](const FileReading& f, const std::string& detail) {
         std::string name = std::filesystem::path(f.path).filename().string();
@@ -283,11 +289,21 @@ int check(const std::string& dir, const Args& args) {
         else
             std::printf("%s: %s: %s\n", name.c_str(), stateText(f.state), f.reason.c_str());
     };
-    line(discs.file, " (" + std::to_string(discs.discs ? discs.discs->count() : 0) + " discs)");
-    line(tracks.file, " (" + std::to_string(tracks.tracks ? tracks.tracks->count() : 0) + " tracks)");
+    // Each file with the records it holds; a list's total follows its main file.
+    bool bad = troubled(settings.file);
+    auto lines = [&](const std::vector<FileReading>& files, auto* collection, const char* what) {
+        for (const FileReading& f : files) {
+            const int n = collection ? collection->shelfCount(f.shelf) : 0;
+            line(f, " (" + std::to_string(n) + " " + what + ")");
+            bad = bad || troubled(f) || f.trailingData;
+        }
+        if (files.size() > 1)
+            std::printf("  %d %s in all\n", collection ? collection->count() : 0, what);
+    };
+    lines(content.discFiles, content.discs.get(), "discs");
+    lines(content.trackFiles, content.tracks.get(), "tracks");
     line(settings.file, "");
-    const bool trailing = discs.file.trailingData || tracks.file.trailingData;
-    return trailing || troubled(discs.file) || troubled(tracks.file) || troubled(settings.file) ? 1 : 0;
+    return bad ? 1 : 0;
 }
 
 int run(int argc, char** argv) {

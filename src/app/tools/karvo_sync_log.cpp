@@ -115,8 +115,9 @@ public:
     bool makeSongDirectories() override { return true; }
     std::string loadDatabase(Database& db) override {
         // Read only: a damaged file is neither set aside nor written over.
-        db.discs = readDiscFile(systemFileSystem(), files_.pathOf(kDiscFileName), OpenMode::ReadOnly).discs;
-        db.tracks = readTrackFile(systemFileSystem(), files_.pathOf(kTrackFileName), OpenMode::ReadOnly).tracks;
+        DatabaseContent content = readDatabaseFiles(systemFileSystem(), files_.dataDir(), OpenMode::ReadOnly);
+        db.discs = std::move(content.discs);
+        db.tracks = std::move(content.tracks);
         return {};
     }
     bool saveDatabase(const Database&) override { return true; }

@@ -64,20 +64,32 @@ int mulDiv(int value, int numerator, int denominator) {
 }
 
 // Where `text` belongs in a list kept in case-insensitive order: after its equals.
-int sortedPosition(const QStringList& lines, const QString& text) {
-    int pos = 0;
-    while (pos < lines.size() && QString::compare(lines[pos], text, Qt::CaseInsensitive) <= 0) ++pos;
-    return pos;
+int lineCount(const QWidget* w) {
+    if (auto* list = qobject_cast<const QListWidget*>(w)) return list->count();
+    if (auto* combo = qobject_cast<const QComboBox*>(w)) return combo->count();
+    return 0;
 }
 
-QStringList linesOf(const QWidget* w) {
-    QStringList out;
-    if (auto* list = qobject_cast<const QListWidget*>(w))
-        for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
-    if (auto* combo = qobject_cast<const QComboBox*>(w))
-        for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
-    return out;
+QString lineAt(const QWidget* w, int i) {
+    if (auto* list = qobject_cast<const QListWidget*>(w)) return list->item(i)->text();
+    if (auto* combo = qobject_cast<const QComboBox*>(w)) return combo->itemText(i);
+    return {};
 }
+
+// After the last line that sorts before or equal to `text`, ignoring case: a
+// binary search, so filling a list of thousands of discs stays fast.
+int sortedPosition(const QWidget* w, const QString& text) {
+    int low = 0, high = lineCount(w);
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (QString::compare(lineAt(w, mid), text, Qt::CaseInsensitive) <= 0)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
 
 }  // namespace
 
@@ -267,7 +279,7 @@ int TemplateDialog::addString(int id, std::string_view text, int64_t data) {
     QWidget* w = control(id);
     const QString s = toQString(text);
     const bool sorted = w && w->property("karvoSorted").toBool();
-    const int pos = sorted ? sortedPosition(linesOf(w), s) : static_cast<int>(linesOf(w).size());
+    const int pos = sorted ? sortedPosition(w, s) : lineCount(w);
     signalsQuiet_ = true;
     if (auto* list = qobject_cast<QListWidget*>(w)) {
         auto* item = new QListWidgetItem(s);
@@ -292,11 +304,11 @@ void TemplateDialog::clearStrings(int id) {
     signalsQuiet_ = false;
 }
 
-int TemplateDialog::stringCount(int id) const { return static_cast<int>(linesOf(control(id)).size()); }
+int TemplateDialog::stringCount(int id) const { return lineCount(control(id)); }
 
 std::string TemplateDialog::stringAt(int id, int index) const {
-    const QStringList lines = linesOf(control(id));
-    return index >= 0 && index < lines.size() ? fromQString(lines[index]) : std::string();
+    const QWidget* w = control(id);
+    return index >= 0 && index < lineCount(w) ? fromQString(lineAt(w, index)) : std::string();
 }
 
 int64_t TemplateDialog::itemData(int id, int index) const {
