@@ -87,6 +87,23 @@ bool StoreCurrentDisc(Database& db, CurrentDisc& disc, bool discLoaded) {
     return storeDisc(db, disc, std::move(record), stored);
 }
 
+std::string DatabaseFullText(const Database& db) {
+    auto full = [](const auto* collection) {
+        return collection && collection->count() >= collection->capacity().maxCount();
+    };
+    if (full(db.discs.get()))
+        return "The disc list is full: KARVO.CDI and its continuation files hold " +
+               std::to_string(db.discs->capacity().maxCount()) +
+               " discs, the most the database can keep. The disc in the drive plays, but its names are kept only "
+               "until the program ends.";
+    if (full(db.tracks.get()))
+        return "The track list is full: KARVO.TRI and its continuation files hold " +
+               std::to_string(db.tracks->capacity().maxCount()) +
+               " tracks, the most the database can keep. The disc in the drive plays, but its track names are kept "
+               "only until the program ends.";
+    return {};
+}
+
 bool RecallCurrentDisc(Database& db, CurrentDisc& disc, bool discLoaded) {
     if (!discLoaded) return true;
     const TrackCollection& tracks = db.trackCollection();

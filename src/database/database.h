@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "database/records.h"
@@ -54,6 +55,10 @@ private:
 // Stored tracks above trackCount stay. Does nothing unless `discLoaded`.
 // False when a record could not be inserted (a collection is full).
 bool StoreCurrentDisc(Database& db, CurrentDisc& disc, bool discLoaded);
+
+// Why StoreCurrentDisc could not store everything: which list is full and
+// what that means for the user. Empty while both lists have room.
+std::string DatabaseFullText(const Database& db);
 
 // Loads the stored disc and its tracks over `disc` (an empty stored title
 // becomes "No Title", an empty file "No File"); a disc not stored yet is

@@ -393,8 +393,10 @@ bool DatabaseFiles::replaceProfile(const std::string& path, const std::string& t
 SaveFailures SaveDatabase(DatabaseFiles& files, Database& db, CurrentDisc& disc, bool discLoaded,
                           DatabaseParts parts) {
     SaveFailures result;
-    if (!StoreCurrentDisc(db, disc, discLoaded)) {
-        result.add("the disc in the drive could not be stored: the database is full");
+    // A full list stays full: it is told once a run, not at every save.
+    if (!StoreCurrentDisc(db, disc, discLoaded) && files.firstTimeFull()) {
+        const std::string why = DatabaseFullText(db);
+        result.add(why.empty() ? "the disc in the drive could not be stored" : why);
         files.tell(result);
     }
     result.add(files.save(db, parts));

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "database/atomic_file.h"
@@ -173,6 +174,9 @@ public:
     // replaceProfile() as a profile file's writer; this object must outlive it.
     ProfileWriter profileWriter() const;
 
+    // True the first time it is asked: a full database is told once a run.
+    bool firstTimeFull() { return !std::exchange(fullTold_, true); }
+
     // To the teller, when one is set.
     void tell(const SaveFailures& failures) const;
 
@@ -180,6 +184,7 @@ private:
     std::string dataDir_;
     FileSystem& fs_;
     SaveFailureTeller* teller_ = nullptr;
+    bool fullTold_ = false;
     std::string readOnlyReason_;
     // Shelves whose file is damaged and still in place.
     std::vector<bool> keepDiscShelf_ = std::vector<bool>(kMaxShelves, false);

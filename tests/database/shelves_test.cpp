@@ -2,11 +2,13 @@
 // of the same layout, each replaced on its own.
 #include <gtest/gtest.h>
 
+#include "database/current_disc.h"
 #include "database/database.h"
 #include "database/database_files.h"
 #include "database/files_test_util.h"
 #include "database/song_exchange.h"
 #include "database/viewer_model.h"
+#include "support/scripted_prompts.h"
 
 namespace karvo {
 namespace {
@@ -177,6 +179,27 @@ TEST(DatabaseShelves, AKeyHeldTwiceKeepsTheLowerShelfsCopy) {
     ASSERT_TRUE(files.save(back).ok());
     EXPECT_FALSE(fs::exists(dir / "karvo.t03"));
     EXPECT_TRUE(fs::exists(dir / "KARVO.T02"));
+}
+
+TEST(DatabaseShelves, AFullListIsToldOnceSayingWhichAndWhatItMeans) {
+    fs::path dir = freshDir("shelves_full");
+    DatabaseFiles files(dir.string());
+    test::ScriptedPrompts prompts;
+    SaveFailureTeller teller(prompts);
+    teller.setWindowUp(true);
+    files.setTeller(&teller);
+    Database db;
+    db.tracks = std::make_unique<TrackCollection>(100, 15, 24);  // a list that holds two discs
+    addDiscs(db, 0, 2);
+    CurrentDisc disc;
+    const std::vector<int16_t> lengths{200, 201, 202};
+    ReadNewDisc(disc, lengths);
+    for (int i = 0; i < 2; ++i) SaveDatabase(files, db, disc, true);
+    ASSERT_EQ(prompts.asked.size(), 1u) << "told once, not at every save";
+    EXPECT_NE(prompts.asked[0].text.find("The track list is full: KARVO.TRI and its continuation files hold 24 tracks"),
+              std::string::npos)
+        << prompts.asked[0].text;
+    EXPECT_NE(db.disc(disc.discKey), nullptr) << "the disc itself is stored";
 }
 
 TEST(DatabaseShelves, FileNames) {
