@@ -1,5 +1,11 @@
-# karvo_sources(TARGET src...): adds sources of one subsystem folder to a ring.
+# karvo_sources(TARGET src...): adds sources of one subsystem folder to its
+# library. karvo_core, the whole model, stands for the library of the folder
+# it is called in (src/lyrics: karvo_lyrics).
 function(karvo_sources target)
+  if(target STREQUAL "karvo_core")
+    get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+    set(target karvo_${folder})
+  endif()
   target_sources(${target} PRIVATE ${ARGN})
 endfunction()
 

@@ -1,2 +1,2 @@
 #Object streams, disc and track records, the in - memory database.
-karvo_sources(karvo_core object_stream.cpp buffered_file_stream.cpp records.cpp database.cpp)
+karvo_sources(karvo_database object_stream.cpp buffered_file_stream.cpp records.cpp database.cpp)

@@ -3,14 +3,15 @@
 #include <cmath>
 
 #include "cd/cd_driver.h"
+#include "database/current_disc.h"
 #include "database/database.h"
 #include "lyrics/song_lyrics.h"
 #include "platform/clock.h"
-#include "player/player_core.h"
+#include "lyrics/player_link.h"
 
 namespace karvo {
 
-IdleAction::IdleAction(PlayerCore& core, SongLyrics& lyrics, SkipDetector& skip, SkipHost& skipHost, CdDriver& cd,
+IdleAction::IdleAction(PlayerLink& core, SongLyrics& lyrics, SkipDetector& skip, SkipHost& skipHost, CdDriver& cd,
                        Clock& clock, Prompts& prompts, IdleView& view)
     : core_(core),
       lyrics_(lyrics),
@@ -22,7 +23,7 @@ IdleAction::IdleAction(PlayerCore& core, SongLyrics& lyrics, SkipDetector& skip,
       view_(view) {}
 
 bool IdleAction::playing() const {
-    return core_.discLoaded() && core_.playStarted() && !core_.paused() && core_.order().hasCurrent();
+    return core_.trackPlaying();
 }
 
 IdleNeed IdleAction::pass() {
@@ -31,14 +32,14 @@ IdleNeed IdleAction::pass() {
 
     clockMs_ = cd_.CdGetMilliseconds();
     position_ = cd_.CdGetPosition();
-    const SkipSettings& skipSettings = core_.settings().skip;
+    const SkipSettings& skipSettings = core_.skipSettings();
     if (!skipSettings.skipDetectionOff && !core_.secondaryWindowOpen()) {
         skip_.sample(clockMs_, clock_, skipSettings, prompts_, skipHost_);
         // A verdict may have moved on to another track or stopped play.
         if (!playing()) return tabMoving ? IdleNeed::Frame : IdleNeed::Sleep;
     }
 
-    const int track = core_.order().currentTrack();
+    const int track = core_.linkedTrack();
     if ((!core_.playRequested() && !view_.trackSliderDragging()) || core_.secondaryWindowOpen())
         view_.showTrackPosition(track, core_.disc(), position_);
 

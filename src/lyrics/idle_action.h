@@ -13,7 +13,7 @@ namespace karvo {
 class CdDriver;
 class Clock;
 class Database;
-class PlayerCore;
+class PlayerLink;
 class Prompts;
 class SongLyrics;
 struct CurrentDisc;
@@ -47,7 +47,7 @@ enum class IdleNeed {
 // All references must outlive it. GUI thread.
 class IdleAction {
 public:
-    IdleAction(PlayerCore& core, SongLyrics& lyrics, SkipDetector& skip, SkipHost& skipHost, CdDriver& cd, Clock& clock,
+    IdleAction(PlayerLink& core, SongLyrics& lyrics, SkipDetector& skip, SkipHost& skipHost, CdDriver& cd, Clock& clock,
                Prompts& prompts, IdleView& view);
 
     // One pass.
@@ -66,7 +66,7 @@ public:
 private:
     bool playing() const;
 
-    PlayerCore& core_;
+    PlayerLink& core_;
     SongLyrics& lyrics_;
     SkipDetector& skip_;
     SkipHost& skipHost_;

@@ -1,13 +1,14 @@
 #include "lyrics/song_lyrics.h"
 
+#include <string>
+
 #include "database/current_disc.h"
 #include "lyrics/song_files.h"
-#include "player/player_core.h"
 #include "skip/skip_detector.h"
 
 namespace karvo {
 
-SongLyrics::SongLyrics(SongFiles& files, SkipDetector& skip, PlayerCore& core)
+SongLyrics::SongLyrics(SongFiles& files, SkipDetector& skip, PlayerLink& core)
     : files_(files), skip_(skip), core_(core) {}
 
 bool SongLyrics::loadSong(CurrentDisc& disc, int track) {
@@ -25,7 +26,7 @@ void SongLyrics::resetDisplay() { singAlong_.Reset(song_, currentTrack()); }
 void SongLyrics::resetSkipCounts() { skip_.clear(); }
 
 void SongLyrics::ReloadSong() {
-    const int track = core_.order().hasCurrent() ? core_.order().currentTrack() : 0;
+    const int track = core_.linkedTrack();
     singAlong_.ReloadSong(song_, files_, core_.disc(), track);
 }
 
@@ -42,8 +43,7 @@ void SongLyrics::ResumeAtLastPosition() { core_.ResumeAt(std::string(core_.disc(
 void SongLyrics::setSecondaryWindowOpen(bool open) { core_.setSecondaryWindowOpen(open); }
 
 TrackEntry* SongLyrics::currentTrack() {
-    if (!core_.order().hasCurrent()) return nullptr;
-    const int track = core_.order().currentTrack();
+    const int track = core_.linkedTrack();
     if (track < 1 || track > kMaxTracks) return nullptr;
     return &core_.disc().track(track);
 }

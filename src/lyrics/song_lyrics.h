@@ -2,11 +2,10 @@
 #include "lyrics/lyrics_host.h"
 #include "lyrics/sing_along.h"
 #include "lyrics/song.h"
-#include "player/player_services.h"
+#include "lyrics/player_link.h"
 
 namespace karvo {
 
-class PlayerCore;
 class SkipDetector;
 class SongFiles;
 struct TrackEntry;
@@ -16,7 +15,7 @@ struct TrackEntry;
 // All references must outlive it. GUI thread.
 class SongLyrics final : public LyricsSource, public LyricsHost {
 public:
-    SongLyrics(SongFiles& files, SkipDetector& skip, PlayerCore& core);
+    SongLyrics(SongFiles& files, SkipDetector& skip, PlayerLink& core);
 
     bool loadSong(CurrentDisc& disc, int track) override;
     void clearSong() override;
@@ -42,7 +41,7 @@ private:
 
     SongFiles& files_;
     SkipDetector& skip_;
-    PlayerCore& core_;
+    PlayerLink& core_;
     Song song_;
     SingAlong singAlong_;
 };

@@ -10,6 +10,7 @@
 #include "cd/disc_position.h"
 #include "database/current_disc.h"
 #include "database/settings_record.h"
+#include "lyrics/player_link.h"
 #include "player/play_order.h"
 #include "player/player_messages.h"
 #include "player/player_view.h"
@@ -19,7 +20,6 @@ namespace karvo {
 
 class CdDriver;
 class Database;
-class LyricsSource;
 class PlayerFiles;
 class Prompts;
 class Random;
@@ -41,7 +41,7 @@ struct SetUpResult {
 // follows the drive, the transport commands and the message interface. It
 // reaches the screen only through PlayerView and the user through Prompts.
 // Everything runs on the GUI thread; no call re-enters another.
-class PlayerCore final : public SkipHost {
+class PlayerCore final : public SkipHost, public PlayerLink {
 public:
     // All references must outlive the core. The lyrics source and the screen
     // saver default to none.
@@ -91,9 +91,9 @@ public:
     void BuildPlayOrder(DiscPosition start, bool reshuffle, bool restore);
     void RefreshDiscView();
     void PlayNode(int node);
-    void ResumeAt(std::string_view positionText);
+    void ResumeAt(std::string_view positionText) override;
     void ReloadLyrics();
-    void RefreshLyrics();
+    void RefreshLyrics() override;
     // The skip detector gave up on the current track: takes it out of the
     // selection, stores that and goes on with the next node (or repeats, or
     // stops at the end of the order).
@@ -104,10 +104,10 @@ public:
     void setVolumeDragging(bool dragging) { volumeDragging_ = dragging; }
     void setPlaylistDragging(bool dragging) { playlistDragging_ = dragging; }
     // Set by the windows that own the drive while open; they clear it on close.
-    void setSecondaryWindowOpen(bool open) { secondaryWindowOpen_ = open; }
+    void setSecondaryWindowOpen(bool open) override { secondaryWindowOpen_ = open; }
 
     const CurrentDisc& disc() const { return disc_; }
-    CurrentDisc& disc() { return disc_; }
+    CurrentDisc& disc() override { return disc_; }
     const PlayOrder& order() const { return order_; }
     SettingsRecord& settings() { return settings_; }
     const std::string& shownTime() const { return shownTime_; }
@@ -119,11 +119,15 @@ public:
     bool readPending() const { return readPending_; }
     bool playStarted() const { return playStarted_; }
     bool paused() const { return paused_; }
-    bool playRequested() const { return playRequested_; }
+    bool playRequested() const override { return playRequested_; }
     bool songTimed() const { return songTimed_; }
     bool layoutPending() const { return layoutPending_; }
     bool resumeHold() const { return resumeHold_; }
-    bool secondaryWindowOpen() const { return secondaryWindowOpen_; }
+    bool secondaryWindowOpen() const override { return secondaryWindowOpen_; }
+    // PlayerLink
+    int linkedTrack() const override { return order_.currentTrack(); }
+    bool trackPlaying() const override { return discLoaded_ && playStarted_ && !paused_ && order_.hasCurrent(); }
+    const SkipSettings& skipSettings() const override { return settings_.skip; }
     bool elapsedMode() const { return elapsedMode_; }
     bool statusActive() const { return statusActive_; }
 

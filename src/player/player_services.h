@@ -8,33 +8,6 @@ namespace karvo {
 struct CurrentDisc;
 class Database;
 
-// The song of the current track as the sing-along display holds it. The
-// player calls it when the current track changes or play is repositioned.
-// GUI thread only.
-class LyricsSource {
-public:
-    virtual ~LyricsSource() = default;
-    // Discards the song in memory and loads the one of `track` (whose File is
-    // not "No File"), setting that track's partCount. True when the loaded
-    // song is timed.
-    virtual bool loadSong(CurrentDisc& disc, int track) = 0;
-    // Discards the song in memory.
-    virtual void clearSong() = 0;
-    // Restarts the display state for the song in memory (after a seek or an edit).
-    virtual void resetDisplay() = 0;
-    // Restarts the skip detector's measurements for a new track.
-    virtual void resetSkipCounts() = 0;
-};
-
-// No songs: every track plays without lyrics.
-class NoLyrics final : public LyricsSource {
-public:
-    bool loadSong(CurrentDisc&, int) override { return false; }
-    void clearSong() override {}
-    void resetDisplay() override {}
-    void resetSkipCounts() override {}
-};
-
 // The data files the player loads at start and writes at exit. GUI thread.
 class PlayerFiles {
 public:

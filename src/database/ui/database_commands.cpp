@@ -11,7 +11,7 @@
 #include "database/database_files.h"
 #include "database/housekeeping.h"
 #include "database/ini_import.h"
-#include "database/song_exchange.h"
+#include "lyrics/song_exchange.h"
 #include "database/ui/database_templates.h"
 #include "database/ui/database_viewer.h"
 #include "database/ui/hourglass_prompts.h"

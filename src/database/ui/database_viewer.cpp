@@ -6,7 +6,7 @@
 
 #include "database/current_disc.h"
 #include "database/database.h"
-#include "database/song_exchange.h"
+#include "lyrics/song_exchange.h"
 #include "database/ui/cd_info_dialog.h"
 #include "database/ui/database_templates.h"
 #include "database/ui/hourglass_prompts.h"

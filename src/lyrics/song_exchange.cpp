@@ -1,4 +1,4 @@
-#include "database/song_exchange.h"
+#include "lyrics/song_exchange.h"
 
 #include <charconv>
 #include <filesystem>
