@@ -101,6 +101,67 @@ void PlayerCore::setScreenSaver(ScreenSaver* screenSaver) {
     screenSaver_ = screenSaver ? screenSaver : &noScreenSaver();
 }
 
+void PlayerCore::addObserver(PlayerObserver& observer) { observers_.push_back(&observer); }
+
+void PlayerCore::removeObserver(PlayerObserver& observer) { std::erase(observers_, &observer); }
+
+template <typename Call>
+void PlayerCore::tell(Call call) {
+    for (PlayerObserver* o : observers_) call(*o);
+}
+
+bool PlayerCore::discLoaded() const {
+    switch (state_) {
+        case PlayState::NoDisc:
+        case PlayState::DriveOpen:
+        case PlayState::DriveNotReady:
+            return false;
+        case PlayState::Stopped:
+        case PlayState::Playing:
+        case PlayState::Paused:
+        case PlayState::Cued:
+            break;
+    }
+    return true;
+}
+
+void PlayerCore::enterState(PlayState state) {
+    // A held track keeps the Stop button as it was: STOP while play had
+    // started, STOPPED when it is cued before.
+    switch (state) {
+        case PlayState::Playing:
+            setButton(ButtonId::Play, "PLAYING");
+            setButton(ButtonId::Stop, "STOP");
+            break;
+        case PlayState::Paused:
+        case PlayState::Cued:
+            setButton(ButtonId::Play, "PAUSED");
+            break;
+        case PlayState::NoDisc:
+        case PlayState::DriveOpen:
+        case PlayState::DriveNotReady:
+        case PlayState::Stopped:
+            setButton(ButtonId::Play, "PLAY");
+            setButton(ButtonId::Stop, "STOPPED");
+            break;
+    }
+    if (state_ == state) return;
+    state_ = state;
+    tell([state](PlayerObserver& o) { o.stateChanged(state); });
+}
+
+void PlayerCore::setCurrentNode(int node) {
+    order_.setCurrent(node);
+    announceTrack();
+}
+
+void PlayerCore::announceTrack() {
+    const int track = order_.currentTrack();
+    if (track == announcedTrack_) return;
+    announcedTrack_ = track;
+    tell([track](PlayerObserver& o) { o.trackChanged(track); });
+}
+
 // ---- start-up and shutdown ----
 
 SetUpResult PlayerCore::setUp() {
@@ -125,15 +186,13 @@ SetUpResult PlayerCore::setUp() {
     random_.Randomize();
     view_.rebuildLyricsSurface();
 
-    setButton(ButtonId::Play, "PLAY");
-    setButton(ButtonId::Stop, "STOPPED");
     setButton(ButtonId::Next, "NEXT");
     setButton(ButtonId::Prev, "PREV");
     setButton(ButtonId::Repeat, "NOTREPEAT");
+    enterState(PlayState::NoDisc);
 
-    discLoaded_ = false;
     readPending_ = !cd_.CdDoorOpen();
-    paused_ = playStarted_ = playRequested_ = false;
+    playRequested_ = false;
     disc_.trackCount = 0;
     disc_.playLength = 0;
     songTimed_ = false;
@@ -144,7 +203,7 @@ SetUpResult PlayerCore::setUp() {
 void PlayerCore::closeQuery() { ShowStatus("OFF"); }
 
 bool PlayerCore::saveDatabase() {
-    const bool stored = StoreCurrentDisc(db_, disc_, discLoaded_);
+    const bool stored = StoreCurrentDisc(db_, disc_, discLoaded());
     return files_.saveDatabase(db_) && stored;
 }
 
@@ -152,7 +211,7 @@ bool PlayerCore::shutdown() {
     if (closed_) return true;
     closed_ = true;
     bool ok = saveDatabase();
-    if (discLoaded_ && playStarted_) cd_.CdStop();
+    if (discLoaded() && playStarted()) cd_.CdStop();
     cd_.CdClose();
     ok = files_.saveSettings(settings_) && ok;
     lyrics_->clearSong();
@@ -165,7 +224,7 @@ bool PlayerCore::sessionEnd() {
     if (closed_) return true;
     bool ok = saveDatabase();
     ok = files_.saveSettings(settings_) && ok;
-    if (playStarted_) cd_.CdStop();
+    if (playStarted()) cd_.CdStop();
     return ok;
 }
 
@@ -183,7 +242,7 @@ void PlayerCore::tick() {
     }
     if (secondaryWindowOpen_) return;
     checkDrive();
-    if (discLoaded_ && !resumeHold_) {
+    if (discLoaded() && !resumeHold_) {
         supervisePlay();
     } else if (resumeHold_) {
         resumeHold_ = false;
@@ -193,7 +252,7 @@ void PlayerCore::tick() {
 }
 
 void PlayerCore::checkDrive() {
-    const bool unusable = cd_.CdDoorOpen() || (discLoaded_ && !readPending_ && cd_.CdNotReady());
+    const bool unusable = cd_.CdDoorOpen() || (discLoaded() && !readPending_ && cd_.CdNotReady());
     if (unusable) {
         if (!readPending_) forgetDisc();
     } else if (readPending_) {
@@ -203,12 +262,12 @@ void PlayerCore::checkDrive() {
 
 void PlayerCore::forgetDisc() {
     readPending_ = true;
-    setCaption(cd_.CdDoorOpen() ? "Karvo CD: Drive Open" : "Karvo CD: Drive Not Ready");
-    if (discLoaded_) {
-        ForgetCurrentDisc(db_, disc_, discLoaded_);
+    const bool open = cd_.CdDoorOpen();
+    setCaption(open ? "Karvo CD: Drive Open" : "Karvo CD: Drive Not Ready");
+    if (bool loaded = discLoaded()) {
+        ForgetCurrentDisc(db_, disc_, loaded);
         files_.saveDatabase(db_);
     }
-    discLoaded_ = false;
     order_.clear();
     songTimed_ = false;
     disc_.discKey[0] = '\0';
@@ -216,8 +275,8 @@ void PlayerCore::forgetDisc() {
     layoutPending_ = true;
     setLastPosition("0");
     setTrackList({});
-    setButton(ButtonId::Play, "PLAY");
-    setButton(ButtonId::Stop, "STOPPED");
+    enterState(open ? PlayState::DriveOpen : PlayState::DriveNotReady);
+    announceTrack();
     view_.invalidate(true);
 }
 
@@ -228,13 +287,11 @@ void PlayerCore::readDisc() {
     if (!cd_.CdDiscPresent()) {
         setCaption("Karvo CD: No CD");
         view_.invalidate(false);
-        discLoaded_ = false;
+        enterState(PlayState::NoDisc);
         resumeHold_ = false;
         return;
     }
-    discLoaded_ = true;
-    paused_ = false;
-    playStarted_ = false;
+    enterState(PlayState::Stopped);
     order_.clear();
 
     const int count = std::clamp<int>(cd_.CdTrackCount(), 0, kMaxTracks);
@@ -244,11 +301,11 @@ void PlayerCore::readDisc() {
     const bool firstSeen = !db_.disc(disc_.discKey);
     if (firstSeen)
         if (const std::optional<CdText> text = cd_.drive().cdText()) TakeCdTextNames(disc_, *text, cd_.drive().tracks());
-    RecallCurrentDisc(db_, disc_, discLoaded_);
+    RecallCurrentDisc(db_, disc_, true);
     if (discRead_) discRead_(firstSeen);
 
-    BuildPlayOrder(PositionFromText(disc_.lastPosition), true, true);
-    RefreshDiscView();
+    rebuildOrder({.start = PositionFromText(disc_.lastPosition), .reshuffle = true, .restoreStored = true,
+                  .reloadLyrics = false});
     const std::string lastPosition = disc_.lastPosition;
     if (resumable(lastPosition)) {
         ShowStatus("RESUMING");
@@ -266,7 +323,7 @@ void PlayerCore::readDisc() {
 void PlayerCore::supervisePlay() {
     if (statusActive_) animateStatus();
     if (!cd_.CdIsPlaying()) {
-        if (paused_ || !playStarted_) return;
+        if (paused() || !playStarted()) return;
         if (const int next = order_.next(order_.current()); next != PlayOrder::kNone) {
             PlayNode(next);
         } else if (order_.hasCurrent() && disc_.repeat) {
@@ -276,15 +333,13 @@ void PlayerCore::supervisePlay() {
         }
         return;
     }
-    if (paused_) {
+    if (paused()) {
         cd_.CdStop();
         return;
     }
     if (!order_.hasCurrent()) PlayNode(order_.first());
-    if (!playStarted_) {
-        setButton(ButtonId::Play, "PLAYING");
-        setButton(ButtonId::Stop, "STOP");
-        playStarted_ = true;
+    if (!playStarted()) {
+        enterState(PlayState::Playing);
         ReloadLyrics();
     }
     position_ = cd_.CdGetPosition();
@@ -318,8 +373,7 @@ void PlayerCore::supervisePlay() {
 void PlayerCore::repeatFromStart(bool showRepeating) {
     if (disc_.shuffle && settings_.reshuffleAtEnd) {
         performStop();
-        BuildPlayOrder(DiscPosition{}, true, false);
-        RefreshDiscView();
+        rebuildOrder({.reshuffle = true, .reloadLyrics = false});
     }
     if (showRepeating) ShowStatus("REPEATING");
     PlayNode(order_.first());
@@ -328,11 +382,9 @@ void PlayerCore::repeatFromStart(bool showRepeating) {
 void PlayerCore::orderEnded() {
     if (iconic_) view_.restoreWindow();
     selectListTrack(std::nullopt);
-    setButton(ButtonId::Play, "PLAY");
-    setButton(ButtonId::Stop, "STOPPED");
     songTimed_ = false;
-    playStarted_ = false;
-    order_.setCurrent(PlayOrder::kNone);
+    enterState(PlayState::Stopped);
+    setCurrentNode(PlayOrder::kNone);
     setLastPosition("0");
     view_.invalidate(true);
     layoutPending_ = true;
@@ -379,9 +431,12 @@ void PlayerCore::animateStatus() {
 
 // ---- play order and play ----
 
-void PlayerCore::BuildPlayOrder(DiscPosition start, bool reshuffle, bool restore) {
-    karvo::BuildPlayOrder(order_, disc_, start, reshuffle, restore, random_);
+void PlayerCore::rebuildOrder(const OrderRebuild& how) {
+    BuildPlayOrder(order_, disc_, how.start, how.reshuffle, how.restoreStored, random_);
     sliderPosition_.reset();
+    announceTrack();
+    RefreshDiscView();
+    if (how.reloadLyrics) ReloadLyrics();
 }
 
 void PlayerCore::RefreshDiscView() {
@@ -390,70 +445,87 @@ void PlayerCore::RefreshDiscView() {
     caption += disc_.title;
     setCaption(utf8Prefix(caption, kMaxCaption));
     setMode(disc_.shuffle ? ModeState::Shuffle : disc_.program ? ModeState::Program : ModeState::Normal);
-    setButton(ButtonId::Repeat, disc_.repeat ? "REPEAT" : "NOTREPEAT");
+    setRepeatButton();
     std::vector<int> tracks;
     for (int t = 1; t <= std::min<int>(disc_.trackCount, kMaxTracks); ++t)
         if (order_.find(t) != PlayOrder::kNone) tracks.push_back(t);
     setTrackList(std::move(tracks));
     view_.drawPlaylistRuler(order_.tracks(), true);
+    tell([](PlayerObserver& o) { o.discNamesChanged(); });
 }
 
-void PlayerCore::PlayNode(int node) {
+void PlayerCore::PlayNode(int node) { playNode(node, false); }
+
+// After the skip detector deleted the playing track, play counts as not
+// started: a side marker next is cued, not held.
+void PlayerCore::playNode(int node, bool afterDeletion) {
     if (order_.empty()) return;
     if (node == PlayOrder::kNone) {
         if (disc_.repeat) {
             ShowStatus("REPEATING");
-            PlayNode(order_.first());
+            playNode(order_.first(), afterDeletion);
         } else {
             performStop();
         }
         return;
     }
-    order_.setCurrent(node);
+    setCurrentNode(node);
     const OrderNode& n = order_.node(node);
-    if (!paused_ && !n.pauseMark) {
+    if (!paused() && !n.pauseMark) {
         cd_.CdPlayTrack(n.track);
         playRequested_ = true;
         playRequestTicks_ = 0;
-        playStarted_ = true;
-        setButton(ButtonId::Play, "PLAYING");
-        setButton(ButtonId::Stop, "STOP");
+        enterState(PlayState::Playing);
     } else {
         cd_.CdCueTrack(n.track);
         const DiscPosition start = MakePosition(n.track, 0, 0, 0);
         setLastPosition(PositionToText(start));
         view_.showPlaylistPosition(order_.tracks(), node, start);
         sliderPosition_ = start;
-        paused_ = true;
-        setButton(ButtonId::Play, "PAUSED");
+        enterState(playStarted() && !afterDeletion ? PlayState::Paused : PlayState::Cued);
     }
     ReloadLyrics();
 }
 
 void PlayerCore::ResumeAt(std::string_view positionText) {
     if (order_.empty()) return;
-    paused_ = false;
     const DiscPosition position = PositionFromText(positionText);
     // A programmed order may hold a track twice: keep the current node when
     // it is that track, so that resuming a cued repeat does not jump back.
     int node = order_.currentTrack() == position.track() ? order_.current() : order_.find(position.track());
     if (node == PlayOrder::kNone) return;
-    order_.setCurrent(node);
-    setButton(ButtonId::Play, "PLAYING");
-    setButton(ButtonId::Stop, "STOP");
+    setCurrentNode(node);
+    enterState(PlayState::Playing);
     cd_.CdPlayFrom(position);
     position_ = position;
     if (!secondaryWindowOpen_) ReloadLyrics();
-    playStarted_ = true;
     playRequested_ = true;
     playRequestTicks_ = 0;
 }
 
 void PlayerCore::Seek(int direction) {
-    if (!discLoaded_) return;
-    const DiscPosition from = cd_.CdGetPosition();
-    cd_.CdPlayFrom(SeekPosition(from, 2 * (direction < 0 ? -1 : 1)));
+    if (!discLoaded()) return;
+    seekTo(SeekPosition(cd_.CdGetPosition(), 2 * (direction < 0 ? -1 : 1)));
+}
+
+void PlayerCore::seekTo(DiscPosition position) {
+    cd_.CdPlayFrom(position);
     if (!secondaryWindowOpen_) RefreshLyrics();
+    tell([position](PlayerObserver& o) { o.positionJumped(position); });
+}
+
+void PlayerCore::resumeAfterDrag(DiscPosition position) {
+    ResumeAt(std::to_string(position.asInt32()));
+    tell([position](PlayerObserver& o) { o.positionJumped(position); });
+}
+
+void PlayerCore::setVolume(uint32_t volume) {
+    cd_.CdSetVolume(volume);
+    volumeChanged();
+}
+
+void PlayerCore::volumeChanged() {
+    tell([](PlayerObserver& o) { o.volumeChanged(); });
 }
 
 void PlayerCore::ReloadLyrics() {
@@ -469,24 +541,22 @@ void PlayerCore::ReloadLyrics() {
     if (track >= 1 && track <= kMaxTracks && disc_.track(track).file != kNoFile)
         songTimed_ = lyrics_->loadSong(disc_, track);
     layOutForSong(kReloadLyricsInset);
+    tell([timed = songTimed_](PlayerObserver& o) { o.lyricsLoaded(timed); });
 }
 
 void PlayerCore::markCurrentTrackDeleted(std::string_view statusWord) {
-    if (!discLoaded_ || !order_.hasCurrent()) return;
+    if (!discLoaded() || !order_.hasCurrent()) return;
     ShowStatus(statusWord);
     const int track = order_.currentTrack();
     const int next = order_.next(order_.current());
     // STOP ends only a started play, so the drive is stopped before the flag
     // goes; otherwise the deleted last track would play on.
     if (next == PlayOrder::kNone && !disc_.repeat) performStop();
-    playStarted_ = false;
     if (track >= 1 && track <= disc_.trackCount) disc_.track(track).play = false;
-    PlayNode(next);
-    StoreCurrentDisc(db_, disc_, discLoaded_);
-    RecallCurrentDisc(db_, disc_, discLoaded_);
-    BuildPlayOrder(DiscPosition{}, false, false);
-    RefreshDiscView();
-    ReloadLyrics();
+    playNode(next, true);
+    StoreCurrentDisc(db_, disc_, true);
+    RecallCurrentDisc(db_, disc_, true);
+    rebuildOrder({});
 }
 
 void PlayerCore::RefreshLyrics() {
@@ -519,40 +589,36 @@ void PlayerCore::noDisc() {
 }
 
 void PlayerCore::playPause() {
-    if (!discLoaded_) return noDisc();
-    if (paused_) {
+    if (!discLoaded()) return noDisc();
+    if (paused()) {
         // Also a track cued before anything played (a program that starts
         // with a side marker): resume it rather than cue it again.
         ShowStatus("RESUMING");
         ResumeAt(std::string(disc_.lastPosition));
-    } else if (!playStarted_) {
+    } else if (!playStarted()) {
         ShowStatus("PLAYING");
         PlayNode(order_.first());
     } else {
         ShowStatus("PAUSED");
         position_ = cd_.CdGetPosition();
         cd_.CdPause();
-        paused_ = true;
-        setButton(ButtonId::Play, "PAUSED");
+        enterState(PlayState::Paused);
     }
 }
 
 void PlayerCore::stop() {
-    if (!discLoaded_) return noDisc();
+    if (!discLoaded()) return noDisc();
     performStop();
 }
 
 void PlayerCore::performStop() {
-    if (playStarted_) cd_.CdStop();
-    if (!playStarted_ && !paused_) return;
+    if (playStarted()) cd_.CdStop();
+    if (!playStarted() && !paused()) return;
     ShowStatus("STOPPED");
-    paused_ = false;
-    playStarted_ = false;
-    order_.setCurrent(PlayOrder::kNone);
+    enterState(PlayState::Stopped);
+    setCurrentNode(PlayOrder::kNone);
     setLastPosition("0");
     selectListTrack(std::nullopt);
-    setButton(ButtonId::Play, "PLAY");
-    setButton(ButtonId::Stop, "STOPPED");
     if (!iconic_) layoutPending_ = true;
     if (songTimed_) view_.invalidateLyrics(kReloadLyricsInset);
     view_.drawPlaylistRuler(order_.tracks(), true);
@@ -562,7 +628,7 @@ void PlayerCore::performStop() {
 }
 
 void PlayerCore::next() {
-    if (!discLoaded_) return noDisc();
+    if (!discLoaded()) return noDisc();
     if (!order_.hasCurrent()) {
         PlayNode(order_.first());
     } else if (const int next = order_.next(order_.current()); next != PlayOrder::kNone) {
@@ -573,32 +639,32 @@ void PlayerCore::next() {
 }
 
 void PlayerCore::prev() {
-    if (!discLoaded_) return noDisc();
+    if (!discLoaded()) return noDisc();
     if (!order_.hasCurrent()) return;
     const int current = order_.current();
     const int previous = order_.previous(current);
-    if (paused_ || (previous != PlayOrder::kNone && cd_.CdTrackSeconds() <= kPrevRestartSeconds))
+    if (paused() || (previous != PlayOrder::kNone && cd_.CdTrackSeconds() <= kPrevRestartSeconds))
         PlayNode(previous != PlayOrder::kNone ? previous : current);
     else
         PlayNode(current);
 }
 
 void PlayerCore::repeat() {
-    if (!discLoaded_) return;
+    if (!discLoaded()) return;
     disc_.repeat = !disc_.repeat;
     ShowStatus(disc_.repeat ? "REPEAT ON" : "REPEAT OFF");
-    setButton(ButtonId::Repeat, disc_.repeat ? "REPEAT" : "NOTREPEAT");
+    setRepeatButton();
 }
 
 void PlayerCore::trackChosen(int track) {
-    if (!discLoaded_ || order_.empty()) return;
+    if (!discLoaded() || order_.empty()) return;
     selectedTrack_ = track;
     const int node = order_.find(track);
     PlayNode(node != PlayOrder::kNone ? node : order_.first());
 }
 
 void PlayerCore::modeButton(ModeThird third) {
-    if (!discLoaded_) return;
+    if (!discLoaded()) return;
     switch (third) {
         case ModeThird::Left:
             setMode(ModeState::Program);
@@ -610,17 +676,13 @@ void PlayerCore::modeButton(ModeThird third) {
             if (disc_.shuffle || disc_.program) ShowStatus("NORMAL MODE");
             disc_.shuffle = false;
             disc_.program = false;
-            BuildPlayOrder(DiscPosition{}, false, false);
-            RefreshDiscView();
-            ReloadLyrics();
+            rebuildOrder({});
             break;
         case ModeThird::Right:
             ShowStatus(disc_.shuffle ? "RESHUFFLING" : "SHUFFLE MODE");
             disc_.shuffle = true;
             disc_.program = false;
-            BuildPlayOrder(DiscPosition{}, true, false);
-            RefreshDiscView();
-            ReloadLyrics();
+            rebuildOrder({.reshuffle = true});
             break;
     }
 }
@@ -655,12 +717,10 @@ MessageReply PlayerCore::message(int32_t number, const MessageArgs& args) {
         case PlayerMessage::UseProgram:
             disc_.program = true;
             disc_.shuffle = false;
-            StoreCurrentDisc(db_, disc_, discLoaded_);
-            if (discLoaded_) {
-                RecallCurrentDisc(db_, disc_, discLoaded_);
-                BuildPlayOrder(DiscPosition{}, false, false);
-                RefreshDiscView();
-                ReloadLyrics();
+            StoreCurrentDisc(db_, disc_, discLoaded());
+            if (discLoaded()) {
+                RecallCurrentDisc(db_, disc_, true);
+                rebuildOrder({});
             }
             break;
         case PlayerMessage::ResetModeButton:
@@ -670,10 +730,10 @@ MessageReply PlayerCore::message(int32_t number, const MessageArgs& args) {
                 setMode(ModeState::Normal);
             break;
         case PlayerMessage::IsDiscLoaded:
-            reply.result = discLoaded_ ? 1 : 0;
+            reply.result = discLoaded() ? 1 : 0;
             break;
         case PlayerMessage::DiscIndex:
-            reply.result = discLoaded_ && db_.discs ? db_.discs->indexOfKey(disc_.discKey) : -1;
+            reply.result = discLoaded() && db_.discs ? db_.discs->indexOfKey(disc_.discKey) : -1;
             break;
         case PlayerMessage::GetDiscRecord:
             if (!db_.discs || args.wParam < 0 || args.wParam >= db_.discs->count())
@@ -702,7 +762,7 @@ MessageReply PlayerCore::message(int32_t number, const MessageArgs& args) {
 MessageReply PlayerCore::openEditor(PlayerMessage which) {
     const char* refusal = nullptr;
     const int track = order_.currentTrack();
-    if (!discLoaded_)
+    if (!discLoaded())
         refusal = "Please Insert A CD";
     else if (!order_.hasCurrent())
         refusal = "Please Select A Track";
@@ -747,6 +807,14 @@ void PlayerCore::setButton(ButtonId button, std::string_view bitmapName) {
     view_.setButtonBitmap(button, bitmapName);
 }
 
+// The repeat button shows the disc's flag; the observers hear of each change.
+void PlayerCore::setRepeatButton() {
+    setButton(ButtonId::Repeat, disc_.repeat ? "REPEAT" : "NOTREPEAT");
+    if (announcedRepeat_ == disc_.repeat) return;
+    announcedRepeat_ = disc_.repeat;
+    tell([on = disc_.repeat](PlayerObserver& o) { o.repeatChanged(on); });
+}
+
 void PlayerCore::setCaption(std::string_view text) {
     if (caption_ == text) return;
     caption_ = text;
@@ -757,6 +825,7 @@ void PlayerCore::setMode(ModeState state) {
     if (modeState_ == state) return;
     modeState_ = state;
     view_.setModeButton(state);
+    tell([state](PlayerObserver& o) { o.modeChanged(state); });
 }
 
 void PlayerCore::selectListTrack(std::optional<int> track) {

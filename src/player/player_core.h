@@ -13,6 +13,7 @@
 #include "lyrics/player_link.h"
 #include "player/play_order.h"
 #include "player/player_messages.h"
+#include "player/player_observer.h"
 #include "player/player_view.h"
 #include "skip/skip_detector.h"
 
@@ -30,6 +31,15 @@ enum class ModeThird {
     Left,    // program the play order
     Middle,  // normal order
     Right,   // shuffle, or shuffle again
+};
+
+// How PlayerCore::rebuildOrder builds the play order again. Every rebuild
+// shows the disc again (caption, mode, repeat, track list and ruler).
+struct OrderRebuild {
+    DiscPosition start;          // play goes on with this track when no node is current (none: the first)
+    bool reshuffle = false;      // a shuffled disc draws a new order
+    bool restoreStored = false;  // the order stored with the disc comes back (a disc just read)
+    bool reloadLyrics = true;    // the current track's song is loaded again
 };
 
 struct SetUpResult {
@@ -54,6 +64,10 @@ public:
     // Told after each disc the drive reads has its names; `firstSeen` when
     // the database did not hold it before. GUI thread.
     void setDiscReadListener(std::function<void(bool firstSeen)> listener) { discRead_ = std::move(listener); }
+    // Observers are told of changes until removed; each must outlive its
+    // subscription.
+    void addObserver(PlayerObserver& observer);
+    void removeObserver(PlayerObserver& observer);
 
     // Start-up once the window exists: opens the drive, loads the database
     // and the settings and shows them. Not ok: the drive cannot be used and
@@ -81,6 +95,14 @@ public:
     void modeButton(ModeThird third);
     // Two seconds back (-1) or forward (+1) within the playing track.
     void Seek(int direction);
+    // Plays the current track from `position` (in that track), as a seek.
+    void seekTo(DiscPosition position);
+    // A slider thumb was dropped: play resumes at `position`.
+    void resumeAfterDrag(DiscPosition position);
+    // The drive's volume, both channels in CdGetVolume's form.
+    void setVolume(uint32_t volume);
+    // The volume changed by other means (another device chosen).
+    void volumeChanged();
     void toggleElapsedMode() { elapsedMode_ = !elapsedMode_; }
 
     // Messages 5000-5015 from the program's windows and other programs.
@@ -88,7 +110,7 @@ public:
 
     // Operations other parts of the program call.
     void ShowStatus(std::string_view word);
-    void BuildPlayOrder(DiscPosition start, bool reshuffle, bool restore);
+    void rebuildOrder(const OrderRebuild& how);
     void RefreshDiscView();
     void PlayNode(int node);
     void ResumeAt(std::string_view positionText) override;
@@ -113,12 +135,16 @@ public:
     const std::string& shownTime() const { return shownTime_; }
     const std::string& statusText() const { return statusText_; }
     ModeState modeState() const { return modeState_; }
+    PlayState state() const { return state_; }
     DiscPosition position() const { return position_; }
 
-    bool discLoaded() const { return discLoaded_; }
+    // disc() describes a disc in the drive.
+    bool discLoaded() const;
     bool readPending() const { return readPending_; }
-    bool playStarted() const { return playStarted_; }
-    bool paused() const { return paused_; }
+    // Play started and was not ended by the order's end or STOP (it may be held).
+    bool playStarted() const { return state_ == PlayState::Playing || state_ == PlayState::Paused; }
+    // The drive holds the current track (PAUSE or a side marker).
+    bool paused() const { return state_ == PlayState::Paused || state_ == PlayState::Cued; }
     bool playRequested() const override { return playRequested_; }
     bool songTimed() const { return songTimed_; }
     bool layoutPending() const { return layoutPending_; }
@@ -126,12 +152,20 @@ public:
     bool secondaryWindowOpen() const override { return secondaryWindowOpen_; }
     // PlayerLink
     int linkedTrack() const override { return order_.currentTrack(); }
-    bool trackPlaying() const override { return discLoaded_ && playStarted_ && !paused_ && order_.hasCurrent(); }
+    bool trackPlaying() const override { return state_ == PlayState::Playing && order_.hasCurrent(); }
     const SkipSettings& skipSettings() const override { return settings_.skip; }
     bool elapsedMode() const { return elapsedMode_; }
     bool statusActive() const { return statusActive_; }
 
 private:
+    // The one way into a state: sets the Play and Stop bitmaps and tells the observers.
+    void enterState(PlayState state);
+    void setCurrentNode(int node);
+    // Tells the observers when the current track is no longer the one they heard of.
+    void announceTrack();
+    void playNode(int node, bool afterDeletion);
+    template <typename Call>
+    void tell(Call call);
     void performStop();  // STOP as the player itself uses it
     void checkDrive();
     void forgetDisc();
@@ -148,6 +182,7 @@ private:
     int32_t trackLength(int track) const;
     void setLastPosition(std::string_view text);
     void setButton(ButtonId button, std::string_view bitmapName);
+    void setRepeatButton();
     void setCaption(std::string_view text);
     void setMode(ModeState state);
     void selectListTrack(std::optional<int> track);
@@ -168,10 +203,8 @@ private:
     PlayOrder order_;
     SettingsRecord settings_;
 
-    bool discLoaded_ = false;           // disc_ is valid
+    PlayState state_ = PlayState::NoDisc;
     bool readPending_ = false;          // read the disc once the drive is ready
-    bool playStarted_ = false;          // play started, not yet ended by the order's end or STOP
-    bool paused_ = false;               // the drive is held paused (PAUSE or a PauseMark)
     bool playRequested_ = false;        // a track was just started; wait until the drive reports it
     int playRequestTicks_ = 0;          // playing ticks since the request
     bool songTimed_ = false;            // the current track's song has timed syllables
@@ -184,6 +217,9 @@ private:
     bool knobBlinkPhase_ = false;
     bool playlistDragging_ = false;
     bool closed_ = false;
+    std::vector<PlayerObserver*> observers_;
+    int announcedTrack_ = 0;  // the current track as the observers last heard it
+    bool announcedRepeat_ = false;
 
     std::string shownTime_;   // the time text last drawn
     std::string statusText_;  // the sliding status word

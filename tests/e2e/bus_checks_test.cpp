@@ -228,6 +228,23 @@ TEST(Mpris, TransportRequestsFollowThePlayersState) {
     EXPECT_EQ(remote.calls, std::vector<std::string>{"playPause"}) << "a held track is not moved, only resumed";
 }
 
+// A seek request moves the player; the Seeked signal comes once, from the
+// player's own notice of the jump, with the position it reached.
+TEST(Mpris, OneSeekedPerJump) {
+    RecordingRemote remote;
+    remote.now = playing(1);
+    MprisObject mpris(remote, {});
+    auto* player = mpris.findChild<MprisPlayerAdaptor*>();
+    ASSERT_NE(player, nullptr);
+    std::vector<qlonglong> seeked;
+    QObject::connect(player, &MprisPlayerAdaptor::Seeked, [&](qlonglong us) { seeked.push_back(us); });
+    player->Seek(1'000'000);
+    EXPECT_TRUE(seeked.empty()) << "the request itself announces nothing";
+    mpris.positionJumped(MakePosition(1, 0, 2, 30));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seeked, std::vector<qlonglong>{2'400'000});
+}
+
 }  // namespace
 }  // namespace karvo
 

@@ -211,7 +211,7 @@ TEST(PlayerTick, LateTickStillAdvancesThroughTheOrder) {
         f.tick();
         if (c.deselect) {
             f.core->disc().track(c.deselect).play = false;
-            f.core->BuildPlayOrder({}, false, false);
+            f.core->rebuildOrder({.reloadLyrics = false});
         }
         const int64_t start = choose(f, c.from);
         f.tick(c.ticksFirst);
@@ -250,7 +250,7 @@ TEST(PlayerTick, EndOfTheOrder) {
         f.tick();
         if (!c.lastOnDisc) {
             f.core->disc().track(3).play = false;
-            f.core->BuildPlayOrder({}, false, false);
+            f.core->rebuildOrder({.reloadLyrics = false});
         }
         if (c.repeat) f.core->repeat();
         f.core->setIconic(c.iconic);

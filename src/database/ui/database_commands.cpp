@@ -42,9 +42,7 @@ void RefreshDiscInDrive(PlayerCore& core, Database& db) {
     if (!core.discLoaded()) return;
     RecallCurrentDisc(db, core.disc(), true);
     // With a current node the rebuild keeps its track current.
-    core.BuildPlayOrder(DiscPosition{}, false, false);
-    core.RefreshDiscView();
-    core.ReloadLyrics();
+    core.rebuildOrder({});
 }
 
 DatabaseViewer* openDiscViewer(const DatabaseContext& context, QWidget* parent) {

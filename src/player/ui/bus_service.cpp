@@ -52,14 +52,7 @@ bool PlayerBusService::checkTrack(int track) {
 }
 
 void PlayerBusService::later(std::function<void()> action) {
-    QTimer::singleShot(0, this, [this, action = std::move(action)] {
-        action();
-        changed();
-    });
-}
-
-void PlayerBusService::changed() {
-    if (afterChange) afterChange();
+    QTimer::singleShot(0, this, std::move(action));
 }
 
 int PlayerBusService::TrackCount() {
@@ -91,19 +84,16 @@ void PlayerBusService::SetProgram(const QString& text) {
         return;
     }
     remote_.setPrgList(bytes);
-    changed();
 }
 
 void PlayerBusService::UseProgram() {
     if (!admit()) return;
     remote_.useProgram();
-    changed();
 }
 
 void PlayerBusService::ResetMode() {
     if (!admit()) return;
     remote_.resetMode();
-    changed();
 }
 
 int PlayerBusService::DiscLoaded() {
@@ -189,14 +179,12 @@ void PlayerBusService::OpenDrawer() {
     if (!admit()) return;
     std::string error;
     if (!remote_.openDrawer(&error)) fail(bus::kErrorFailed, toQString(error));
-    changed();
 }
 
 void PlayerBusService::CloseDrawer() {
     if (!admit()) return;
     std::string error;
     if (!remote_.closeDrawer(&error)) fail(bus::kErrorFailed, toQString(error));
-    changed();
 }
 
 void PlayerBusService::Load(const QString& imagePath) {
@@ -207,7 +195,6 @@ void PlayerBusService::Load(const QString& imagePath) {
     }
     std::string error;
     if (!remote_.loadImage(fromQString(imagePath), &error)) fail(bus::kErrorFailed, toQString(error));
-    changed();
 }
 
 }  // namespace karvo

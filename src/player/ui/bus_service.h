@@ -30,9 +30,6 @@ public:
     // after a call that succeeded.
     QString lastError() const { return lastError_; }
 
-    // Called after every call that may have changed what the player shows.
-    std::function<void()> afterChange;
-
 public Q_SLOTS:
     int TrackCount();                      // 5000
     QString Program();                     // 5001
@@ -62,7 +59,6 @@ private:
     void fail(const char* errorName, const QString& text);
     bool checkTrack(int track);
     void later(std::function<void()> action);
-    void changed();
 
     PlayerRemote& remote_;
     WindowHooks hooks_;

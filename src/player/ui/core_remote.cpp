@@ -96,7 +96,7 @@ void CoreRemote::setShuffle(bool on) { core_.modeButton(on ? ModeThird::Right : 
 
 void CoreRemote::setVolume(double level) {
     const auto channel = static_cast<uint32_t>(std::clamp(level, 0.0, 1.0) * kFullVolume + 0.5);
-    cd_.CdSetVolume(channel | channel << 16);
+    core_.setVolume(channel | channel << 16);
 }
 
 void CoreRemote::seekTo(int64_t positionMs) {
@@ -104,8 +104,7 @@ void CoreRemote::seekTo(int64_t positionMs) {
     if (track < 1) return;
     const int64_t seconds = std::max<int64_t>(0, positionMs / 1000);
     const int frames = static_cast<int>(positionMs % 1000 * kFramesPerSecond / 1000);
-    cd_.CdPlayFrom(MakePosition(track, static_cast<int>(seconds / 60), static_cast<int>(seconds % 60), frames));
-    if (!core_.secondaryWindowOpen()) core_.RefreshLyrics();
+    core_.seekTo(MakePosition(track, static_cast<int>(seconds / 60), static_cast<int>(seconds % 60), frames));
 }
 
 bool CoreRemote::openDrawer(std::string* error) {
@@ -121,6 +120,9 @@ bool CoreRemote::closeDrawer(std::string* error) {
 }
 
 bool CoreRemote::loadImage(const std::string& path, std::string* error) { return cd_.drive().load(path, error); }
+
+void CoreRemote::addObserver(PlayerObserver& observer) { core_.addObserver(observer); }
+void CoreRemote::removeObserver(PlayerObserver& observer) { core_.removeObserver(observer); }
 
 void BusScreenSaver::inhibit() {
     if (inhibit_) inhibit_->inhibit(QStringLiteral("Karvo CD"), QStringLiteral("Karvo CD is running"));

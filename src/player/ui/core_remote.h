@@ -51,6 +51,8 @@ public:
     bool openDrawer(std::string* error) override;
     bool closeDrawer(std::string* error) override;
     bool loadImage(const std::string& path, std::string* error) override;
+    void addObserver(PlayerObserver& observer) override;
+    void removeObserver(PlayerObserver& observer) override;
 
 private:
     PlayerCore& core_;

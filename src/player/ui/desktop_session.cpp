@@ -63,7 +63,6 @@ void DesktopSession::publish(PlayerRemote& remote, WindowHooks hooks) {
     if (!bus_ || service_) return;
     service_ = std::make_unique<PlayerBusService>(remote, hooks);
     mpris_ = std::make_unique<MprisObject>(remote, hooks);
-    service_->afterChange = [this] { playerChanged(); };
     if (!bus_->registerObject(QString::fromLatin1(bus::kPlayerPath), service_.get(), QDBusConnection::ExportAllSlots))
         warnOnce(QStringLiteral("cannot publish the player interface: ") + bus_->lastError().message());
     if (!mpris_->publish(*bus_)) warnOnce(QStringLiteral("cannot publish the media player interface"));
@@ -75,10 +74,6 @@ ScreenSaver& DesktopSession::screenSaver() {
         screenSaver_ = std::make_unique<BusScreenSaver>(inhibit_.get());
     }
     return *screenSaver_;
-}
-
-void DesktopSession::playerChanged() {
-    if (mpris_) mpris_->refresh();
 }
 
 }  // namespace karvo

@@ -44,10 +44,6 @@ public:
     // `remote` must outlive this object.
     void publish(PlayerRemote& remote, WindowHooks hooks);
 
-    // The player changed in a way other programs may want to hear about
-    // soon; the periodic check would find it too, a little later.
-    void playerChanged();
-
     bool onBus() const { return bus_.has_value(); }
 
 private:

@@ -601,9 +601,9 @@ bool MainWindow::inKnob(int x, int y) const {
 }
 
 void MainWindow::setVolumeFromPointer(int x, int y) {
-    if (!cd_) return;
+    if (!cd_ || !core_) return;
     const uint32_t v = volumeAtPointer(x, y, width() - 22, height() - 22);
-    cd_->CdSetVolume(v | v << 16);
+    core_->setVolume(v | v << 16);
     redrawVolumeKnob(false);
 }
 
@@ -749,7 +749,7 @@ void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
             const auto order = core_->order().tracks();
             const DiscPosition pos = playlistDropPosition(core_->disc(), order.data(), static_cast<int>(order.size()),
                                                           dragX_, playlistSlider_.x(), playlistSlider_.width());
-            if (pos.track() != 0) core_->ResumeAt(std::to_string(pos.asInt32()));
+            if (pos.track() != 0) core_->resumeAfterDrag(pos);
             break;
         }
         case Drag::TrackThumb: {
@@ -757,7 +757,7 @@ void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
             const int track = core_->order().currentTrack();
             const DiscPosition pos =
                 trackDropPosition(core_->disc(), track, dragX_, trackSlider_.x(), trackSlider_.width());
-            if (pos.track() != 0) core_->ResumeAt(std::to_string(pos.asInt32()));
+            if (pos.track() != 0) core_->resumeAfterDrag(pos);
             break;
         }
         case Drag::Volume:
@@ -781,6 +781,7 @@ void MainWindow::mouseDoubleClickEvent(QMouseEvent* event) {
             releaseMouse();
         }
         SelectVolumeDevice(*cd_, winIni_, nullptr, volumeScript_);
+        if (core_) core_->volumeChanged();
         redrawVolumeKnob(false);
     }
     // Elsewhere the second click of a double click does nothing.

@@ -2,9 +2,9 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
-#include <cstdlib>
 
 #include "platform/ui/qt_text.h"
 #include "player/ui/bus_names.h"
@@ -16,10 +16,6 @@ namespace {
 const QString kPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
 // MPRIS's own value for "no current track".
 const QString kNoTrack = QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack");
-// Polls drift against the wall clock by up to a tick; a jump larger than this
-// was a seek.
-constexpr int64_t kSeekJumpMs = 1500;
-
 // The drive is moved only while it plays: a held track stays where it is held.
 bool seekable(const NowPlaying& now) { return now.discLoaded && now.track > 0 && now.state == PlaybackState::Playing; }
 
@@ -45,9 +41,10 @@ MprisObject::MprisObject(PlayerRemote& remote, WindowHooks hooks, QObject* paren
     : QObject(parent), remote_(remote), hooks_(std::move(hooks)), bus_(QString()) {
     new MprisRootAdaptor(this);
     player_ = new MprisPlayerAdaptor(this);
-    poll_.setInterval(kPollMs);
-    connect(&poll_, &QTimer::timeout, this, &MprisObject::refresh);
+    remote_.addObserver(*this);
 }
+
+MprisObject::~MprisObject() { remote_.removeObserver(*this); }
 
 bool MprisObject::publish(QDBusConnection bus) {
     bus_ = bus;
@@ -56,8 +53,7 @@ bool MprisObject::publish(QDBusConnection bus) {
         bus_.unregisterObject(QString::fromLatin1(bus::kMprisPath));
         return false;
     }
-    refresh();
-    poll_.start();
+    last_ = remote_.nowPlaying();
     return true;
 }
 
@@ -90,14 +86,17 @@ QString MprisObject::playbackStatus(const NowPlaying& now) {
     return QStringLiteral("Stopped");
 }
 
+void MprisObject::refreshSoon() {
+    if (refreshQueued_) return;
+    refreshQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        refreshQueued_ = false;
+        refresh();
+    });
+}
+
 void MprisObject::refresh() {
     const NowPlaying now = remote_.nowPlaying();
-    if (!announced_) {
-        announced_ = true;
-        last_ = now;
-        sinceLast_.start();
-        return;
-    }
     QVariantMap changed;
     if (now.state != last_.state) changed.insert(QStringLiteral("PlaybackStatus"), playbackStatus(now));
     if (now.repeat != last_.repeat) changed.insert(QStringLiteral("LoopStatus"), loopText(now.repeat));
@@ -108,20 +107,14 @@ void MprisObject::refresh() {
     for (auto it = flags.begin(); it != flags.end(); ++it)
         if (it.value() != lastFlags.value(it.key())) changed.insert(it.key(), it.value());
 
-    // A position that moved other than by playing was a seek by someone else.
-    if (now.track == last_.track && now.track > 0) {
-        int64_t expected = last_.positionMs;
-        if (last_.state == PlaybackState::Playing) expected += sinceLast_.elapsed();
-        if (std::llabs(now.positionMs - expected) > kSeekJumpMs) emit player_->Seeked(now.positionMs * 1000);
-    }
     last_ = now;
-    sinceLast_.restart();
     if (!changed.isEmpty()) emitChanged(changed);
 }
 
-void MprisObject::announceSeek(int64_t positionMs) {
-    refresh();
-    emit player_->Seeked(positionMs * 1000);
+void MprisObject::positionJumped(DiscPosition to) {
+    const int64_t us = (int64_t(to.minutes()) * 60 + to.seconds()) * 1'000'000 +
+                       int64_t(to.frames()) * 1'000'000 / kFramesPerSecond;
+    emit player_->Seeked(us);
 }
 
 void MprisObject::refuse(const QDBusMessage& call, const QString& text) {
@@ -172,7 +165,6 @@ void MprisPlayerAdaptor::setLoopStatus(const QString& status) {
     if (!now().discLoaded) return;
     // The player repeats the whole order; "Track" is the nearest it has.
     mpris_->remote().setRepeat(status != u"None");
-    done();
 }
 
 bool MprisPlayerAdaptor::shuffle() const { return now().shuffle; }
@@ -181,7 +173,6 @@ void MprisPlayerAdaptor::setShuffle(bool on) {
     const NowPlaying n = now();
     if (!n.discLoaded || n.shuffle == on) return;
     mpris_->remote().setShuffle(on);
-    done();
 }
 
 QVariantMap MprisPlayerAdaptor::metadata() const { return MprisObject::metadata(now()); }
@@ -189,7 +180,6 @@ double MprisPlayerAdaptor::volume() const { return now().volume; }
 
 void MprisPlayerAdaptor::setVolume(double level) {
     mpris_->remote().setVolume(std::clamp(level, 0.0, 1.0));
-    done();
 }
 
 qlonglong MprisPlayerAdaptor::position() const { return now().positionMs * 1000; }
@@ -202,38 +192,32 @@ bool MprisPlayerAdaptor::canSeek() const { return seekable(now()); }
 void MprisPlayerAdaptor::Next() {
     if (!canControlDisc()) return;
     mpris_->remote().next();
-    done();
 }
 
 void MprisPlayerAdaptor::Previous() {
     if (!canControlDisc()) return;
     mpris_->remote().previous();
-    done();
 }
 
 void MprisPlayerAdaptor::Pause() {
     if (now().state != PlaybackState::Playing) return;
     mpris_->remote().playPause();
-    done();
 }
 
 void MprisPlayerAdaptor::PlayPause() {
     if (!canControlDisc()) return;
     mpris_->remote().playPause();
-    done();
 }
 
 void MprisPlayerAdaptor::Stop() {
     if (!canControlDisc()) return;
     mpris_->remote().stop();
-    done();
 }
 
 void MprisPlayerAdaptor::Play() {
     const NowPlaying n = now();
     if (!n.discLoaded || n.state == PlaybackState::Playing) return;
     mpris_->remote().playPause();
-    done();
 }
 
 void MprisPlayerAdaptor::Seek(qlonglong offsetUs) {
@@ -245,7 +229,6 @@ void MprisPlayerAdaptor::Seek(qlonglong offsetUs) {
         return;
     }
     mpris_->remote().seekTo(target);
-    mpris_->announceSeek(target);
 }
 
 void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong positionUs) {
@@ -254,7 +237,6 @@ void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong p
     const int64_t target = positionUs / 1000;
     if (target < 0 || target > n.lengthMs) return;
     mpris_->remote().seekTo(target);
-    mpris_->announceSeek(target);
 }
 
 void MprisPlayerAdaptor::OpenUri(const QString& uri, const QDBusMessage& call) {
@@ -263,8 +245,7 @@ void MprisPlayerAdaptor::OpenUri(const QString& uri, const QDBusMessage& call) {
     if (!url.isLocalFile()) {
         error = "only file:// images open, not \"" + fromQString(uri) + "\"";
     } else if (mpris_->remote().loadImage(fromQString(url.toLocalFile()), &error)) {
-        done();
-        return;
+        return;  // the player hears of the disc at its next tick and tells
     }
     mpris_->refuse(call, toQString(error));
 }

@@ -3,12 +3,11 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
-#include <QTimer>
 #include <QVariantMap>
 
+#include "player/player_observer.h"
 #include "player/ui/player_remote.h"
 #include "player/ui/window_hooks.h"
 
@@ -18,31 +17,40 @@ class MprisPlayerAdaptor;
 
 // The player as a desktop media player (MPRIS 2): media keys, panels and
 // tools such as playerctl drive it through the transport commands. Lives on
-// the bus at /org/mpris/MediaPlayer2; polls the player to announce every
-// change with PropertiesChanged and jumps of the position with Seeked.
-class MprisObject : public QObject {
+// the bus at /org/mpris/MediaPlayer2. It hears of the player's changes as
+// its observer: the changes of one turn of the event loop go out as one
+// PropertiesChanged with the properties whose values differ from the last
+// announcement, and each jump of the position as one Seeked.
+class MprisObject : public QObject, public PlayerObserver {
     Q_OBJECT
 
 public:
-    // How often the player is compared with what was last announced.
-    static constexpr int kPollMs = 333;
-
+    // Subscribes to `remote`, which must outlive this object.
     MprisObject(PlayerRemote& remote, WindowHooks hooks, QObject* parent = nullptr);
+    ~MprisObject() override;
 
     // Registers the object and the name org.mpris.MediaPlayer2.karvo on
     // `bus`; false when either fails (the player runs on without it).
     bool publish(QDBusConnection bus);
 
     // Compares the player with the last announcement and signals the
-    // differences. Also called from the poll timer.
+    // differences; what a change notification leads to.
     void refresh();
 
     PlayerRemote& remote() { return remote_; }
     const WindowHooks& hooks() const { return hooks_; }
     // Answers `call` with an error instead of the empty reply.
     void refuse(const QDBusMessage& call, const QString& text);
-    // The position has just been moved to `positionMs` by a request.
-    void announceSeek(int64_t positionMs);
+
+    // PlayerObserver
+    void stateChanged(PlayState) override { refreshSoon(); }
+    void trackChanged(int) override { refreshSoon(); }
+    void positionJumped(DiscPosition to) override;
+    void modeChanged(ModeState) override { refreshSoon(); }
+    void repeatChanged(bool) override { refreshSoon(); }
+    void discNamesChanged() override { refreshSoon(); }
+    void lyricsLoaded(bool) override { refreshSoon(); }
+    void volumeChanged() override { refreshSoon(); }
 
     static QString trackId(int track);
     static QVariantMap metadata(const NowPlaying& now);
@@ -50,15 +58,15 @@ public:
 
 private:
     void emitChanged(const QVariantMap& changed);
+    // Once the core's work of this turn is done.
+    void refreshSoon();
 
     PlayerRemote& remote_;
     WindowHooks hooks_;
     QDBusConnection bus_;
     MprisPlayerAdaptor* player_ = nullptr;
-    QTimer poll_;
-    bool announced_ = false;
+    bool refreshQueued_ = false;
     NowPlaying last_;
-    QElapsedTimer sinceLast_;  // for the position expected at the next poll
 };
 
 // org.mpris.MediaPlayer2
@@ -147,7 +155,6 @@ Q_SIGNALS:
 
 private:
     NowPlaying now() const { return mpris_->remote().nowPlaying(); }
-    void done() { mpris_->refresh(); }
 
     MprisObject* mpris_;
 };

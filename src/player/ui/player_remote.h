@@ -6,6 +6,8 @@
 
 namespace karvo {
 
+class PlayerObserver;
+
 // A stored disc record as message 5009 reports it.
 struct DiscSummary {
     std::string discKey;
@@ -87,6 +89,11 @@ public:
     virtual bool openDrawer(std::string* error) = 0;
     virtual bool closeDrawer(std::string* error) = 0;
     virtual bool loadImage(const std::string& path, std::string* error) = 0;
+
+    // Observers hear of the player's changes until removed; a remote
+    // without a player tells nothing.
+    virtual void addObserver(PlayerObserver&) {}
+    virtual void removeObserver(PlayerObserver&) {}
 };
 
 }  // namespace karvo
