@@ -59,6 +59,14 @@ enum class ReadStatus {
     NoDisc,       // the disc went away (tray opened, media changed)
 };
 
+// What a drive can do with its tray, so that menus and remote commands
+// offer only what works. The defaults are a physical drive's.
+struct DriveAbilities {
+    bool virtualTray = false;  // a tray of disc images: opens, closes and loads on command
+    bool trayOpens = true;     // openTray() can work
+    bool ejects = true;        // a disc is ejected from a real tray
+};
+
 // A source of CD audio: a physical drive, a disc image in a virtual tray or
 // a disc made in memory. Status and TOC calls come from the GUI thread;
 // readSectors comes from the playback engine's reader thread, so
@@ -89,6 +97,7 @@ public:
     // Tray control. A physical drive ejects and closes when it can; a virtual
     // tray always can. `load` puts an image in an open or closed virtual tray
     // and closes it; drives that cannot load return false with a reason.
+    virtual DriveAbilities abilities() const { return {}; }
     virtual bool openTray() { return false; }
     virtual bool closeTray() { return false; }
     virtual bool load(const std::string& imagePath, std::string* error) {

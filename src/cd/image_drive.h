@@ -37,6 +37,7 @@ public:
     // cannot be used; an open or empty tray is usable.
     bool open(std::string* error) override;
 
+    DriveAbilities abilities() const override { return {.virtualTray = true, .trayOpens = true, .ejects = false}; }
     bool openTray() override;
     // Reads the image in the tray, if any; always true.
     bool closeTray() override;

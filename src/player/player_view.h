@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cd/disc_position.h"
+#include "player/commands.h"
 
 namespace karvo {
 
@@ -17,7 +18,7 @@ enum class ModeState {
 };
 
 // System-menu items that carry a check mark.
-enum class MenuCheck { ReshuffleAtEnd = 1014, AutoplayUnrecognized = 1026 };
+enum class MenuCheck { ReshuffleAtEnd = kCmdReshuffleAtEnd, AutoplayUnrecognized = kCmdAutoplayUnrecognized };
 
 // What the player shows. Implemented by the main window and, in tests, by a
 // recorder. The core calls only when something changed (a caption, a bitmap,

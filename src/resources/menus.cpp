@@ -1,31 +1,43 @@
 #include "resources/menus.h"
 
 namespace karvo {
+namespace {
+
+MenuItem item(int id, bool checked = false, bool grayed = false) {
+    return MenuItem::command(id, commandName(id), checked, grayed);
+}
+
+}  // namespace
 
 std::vector<MenuItem> configMenu(bool reshuffleAtEnd, bool autoplayUnrecognized) {
     return {
-        MenuItem::command(kCmdColors, "Colors"),
-        MenuItem::command(kCmdFonts, "Fonts"),
-        MenuItem::command(kCmdReshuffleAtEnd, "Reshuffle at end of playlist", reshuffleAtEnd),
-        MenuItem::command(kCmdAutoplayUnrecognized, "Autoplay unrecognized CDs", autoplayUnrecognized),
-        MenuItem::command(kCmdSkipSetup, "Skip Detection Setup"),
-        MenuItem::command(kCmdDefineMixer, "Define Mixer"),
+        item(kCmdColors),
+        item(kCmdFonts),
+        item(kCmdReshuffleAtEnd, reshuffleAtEnd),
+        item(kCmdAutoplayUnrecognized, autoplayUnrecognized),
+        item(kCmdSkipSetup),
+        item(kCmdDefineMixer),
     };
 }
 
-std::vector<MenuItem> songExchangeMenu() {
-    return {MenuItem::command(kCmdImportAll, "Import All"), MenuItem::command(kCmdExportAll, "Export All")};
-}
+std::vector<MenuItem> songExchangeMenu() { return {item(kCmdImportAll), item(kCmdExportAll)}; }
 
 std::vector<MenuItem> playerSystemMenu(bool importAvailable, bool reshuffleAtEnd, bool autoplayUnrecognized) {
     return {
-        MenuItem::command(kCmdImportDatabase, "Import Database", false, !importAvailable),
-        MenuItem::command(kCmdHousekeeping, "Housekeeping"),
+        item(kCmdImportDatabase, false, !importAvailable),
+        item(kCmdHousekeeping),
         MenuItem::popup("Configure", configMenu(reshuffleAtEnd, autoplayUnrecognized)),
         MenuItem::popup("Song Exchange", songExchangeMenu()),
         MenuItem::line(),
-        MenuItem::command(kCmdAbout, "About"),
+        item(kCmdAbout),
     };
+}
+
+std::vector<MenuItem> menuOf(CommandPlace place, const CommandTable& available) {
+    std::vector<MenuItem> items;
+    for (const CommandSpec& c : commandSpecs())
+        if (c.place == place && available.available(c.id)) items.push_back(item(c.id));
+    return items;
 }
 
 }  // namespace karvo

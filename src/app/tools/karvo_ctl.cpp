@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "player/commands.h"
 #include "player/ui/bus_names.h"
 
 namespace {
@@ -44,7 +45,7 @@ constexpr Command kCommands[] = {
     {"open-timing", "OpenTiming", Arg::None, Shows::Nothing, "open the timing dialog for the current track"},
     {"open-syllables", "OpenSyllables", Arg::None, Shows::Nothing, "open the syllable editor for the current track"},
     {"raise", "Raise", Arg::None, Shows::Nothing, "bring the player's window to the front"},
-    {"command", "RunCommand", Arg::Number, Shows::Nothing, "run menu command ID, e.g. 1050 Import All"},
+    {"command", "RunCommand", Arg::Number, Shows::Nothing, "run menu command ID (listed below)"},
     {"open-drawer", "OpenDrawer", Arg::None, Shows::Nothing, "open the virtual tray"},
     {"close-drawer", "CloseDrawer", Arg::None, Shows::Nothing, "close the virtual tray"},
     {"load", "Load", Arg::Image, Shows::Nothing, "put disc image IMAGE (.cue, .toc, .nrg) in the virtual tray"},
@@ -77,6 +78,8 @@ void usage(FILE* to) {
         const QString left = QString::fromLatin1(c.name) + QString::fromLatin1(argName(c));
         std::fprintf(to, "  %-22s %s\n", left.toLatin1().constData(), c.help);
     }
+    std::fprintf(to, "\nMenu commands for \"command ID\" (each runs while the player offers it):\n");
+    for (const karvo::CommandSpec& c : karvo::commandSpecs()) std::fprintf(to, "  %-22d %s\n", c.id, c.name);
 }
 
 int fail(const QString& text) {

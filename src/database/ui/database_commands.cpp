@@ -19,7 +19,7 @@
 #include "platform/prompts.h"
 #include "platform/text.h"
 #include "player/player_core.h"
-#include "resources/menus.h"
+#include "player/commands.h"
 
 namespace karvo {
 namespace {

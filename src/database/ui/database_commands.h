@@ -4,7 +4,7 @@
 
 #include "database/ui/database_context.h"
 #include "platform/ui/dialog_template.h"
-#include "resources/menus.h"
+#include "player/commands.h"
 
 class QWidget;
 

@@ -4,7 +4,7 @@
 #include "lyrics/ui/look_dialogs.h"
 #include "lyrics/ui/lyrics_window.h"
 #include "lyrics/ui/tab_strip_window.h"
-#include "resources/menus.h"
+#include "player/commands.h"
 
 namespace karvo {
 

@@ -21,8 +21,6 @@
 namespace karvo {
 namespace {
 
-constexpr int kHelpCommand = 1500;
-
 void setLightGrey(QWidget* w) {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, QColor(colors::kLightGrey.r, colors::kLightGrey.g, colors::kLightGrey.b));

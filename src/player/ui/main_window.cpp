@@ -19,7 +19,6 @@
 
 #include "cd/cd_driver.h"
 #include "cd/drive.h"
-#include "cd/image_drive.h"
 #include "controls/main_face.h"
 #include "platform/profile.h"
 #include "platform/prompts.h"
@@ -193,10 +192,12 @@ MainWindow::MainWindow(const BitmapStore& bitmaps, Prompts& prompts, ProfileFile
         if (core_ && index >= 0) core_->trackChosen(trackList_->itemData(index).toInt());
     });
 
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [this] { runCommand(kCmdHelp); });
-    auto* mixer = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_M), this);
-    connect(mixer, &QShortcut::activated, this, [this] { runCommand(kCmdMixer); });
+    for (const CommandSpec& c : commandSpecs()) {
+        if (!c.key) continue;
+        auto* key = new QShortcut(QKeySequence(QString::fromLatin1(c.key)), this);
+        connect(key, &QShortcut::activated, this, [this, id = c.id] { runCommand(id); });
+    }
+    bindOwnCommands();
 
     menu_ = std::make_unique<SystemMenu>(this, std::vector<MenuItem>{});
     connect(menu_.get(), &SystemMenu::chosen, this, [this](int id) { runCommand(id); });
@@ -789,25 +790,14 @@ void MainWindow::mouseDoubleClickEvent(QMouseEvent* event) {
 
 // ---- the menu and commands ----
 
-void MainWindow::addDriveItems(std::vector<MenuItem>& items) const {
-    if (!cd_) return;
-    std::vector<MenuItem> drive;
-    if (dynamic_cast<ImageDrive*>(&cd_->drive())) {
-        drive.push_back(MenuItem::command(kCmdOpenDrawer, "Open Drawer"));
-        drive.push_back(MenuItem::command(kCmdCloseDrawer, "Close Drawer"));
-        drive.push_back(MenuItem::command(kCmdLoadImage, "Load Disc Image..."));
-    } else {
-        drive.push_back(MenuItem::command(kCmdEject, "Eject"));
-    }
-    items.insert(items.begin(), MenuItem::line());
-    items.insert(items.begin(), MenuItem::popup("Drive", std::move(drive)));
-}
-
 std::vector<MenuItem> MainWindow::menuItems() const {
     const bool reshuffle = core_ && core_->settings().reshuffleAtEnd;
     const bool autoplay = core_ && core_->settings().autoplayUnrecognized;
     std::vector<MenuItem> items = playerSystemMenu(importEnabled_, reshuffle, autoplay);
-    addDriveItems(items);
+    if (cd_) {
+        items.insert(items.begin(), MenuItem::line());
+        items.insert(items.begin(), MenuItem::popup("Drive", menuOf(CommandPlace::DriveMenu, commands_)));
+    }
     return items;
 }
 
@@ -815,28 +805,18 @@ void MainWindow::rebuildMenu() {
     if (menu_) menu_->setItems(menuItems());
 }
 
-void MainWindow::setCommandHandler(int id, std::function<void()> handler) { handlers_[id] = std::move(handler); }
-
-bool MainWindow::hasCommand(int id) const {
-    switch (id) {
-        case kCmdReshuffleAtEnd:
-        case kCmdAutoplayUnrecognized:
-        case kCmdDefineMixer:
-        case kCmdAbout:
-        case kCmdHelp:
-        case kCmdMixer:
+bool MainWindow::needMet(CommandNeed need) const {
+    switch (need) {
+        case CommandNeed::Nothing:
             return true;
-        case kCmdOpenDrawer:
-        case kCmdCloseDrawer:
-        case kCmdLoadImage:
-            return cd_ && dynamic_cast<ImageDrive*>(&cd_->drive());
-        case kCmdEject:
-            return cd_ && !dynamic_cast<ImageDrive*>(&cd_->drive());
-        case kCmdImportDatabase:
-            return importEnabled_ && handlers_.count(id);
-        default:
-            return handlers_.count(id) > 0;
+        case CommandNeed::VirtualTray:
+            return cd_ && cd_->drive().abilities().virtualTray;
+        case CommandNeed::Eject:
+            return cd_ && cd_->drive().abilities().ejects;
+        case CommandNeed::OldDatabase:
+            return importEnabled_;
     }
+    return false;
 }
 
 void MainWindow::toggleOption(MenuCheck item) {
@@ -847,33 +827,15 @@ void MainWindow::toggleOption(MenuCheck item) {
     setMenuCheck(item, flag);
 }
 
-void MainWindow::runCommand(int id) {
-    if (!hasCommand(id)) return;
-    switch (id) {
-        case kCmdReshuffleAtEnd:
-            return toggleOption(MenuCheck::ReshuffleAtEnd);
-        case kCmdAutoplayUnrecognized:
-            return toggleOption(MenuCheck::AutoplayUnrecognized);
-        case kCmdDefineMixer:
-            DefineMixer(prompts_, winIni_);
-            return;
-        case kCmdAbout:
-            openAboutDialog(this);
-            return;
-        case kCmdHelp:
-            HelpViewer::showIndex();
-            return;
-        case kCmdMixer:
-            StartMixer(winIni_, startMixer_);
-            return;
-        case kCmdOpenDrawer:
-        case kCmdCloseDrawer:
-        case kCmdLoadImage:
-        case kCmdEject:
-            return driveCommand(id);
-        default:
-            if (auto it = handlers_.find(id); it != handlers_.end() && it->second) it->second();
-    }
+void MainWindow::bindOwnCommands() {
+    commands_.bind(kCmdReshuffleAtEnd, [this] { toggleOption(MenuCheck::ReshuffleAtEnd); });
+    commands_.bind(kCmdAutoplayUnrecognized, [this] { toggleOption(MenuCheck::AutoplayUnrecognized); });
+    commands_.bind(kCmdDefineMixer, [this] { DefineMixer(prompts_, winIni_); });
+    commands_.bind(kCmdAbout, [this] { openAboutDialog(this); });
+    commands_.bind(kCmdHelp, [] { HelpViewer::showIndex(); });
+    commands_.bind(kCmdMixer, [this] { StartMixer(winIni_, startMixer_); });
+    for (int id : {kCmdOpenDrawer, kCmdCloseDrawer, kCmdLoadImage, kCmdEject})
+        commands_.bind(id, [this, id] { driveCommand(id); });
 }
 
 void MainWindow::driveCommand(int id) {

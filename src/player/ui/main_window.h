@@ -10,6 +10,7 @@
 
 #include "controls/buttons.h"
 #include "controls/slider.h"
+#include "player/commands.h"
 #include "player/player_view.h"
 #include "player/ui/player_dialogs.h"
 #include "player/ui/window_book.h"
@@ -28,17 +29,6 @@ class Prompts;
 class SystemMenu;
 class TrackListBox;
 struct MenuItem;
-
-// Commands of the Drive sub-menu of the window's own menu.
-enum DriveCommand : int {
-    kCmdOpenDrawer = 1060,   // virtual tray
-    kCmdCloseDrawer = 1061,  // virtual tray
-    kCmdLoadImage = 1062,    // virtual tray: "Load Disc Image..."
-    kCmdEject = 1063,        // physical drive
-};
-// The keyboard commands.
-constexpr int kCmdHelp = 1500;   // F1
-constexpr int kCmdMixer = 1900;  // Alt+M
 
 // The secondary windows the player opens; each starts empty and is filled
 // in by the part of the program that owns that window.
@@ -98,10 +88,10 @@ public:
     void showTrackPosition(std::optional<int> track, const CurrentDisc& disc, DiscPosition position);
     bool trackSliderDragging() const { return trackSlider_.dragging; }
     // A command another part of the program handles; replaces any handler of `id`.
-    void setCommandHandler(int id, std::function<void()> handler);
+    void setCommandHandler(int id, std::function<void()> handler) { commands_.bind(id, std::move(handler)); }
     // What the menu, the keys and other programs can run.
-    bool hasCommand(int id) const;
-    void runCommand(int id);
+    bool hasCommand(int id) const { return commands_.available(id); }
+    void runCommand(int id) { commands_.run(id); }
     void setMixerStarter(ProgramStarter start) { startMixer_ = std::move(start); }
     // Tests: the volume device dialog's script, run once it is shown.
     void setVolumeDialogScript(std::function<void(TemplateDialog&)> script) { volumeScript_ = std::move(script); }
@@ -184,7 +174,8 @@ private:
     bool inKnob(int x, int y) const;
     void setVolumeFromPointer(int x, int y);
     void rebuildMenu();
-    void addDriveItems(std::vector<MenuItem>& items) const;
+    bool needMet(CommandNeed need) const;
+    void bindOwnCommands();
     void driveCommand(int id);
     void toggleOption(MenuCheck item);
 
@@ -212,7 +203,7 @@ private:
     WindowOpeners openers_;
     LyricBandPainter lyricBand_;
     std::function<void()> lyricsRebuilder_;
-    std::map<int, std::function<void()>> handlers_;
+    CommandTable commands_{[this](CommandNeed need) { return needMet(need); }};
     ProgramStarter startMixer_;
     std::function<void(TemplateDialog&)> volumeScript_;
     std::function<void(const QRect&)> frameFollower_;

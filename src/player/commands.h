@@ -1,0 +1,110 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <span>
+
+namespace karvo {
+
+// The commands of the main window's menu and keys, by the numbers other
+// programs send with RunCommand (karvo-ctl command ID). Each is defined here
+// once; kCommandSpecs below says what they are called, where they
+// appear and when they can run.
+constexpr int kCmdColors = 1004;
+constexpr int kCmdFonts = 1012;
+constexpr int kCmdReshuffleAtEnd = 1014;
+constexpr int kCmdAutoplayUnrecognized = 1026;
+constexpr int kCmdSkipSetup = 1027;
+constexpr int kCmdHousekeeping = 1034;
+constexpr int kCmdImportDatabase = 1035;
+constexpr int kCmdImportAll = 1050;
+constexpr int kCmdExportAll = 1051;
+constexpr int kCmdOpenDrawer = 1060;
+constexpr int kCmdCloseDrawer = 1061;
+constexpr int kCmdLoadImage = 1062;
+constexpr int kCmdEject = 1063;
+constexpr int kCmdHelp = 1500;
+constexpr int kCmdMixer = 1900;
+constexpr int kCmdDefineMixer = 1999;
+constexpr int kCmdAbout = 6000;
+
+// Where a command appears.
+enum class CommandPlace {
+    SystemMenu,     // the window's menu itself
+    ConfigureMenu,  // its "Configure" sub-menu
+    ExchangeMenu,   // its "Song Exchange" sub-menu
+    DriveMenu,      // its "Drive" sub-menu
+    KeyOnly,        // a key of the main window, in no menu
+};
+
+// What must hold for a command to run.
+enum class CommandNeed {
+    Nothing,
+    VirtualTray,  // the drive is a tray of disc images
+    Eject,        // the drive ejects its disc
+    OldDatabase,  // KARVO.INI is there to import
+};
+
+struct CommandSpec {
+    int id;
+    const char* name;  // the menu text, or what the key does
+    CommandPlace place;
+    CommandNeed need = CommandNeed::Nothing;
+    const char* key = nullptr;  // the shortcut ("F1", "Alt+M"), or none
+};
+
+// Every command, in menu order within each place. In the header, so that
+// tools without the model (karvo-ctl) can list them.
+inline constexpr CommandSpec kCommandSpecs[] = {
+    {kCmdImportDatabase, "Import Database", CommandPlace::SystemMenu, CommandNeed::OldDatabase},
+    {kCmdHousekeeping, "Housekeeping", CommandPlace::SystemMenu},
+    {kCmdAbout, "About", CommandPlace::SystemMenu},
+    {kCmdColors, "Colors", CommandPlace::ConfigureMenu},
+    {kCmdFonts, "Fonts", CommandPlace::ConfigureMenu},
+    {kCmdReshuffleAtEnd, "Reshuffle at end of playlist", CommandPlace::ConfigureMenu},
+    {kCmdAutoplayUnrecognized, "Autoplay unrecognized CDs", CommandPlace::ConfigureMenu},
+    {kCmdSkipSetup, "Skip Detection Setup", CommandPlace::ConfigureMenu},
+    {kCmdDefineMixer, "Define Mixer", CommandPlace::ConfigureMenu},
+    {kCmdImportAll, "Import All", CommandPlace::ExchangeMenu},
+    {kCmdExportAll, "Export All", CommandPlace::ExchangeMenu},
+    {kCmdOpenDrawer, "Open Drawer", CommandPlace::DriveMenu, CommandNeed::VirtualTray},
+    {kCmdCloseDrawer, "Close Drawer", CommandPlace::DriveMenu, CommandNeed::VirtualTray},
+    {kCmdLoadImage, "Load Disc Image...", CommandPlace::DriveMenu, CommandNeed::VirtualTray},
+    {kCmdEject, "Eject", CommandPlace::DriveMenu, CommandNeed::Eject},
+    {kCmdHelp, "Help", CommandPlace::KeyOnly, CommandNeed::Nothing, "F1"},
+    {kCmdMixer, "Mixer", CommandPlace::KeyOnly, CommandNeed::Nothing, "Alt+M"},
+};
+
+inline std::span<const CommandSpec> commandSpecs() { return kCommandSpecs; }
+
+// Null for a number that is no command.
+inline const CommandSpec* findCommand(int id) {
+    for (const CommandSpec& c : kCommandSpecs)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+// The menu text of `id`; empty for a number that is no command.
+inline const char* commandName(int id) {
+    const CommandSpec* c = findCommand(id);
+    return c ? c->name : "";
+}
+
+// The commands with what they run. A command is available while it is in
+// the table, its need is met and something runs it. GUI thread.
+class CommandTable {
+public:
+    // `needMet` is asked on every check.
+    explicit CommandTable(std::function<bool(CommandNeed)> needMet);
+
+    // What `id` runs; replaces what it ran before.
+    void bind(int id, std::function<void()> run);
+    bool available(int id) const;
+    // Runs `id` when available; false when it is not.
+    bool run(int id) const;
+
+private:
+    std::function<bool(CommandNeed)> needMet_;
+    std::map<int, std::function<void()>> runs_;
+};
+
+}  // namespace karvo
