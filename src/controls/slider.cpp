@@ -63,9 +63,10 @@ void Slider::drawStrip(Surface& s, int32_t stripSeconds, int thumbLeft) const {
 }
 
 bool Slider::showThumb(Surface& s, int32_t stripSeconds, int dragX) {
-    if (!dragging && newThumbX_ == thumbX_) return false;
+    if (!dragging_ && newThumbX_ == thumbX_ && !stripErased_) return false;
+    stripErased_ = false;
     int thumbLeft;
-    if (!dragging) {
+    if (!dragging_) {
         thumbX_ = newThumbX_;
         thumbLeft = thumbX_ - x_ - 4;
     } else {
@@ -121,7 +122,7 @@ void PlaylistSlider::DrawRuler(Surface& s, const CurrentDisc& disc, bool discLoa
 void PlaylistSlider::ShowPosition(Surface& s, std::span<const int> order, int currentIndex, const CurrentDisc& disc,
                                   DiscPosition position, int dragX) {
     if (currentIndex < 0 || currentIndex >= static_cast<int>(order.size())) return;
-    if (!dragging) {
+    if (!dragging_) {
         if (disc.playLength <= 0) return;
         double start = currentIndex == 0 ? x_ + kMargin : endOf(disc, order, currentIndex - 1);
         double cs = PositionToHundredths(position);
@@ -185,7 +186,7 @@ void TrackSlider::ShowPosition(Surface& s, std::optional<int> track, const Curre
                                int dragX) {
     if (!track) return;
     const int32_t length = disc.track(*track).length;
-    if (!dragging) {
+    if (!dragging_) {
         const int endX = x_ + width_ - kMargin;
         double cs = PositionToHundredths(position);
         newThumbX_ = length > 0 ? roundPx(x_ + kMargin + cs / 100 * (width_ - 2 * kMargin) / length) : x_ + kMargin;

@@ -30,7 +30,13 @@ public:
     int x() const { return x_; }
     int y() const { return y_; }
     int width() const { return width_; }
-    bool dragging = false;
+    // While the thumb is dragged it is drawn where the pointer is, not at
+    // the play position.
+    bool dragging() const { return dragging_; }
+    void setDragging(bool dragging) { dragging_ = dragging; }
+    // The strip was erased: the next ShowPosition draws the thumb even where
+    // it has not moved.
+    void markStripErased() { stripErased_ = true; }
 
 protected:
     // Fills the area the slider covers with the window colour.
@@ -48,6 +54,8 @@ protected:
     int x_, y_, width_;
     int thumbX_;
     int newThumbX_ = 0;
+    bool dragging_ = false;
+    bool stripErased_ = false;
 };
 
 // The whole play order as a ruler: one stretch per track, proportional to

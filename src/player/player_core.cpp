@@ -269,7 +269,7 @@ void PlayerCore::forgetDisc() {
         files_.saveDatabase(db_);
     }
     order_.clear();
-    songTimed_ = false;
+    putSongAway();
     disc_.discKey[0] = '\0';
     disc_.trackCount = 0;
     layoutPending_ = true;
@@ -382,7 +382,7 @@ void PlayerCore::repeatFromStart(bool showRepeating) {
 void PlayerCore::orderEnded() {
     if (iconic_) view_.restoreWindow();
     selectListTrack(std::nullopt);
-    songTimed_ = false;
+    putSongAway();
     enterState(PlayState::Stopped);
     setCurrentNode(PlayOrder::kNone);
     setLastPosition("0");
@@ -559,6 +559,13 @@ void PlayerCore::markCurrentTrackDeleted(std::string_view statusWord) {
     rebuildOrder({});
 }
 
+// The band has no timed song any more; the observers hear of it when it had one.
+void PlayerCore::putSongAway() {
+    if (!songTimed_) return;
+    songTimed_ = false;
+    tell([](PlayerObserver& o) { o.lyricsLoaded(false); });
+}
+
 void PlayerCore::RefreshLyrics() {
     if (!order_.hasCurrent()) return;
     selectListTrack(order_.currentTrack());
@@ -623,7 +630,7 @@ void PlayerCore::performStop() {
     if (songTimed_) view_.invalidateLyrics(kReloadLyricsInset);
     view_.drawPlaylistRuler(order_.tracks(), true);
     view_.drawTrackRuler(std::nullopt);
-    songTimed_ = false;
+    putSongAway();
     lyrics_->clearSong();
 }
 

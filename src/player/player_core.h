@@ -183,6 +183,7 @@ private:
     void setLastPosition(std::string_view text);
     void setButton(ButtonId button, std::string_view bitmapName);
     void setRepeatButton();
+    void putSongAway();
     void setCaption(std::string_view text);
     void setMode(ModeState state);
     void selectListTrack(std::optional<int> track);

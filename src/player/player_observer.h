@@ -34,8 +34,8 @@ public:
     virtual void repeatChanged(bool on) {}
     // The disc's artist, title or track names may have changed (a new disc, an edit).
     virtual void discNamesChanged() {}
-    // The current track's song was loaded again or discarded; `timed` when
-    // it has timed syllables.
+    // The current track's song was loaded, or a timed one was put away;
+    // `timed` while the band has timed syllables to show.
     virtual void lyricsLoaded(bool timed) {}
     // The drive's volume was set (both channels in CdGetVolume's form).
     virtual void volumeChanged() {}

@@ -106,7 +106,7 @@ TEST(TrackSlider, ThumbStopsAtTheEndAndFollowsTheMouseWhileDragged) {
     EXPECT_EQ(slider.thumbX(), 210) << "past the track's end the thumb stays at the ruler's end";
 
     s.clear();
-    slider.dragging = true;
+    slider.setDragging(true);
     slider.ShowPosition(s, 1, disc, MakePosition(1, 0, 1, 0), 57);
     ASSERT_EQ(s.bitmaps.size(), 1u);
     EXPECT_EQ(s.bitmaps[0].dx, 53);

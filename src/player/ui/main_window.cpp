@@ -1,25 +1,19 @@
 #include "player/ui/main_window.h"
 
-#include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
-#include <QStyleOptionComboBox>
-#include <QStylePainter>
-#include <QStyledItemDelegate>
 #include <QTimer>
-#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
 #include "cd/cd_driver.h"
 #include "cd/drive.h"
 #include "controls/main_face.h"
+#include "controls/window_book.h"
 #include "platform/profile.h"
 #include "platform/prompts.h"
 #include "platform/ui/canvas.h"
@@ -27,130 +21,23 @@
 #include "platform/ui/qt_text.h"
 #include "platform/ui/system_menu.h"
 #include "player/player_core.h"
+#include "player/ui/face_widgets.h"
 #include "resources/menus.h"
 
 namespace karvo {
 namespace {
 
-// Where the parts of the face sit, in client pixels.
-constexpr int kSliderY = 51;
-constexpr int kStripHeight = Slider::kStripHeight;
-constexpr int kThumbReach = 4;   // a press this close to a thumb's x takes it
-constexpr int kRulerInset = 10;  // the ruler starts and ends this far in from the slider's ends
-constexpr int kLyricTop = 79;    // the band below the line at y 78
-constexpr int kLyricBottomInset = 39;
-constexpr int kButtonHeight = 30;
-constexpr int kTrackListClosedHeight = 27;  // the closed drop-down: one 21-pixel item and its frame
-constexpr QRect kTimeArea{4, 3, 100, 25};   // a click here toggles elapsed and remaining time
-constexpr int kMinWidth = 295, kMinHeight = 147;
-// The display's inside, where time and status words are drawn.
-constexpr int kDisplayLeft = 6, kDisplayRight = 98, kDisplayTop = 5, kDisplayBottom = 20;
-constexpr int kDisplayClip = 99;
-constexpr int kTimeCentreX = 53;
 // Until the window manager has framed a new window, its moves are not the user's.
 constexpr int kSettleMs = 400;
-
-struct ButtonPlace {
-    ButtonId id;
-    int x, width;
-    const char* bitmap;
-};
-constexpr ButtonPlace kTransport[] = {
-    {ButtonId::Prev, 5, 70, "PREV"},
-    {ButtonId::Play, 74, 70, "PLAY"},
-    {ButtonId::Stop, 143, 36, "STOPPED"},
-    {ButtonId::Next, 178, 70, "NEXT"},
-};
+constexpr double kDefaultSplit = 0.75;
 
 std::array<std::string, ModeButton::kMaxStates> modeNames() { return {"PROGRAM", "NORMAL", "SHUFFLE"}; }
 
-Rect toRect(const QRect& r) { return Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
+QRect toQRect(const Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+
+void place(QWidget* w, const Rect& r) { w->setGeometry(toQRect(r)); }
 
 }  // namespace
-
-// An owner-drawn push button: a BitmapButton shows its bitmap's upper or
-// lower half, the repeat button a bevelled face.
-class FaceButton final : public QAbstractButton {
-public:
-    FaceButton(QWidget* parent, const BitmapStore& bitmaps, bool bevel)
-        : QAbstractButton(parent), bitmaps_(bitmaps), bevel_(bevel) {
-        setFocusPolicy(Qt::TabFocus);
-    }
-    BitmapButton state;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        Canvas c(p, &bitmaps_);
-        DrawItem item;
-        item.rect = Rect{0, 0, width(), height()};
-        item.focused = hasFocus();
-        item.selected = isDown();
-        // A repaint shows what the button is now: pressed while held down.
-        item.action = isDown() ? DrawAction::Select : DrawAction::DrawEntire;
-        state.pressed = false;
-        if (bevel_)
-            DrawBevel(c, item, state);
-        else
-            DrawImagePair(c, item, state);
-    }
-
-private:
-    const BitmapStore& bitmaps_;
-    bool bevel_;
-};
-
-// Track list 107: owner-drawn entries of 21 pixels, each holding its track
-// number as item data.
-class TrackListBox final : public QComboBox {
-public:
-    TrackListBox(QWidget* parent, const BitmapStore& bitmaps) : QComboBox(parent), bitmaps_(bitmaps) {
-        setItemDelegate(new Delegate(this));
-        setFocusPolicy(Qt::TabFocus);
-    }
-    std::function<const CurrentDisc*()> disc;
-
-    void drawEntry(QPainter& p, const QRect& r, int track, bool selected, bool focused) const {
-        const CurrentDisc* d = disc ? disc() : nullptr;
-        if (!d) return;
-        Canvas c(p, &bitmaps_);
-        c.setFont(font());
-        face::drawTrackItem(c, toRect(r), track, *d, selected ? face::ItemLook::Selected : face::ItemLook::Normal,
-                            focused, face::ItemColors{});
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QStylePainter p(this);
-        QStyleOptionComboBox opt;
-        initStyleOption(&opt);
-        opt.currentText.clear();
-        opt.currentIcon = QIcon();
-        p.drawComplexControl(QStyle::CC_ComboBox, opt);
-        if (currentIndex() < 0) return;
-        QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
-        drawEntry(p, field, currentData().toInt(), hasFocus(), hasFocus());
-    }
-
-private:
-    class Delegate final : public QStyledItemDelegate {
-    public:
-        explicit Delegate(TrackListBox* box) : QStyledItemDelegate(box), box_(box) {}
-        void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-            const bool selected = option.state & QStyle::State_Selected;
-            box_->drawEntry(*p, option.rect, index.data(Qt::UserRole).toInt(), selected,
-                            option.state & QStyle::State_HasFocus);
-        }
-        QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-            return QSize(option.rect.width(), face::kTrackItemHeight);
-        }
-
-    private:
-        TrackListBox* box_;
-    };
-
-    const BitmapStore& bitmaps_;
-};
 
 MainWindow::MainWindow(const BitmapStore& bitmaps, Prompts& prompts, ProfileFile& winIni)
     : bitmaps_(bitmaps),
@@ -167,10 +54,12 @@ MainWindow::MainWindow(const BitmapStore& bitmaps, Prompts& prompts, ProfileFile
     setAutoFillBackground(false);
     resize(550, 200);
 
-    for (const ButtonPlace& b : kTransport) {
+    const std::pair<ButtonId, const char*> transport[] = {
+        {ButtonId::Prev, "PREV"}, {ButtonId::Play, "PLAY"}, {ButtonId::Stop, "STOPPED"}, {ButtonId::Next, "NEXT"}};
+    for (const auto& [id, bitmap] : transport) {
         auto* button = new FaceButton(this, bitmaps_, false);
-        button->state.bitmapName = b.bitmap;
-        buttons_[b.id] = button;
+        button->state.bitmapName = bitmap;
+        buttons_[id] = button;
     }
     auto* repeat = new FaceButton(this, bitmaps_, true);
     repeat->state.bitmapName = "NOTREPEAT";
@@ -205,11 +94,14 @@ MainWindow::MainWindow(const BitmapStore& bitmaps, Prompts& prompts, ProfileFile
     layOut();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    if (core_) core_->removeObserver(*this);
+}
 
 void MainWindow::attach(PlayerCore& core, CdDriver& cd) {
     core_ = &core;
     cd_ = &cd;
+    core.addObserver(*this);
     rebuildMenu();
     layOut();
 }
@@ -238,7 +130,7 @@ void MainWindow::ensureFace() {
     faceStale_ = true;
 }
 
-void MainWindow::onFace(const std::function<void(Canvas&)>& draw, const QRect& area) {
+void MainWindow::onFace(const std::function<void(Canvas&)>& draw, const Rect& area) {
     ensureFace();
     QPainter p(&face_);
     Canvas c(p, &bitmaps_);
@@ -251,51 +143,55 @@ void MainWindow::onFace(const std::function<void(Canvas&)>& draw, const QRect& a
     }
     draw(c);
     p.end();
-    update(area);
+    update(toQRect(area));
 }
 
 void MainWindow::paintFace(Canvas& c) {
     const int w = width(), h = height();
     c.fillRect(Rect{0, 0, w, h}, colors::kLightGrey);
     face::paintFrame(c, w, h);
-    face::drawVolumeKnob(c, w, h, cd_ ? cd_->CdGetVolume() : 0, drag_ == Drag::Volume, false);
+    face::drawVolumeKnob(c, w, h, cd_ ? cd_->CdGetVolume() : 0, input_.drag() == FaceDrag::Volume, false);
     if (core_) {
         const Color ink = core_->settings().scrollBarColor;
         playlistSlider_.DrawRuler(c, core_->disc(), core_->discLoaded(), core_->order().tracks(), true, ink);
-        std::optional<int> track;
-        if (core_->order().hasCurrent()) track = core_->order().currentTrack();
-        trackSlider_.DrawRuler(c, core_->disc(), core_->discLoaded(), track, true, ink);
-        drawThumbs(c, true);
+        trackSlider_.DrawRuler(c, core_->disc(), core_->discLoaded(), currentTrack(), true, ink);
+        drawThumbs(c);
     } else {
         playlistSlider_.DrawRuler(c, CurrentDisc{}, false, {}, true, colors::kBlack);
         trackSlider_.DrawRuler(c, CurrentDisc{}, false, std::nullopt, true, colors::kBlack);
     }
     modeButton_.draw(c);
-    if (lyricBand_) lyricBand_(c, lyricBand());
+    if (lyricBand_) lyricBand_(c, toQRect(layout_.lyricBand));
     // The display comes back at once rather than at the next change of the time.
-    if (core_ && !core_->statusActive() && !core_->shownTime().empty()) {
-        const std::string& t = core_->shownTime();
-        face::drawDisplayText(c, face::roundUp3(kTimeCentreX - face::displayTextWidth(t) / 2), kDisplayTop, t, true,
-                              kDisplayClip);
-    }
+    if (core_ && !core_->statusActive() && !core_->shownTime().empty()) drawTime(c, core_->shownTime());
 }
 
-void MainWindow::drawThumbs(Canvas& c, bool force) {
+std::optional<int> MainWindow::currentTrack() const {
+    if (!core_ || !core_->order().hasCurrent()) return std::nullopt;
+    return core_->order().currentTrack();
+}
+
+int MainWindow::thumbX(const Slider& s) const { return s.dragging() ? input_.dragX() : s.thumbX(); }
+
+// Both strips were erased: their thumbs are drawn again where they are.
+void MainWindow::drawThumbs(Canvas& c) {
     if (!core_ || !core_->discLoaded() || !core_->order().hasCurrent()) return;
     const PlayOrder& order = core_->order();
     const DiscPosition pos = core_->position();
-    auto show = [&](Slider& s, const std::function<void(int)>& call) {
-        call(s.dragging ? dragX_ : s.thumbX());
-        if (!force || s.dragging) return;
-        // The strip was erased: draw it again even where the thumb has not
-        // moved, through the drag path, which always draws, at its last place.
-        s.dragging = true;
-        call(s.thumbX());
-        s.dragging = false;
-    };
-    show(playlistSlider_,
-         [&](int x) { playlistSlider_.ShowPosition(c, order.tracks(), order.current(), core_->disc(), pos, x); });
-    show(trackSlider_, [&](int x) { trackSlider_.ShowPosition(c, order.currentTrack(), core_->disc(), pos, x); });
+    playlistSlider_.markStripErased();
+    playlistSlider_.ShowPosition(c, order.tracks(), order.current(), core_->disc(), pos, thumbX(playlistSlider_));
+    trackSlider_.markStripErased();
+    trackSlider_.ShowPosition(c, order.currentTrack(), core_->disc(), pos, thumbX(trackSlider_));
+}
+
+void MainWindow::drawTime(Canvas& c, std::string_view text) {
+    const int x = face::roundUp3(FaceLayout::kTimeCentreX - face::displayTextWidth(text) / 2);
+    face::drawDisplayText(c, x, FaceLayout::kDisplayTop, text, true, FaceLayout::kDisplayClip);
+}
+
+void MainWindow::clearDisplay(Canvas& c, int fromX) {
+    face::paintDisplayBackground(c, fromX, FaceLayout::kDisplayTop, FaceLayout::kDisplayRight,
+                                 FaceLayout::kDisplayBottom);
 }
 
 void MainWindow::paintEvent(QPaintEvent* event) {
@@ -337,23 +233,24 @@ WindowRect MainWindow::frameRect() const {
 }
 
 void MainWindow::placeSliders() {
-    const int w = width();
-    const double split = core_ ? core_->settings().sliderSplit : 0.75;
-    const int first = static_cast<int>(std::lround(w * split));
-    playlistSlider_.Resize(0, kSliderY, first);
-    trackSlider_.Resize(first, kSliderY, w - first);
+    layout_ = FaceLayout::forClient(width(), height(), core_ ? core_->settings().sliderSplit : kDefaultSplit);
+    playlistSlider_.Resize(layout_.playlist.x, layout_.playlist.baseline, layout_.playlist.width);
+    trackSlider_.Resize(layout_.track.x, layout_.track.baseline, layout_.track.width);
 }
 
 void MainWindow::layOut() {
-    const int w = width(), h = height();
     placeSliders();
-    for (const ButtonPlace& b : kTransport) buttons_[b.id]->setGeometry(b.x, h - 34, b.width, kButtonHeight);
-    trackList_->setGeometry(109, 2, std::max(0, w - 222), kTrackListClosedHeight);
-    trackList_->setMaxVisibleItems(std::max(1, (h - 10 - kTrackListClosedHeight) / face::kTrackItemHeight));
-    modeButton_.Place(w - 109, 3);
-    buttons_[ButtonId::Repeat]->setGeometry(w - 42, 3, 38, 24);
+    place(buttons_[ButtonId::Prev], layout_.prevButton);
+    place(buttons_[ButtonId::Play], layout_.playButton);
+    place(buttons_[ButtonId::Stop], layout_.stopButton);
+    place(buttons_[ButtonId::Next], layout_.nextButton);
+    place(buttons_[ButtonId::Repeat], layout_.repeatButton);
+    place(trackList_, layout_.trackList);
+    trackList_->setMaxVisibleItems(layout_.trackListRows);
+    modeButton_.Place(layout_.modeButton.left, layout_.modeButton.top);
     const QSize extra = frameExtra();
-    setMinimumSize(std::max(1, kMinWidth - extra.width()), std::max(1, kMinHeight - extra.height()));
+    setMinimumSize(std::max(1, FaceLayout::kMinWidth - extra.width()),
+                   std::max(1, FaceLayout::kMinHeight - extra.height()));
     faceStale_ = true;
     update();
 }
@@ -432,9 +329,7 @@ void MainWindow::setButtonBitmap(ButtonId id, std::string_view name) {
 }
 
 void MainWindow::setModeButton(ModeState state) {
-    const Rect r = modeButton_.rect();
-    onFace([&](Canvas& c) { modeButton_.SetState(static_cast<int>(state), c); },
-           QRect(r.left, r.top, r.width(), r.height()));
+    onFace([&](Canvas& c) { modeButton_.SetState(static_cast<int>(state), c); }, modeButton_.rect());
 }
 
 void MainWindow::setMenuCheck(MenuCheck item, bool checked) {
@@ -461,36 +356,34 @@ void MainWindow::selectTrack(std::optional<int> track) {
 void MainWindow::showTimeText(std::string_view text, bool clearFirst) {
     onFace(
         [&](Canvas& c) {
-            if (clearFirst) face::paintDisplayBackground(c, kDisplayLeft, kDisplayTop, kDisplayRight, kDisplayBottom);
-            const int x = face::roundUp3(kTimeCentreX - face::displayTextWidth(text) / 2);
-            face::drawDisplayText(c, x, kDisplayTop, text, true, kDisplayClip);
+            if (clearFirst) clearDisplay(c, FaceLayout::kDisplayLeft);
+            drawTime(c, text);
         },
-        QRect(4, 3, 100, 25));
+        layout_.display);
 }
 
 void MainWindow::clearStatusArea() {
-    onFace(
-        [&](Canvas& c) { face::paintDisplayBackground(c, kDisplayLeft, kDisplayTop, kDisplayRight, kDisplayBottom); },
-        QRect(4, 3, 100, 25));
+    onFace([&](Canvas& c) { clearDisplay(c, FaceLayout::kDisplayLeft); }, layout_.display);
 }
 
 void MainWindow::drawStatusWord(std::string_view text, int x) {
     onFace(
         [&](Canvas& c) {
             const int end = face::roundUp3(x + face::displayTextWidth(text));
-            if (end <= kDisplayRight) face::paintDisplayBackground(c, end, kDisplayTop, kDisplayRight, kDisplayBottom);
-            face::drawDisplayText(c, x, kDisplayTop, text, true, kDisplayClip);
+            if (end <= FaceLayout::kDisplayRight) clearDisplay(c, end);
+            face::drawDisplayText(c, x, FaceLayout::kDisplayTop, text, true, FaceLayout::kDisplayClip);
         },
-        QRect(4, 3, 100, 25));
+        layout_.display);
 }
 
 void MainWindow::redrawVolumeKnob(bool blinkPhase) {
     const int w = width(), h = height();
     onFace(
         [&](Canvas& c) {
-            face::drawVolumeKnob(c, w, h, cd_ ? cd_->CdGetVolume() : 0, drag_ == Drag::Volume, blinkPhase);
+            face::drawVolumeKnob(c, w, h, cd_ ? cd_->CdGetVolume() : 0, input_.drag() == FaceDrag::Volume,
+                                 blinkPhase);
         },
-        QRect(w - 36, h - 36, 36, 36));
+        layout_.knobArea);
 }
 
 void MainWindow::invalidate(bool) {
@@ -501,10 +394,10 @@ void MainWindow::invalidate(bool) {
 }
 
 void MainWindow::invalidateLyrics(int bottomInset) {
-    const QRect band(0, kLyricTop, width(), std::max(0, height() - bottomInset - kLyricTop));
+    const Rect band{0, FaceLayout::kLyricTop, width(), std::max(FaceLayout::kLyricTop, height() - bottomInset)};
     // Erased only: the idle round copies the band again once the song plays,
     // so a stopped player or a track without lyrics shows none.
-    onFace([&](Canvas& c) { c.fillRect(toRect(band), colors::kLightGrey); }, band);
+    onFace([&](Canvas& c) { c.fillRect(band, colors::kLightGrey); }, band);
 }
 
 void MainWindow::rebuildLyricsSurface() {
@@ -513,14 +406,12 @@ void MainWindow::rebuildLyricsSurface() {
 
 void MainWindow::repaintLyricBand() {
     if (!lyricBand_) return;
-    const QRect band = lyricBand();
-    onFace([&](Canvas& c) { lyricBand_(c, band); }, band);
+    const Rect band = layout_.lyricBand;
+    onFace([&](Canvas& c) { lyricBand_(c, toQRect(band)); }, band);
 }
 
 void MainWindow::showTrackPosition(std::optional<int> track, const CurrentDisc& disc, DiscPosition position) {
-    const Slider& s = trackSlider_;
-    onFace([&](Canvas& c) { trackSlider_.ShowPosition(c, track, disc, position, 0); },
-           QRect(s.x(), s.y() - kStripHeight, s.width(), kStripHeight));
+    onFace([&](Canvas& c) { trackSlider_.ShowPosition(c, track, disc, position, 0); }, layout_.track.strip());
 }
 
 void MainWindow::setWindowSize(int width, int height) {
@@ -539,35 +430,34 @@ void MainWindow::restoreWindow() {
 
 void MainWindow::drawPlaylistRuler(std::span<const int> order, bool erase) {
     if (!core_) return;
-    const Slider& s = playlistSlider_;
     onFace(
         [&](Canvas& c) {
             playlistSlider_.DrawRuler(c, core_->disc(), core_->discLoaded(), order, erase,
                                       core_->settings().scrollBarColor);
-            if (erase) drawThumbs(c, true);
+            if (erase) drawThumbs(c);
         },
-        QRect(s.x(), s.y() - kStripHeight, s.width(), kStripHeight + 25));
+        layout_.playlist.ruler());
 }
 
 void MainWindow::drawTrackRuler(std::optional<int> track) {
     if (!core_) return;
-    const Slider& s = trackSlider_;
     onFace(
         [&](Canvas& c) {
             trackSlider_.DrawRuler(c, core_->disc(), core_->discLoaded(), track, true,
                                    core_->settings().scrollBarColor);
             if (track && core_->order().hasCurrent())
-                trackSlider_.ShowPosition(c, track, core_->disc(), core_->position(),
-                                          trackSlider_.dragging ? dragX_ : trackSlider_.thumbX());
+                trackSlider_.ShowPosition(c, track, core_->disc(), core_->position(), thumbX(trackSlider_));
         },
-        QRect(s.x(), s.y() - kStripHeight, s.width(), kStripHeight + 25));
+        layout_.track.ruler());
 }
 
 void MainWindow::showPlaylistPosition(std::span<const int> order, int currentIndex, DiscPosition position) {
     if (!core_) return;
-    const Slider& s = playlistSlider_;
-    onFace([&](Canvas& c) { playlistSlider_.ShowPosition(c, order, currentIndex, core_->disc(), position, dragX_); },
-           QRect(s.x(), s.y() - kStripHeight, s.width(), kStripHeight));
+    onFace(
+        [&](Canvas& c) {
+            playlistSlider_.ShowPosition(c, order, currentIndex, core_->disc(), position, input_.dragX());
+        },
+        layout_.playlist.strip());
 }
 
 void MainWindow::openProgramWindow() {
@@ -586,206 +476,144 @@ void MainWindow::openSyllableDialog(int track) {
     if (openers_.syllableDialog) openers_.syllableDialog(track);
 }
 
-// ---- the mouse ----
+// ---- the mouse: FaceInput decides, the window carries it out ----
 
-int MainWindow::lyricMarkX() const {
-    return core_ ? static_cast<int>(std::lround(core_->settings().lyricMark * width())) : width() / 2;
+FaceFacts MainWindow::faceFacts() const {
+    FaceFacts f;
+    f.paused = paused_;
+    f.songTimed = songTimed_;
+    f.secondaryWindowOpen = core_ && core_->secondaryWindowOpen();
+    f.lyricMarkX = core_ ? static_cast<int>(std::lround(core_->settings().lyricMark * width())) : width() / 2;
+    f.playlistThumbX = playlistSlider_.thumbX();
+    f.trackThumbX = trackSlider_.thumbX();
+    return f;
 }
 
-QRect MainWindow::lyricBand() const {
-    return QRect(0, kLyricTop, width(), std::max(0, height() - kLyricBottomInset - kLyricTop));
-}
+void MainWindow::stateChanged(PlayState state) { paused_ = state == PlayState::Paused || state == PlayState::Cued; }
 
-bool MainWindow::inKnob(int x, int y) const {
-    const int w = width(), h = height();
-    return x >= w - 30 && x <= w - 6 && y >= h - 30 && y <= h - 6;
-}
-
-void MainWindow::setVolumeFromPointer(int x, int y) {
-    if (!cd_ || !core_) return;
-    const uint32_t v = volumeAtPointer(x, y, width() - 22, height() - 22);
-    core_->setVolume(v | v << 16);
-    redrawVolumeKnob(false);
-}
+void MainWindow::lyricsLoaded(bool timed) { songTimed_ = timed; }
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !core_) {
         QWidget::mousePressEvent(event);
         return;
     }
-    const int x = event->position().toPoint().x(), y = event->position().toPoint().y();
-    auto inStrip = [&](const Slider& s) { return y >= s.y() - kStripHeight && y <= s.y(); };
-    auto startThumb = [&](Slider& s, Drag which) {
-        core_->ShowStatus("REPOSITIONING");
-        s.dragging = true;
-        drag_ = which;
-        dragX_ = s.thumbX();
-        if (which == Drag::PlaylistThumb) core_->setPlaylistDragging(true);
-    };
-    if (!core_->paused()) {
-        Slider& p = playlistSlider_;
-        if (!core_->secondaryWindowOpen() && inStrip(p)) {
-            if (std::abs(x - p.thumbX()) <= kThumbReach) return startThumb(p, Drag::PlaylistThumb);
-            if (x > p.thumbX() && x < p.x() + p.width() - kRulerInset) return core_->next();
-            if (x < p.thumbX() && x > p.x() + kRulerInset) return core_->prev();
-        }
-        Slider& t = trackSlider_;
-        if (inStrip(t)) {
-            if (std::abs(x - t.thumbX()) <= kThumbReach) return startThumb(t, Drag::TrackThumb);
-            if (x > t.thumbX() && x <= t.x() + t.width() - kRulerInset) return core_->Seek(+1);
-            if (x < t.thumbX() && x >= t.x() + kRulerInset) return core_->Seek(-1);
-        }
-    }
-    const Slider& p = playlistSlider_;
-    const Slider& t = trackSlider_;
-    if (y >= t.y() - kStripHeight && y <= t.y() + 10 && x >= p.x() + p.width() - kRulerInset &&
-        x <= t.x() + kRulerInset) {
-        core_->ShowStatus("REPOSITIONING");
-        drag_ = Drag::Split;
-        return;
-    }
-    if (core_->songTimed() && y >= kLyricTop && y <= kLyricTop + lyricBand().height() &&
-        std::abs(x - lyricMarkX()) <= 1) {
-        core_->ShowStatus("REPOSITIONING");
-        drag_ = Drag::LyricMark;
-        return;
-    }
-    const Rect m = modeButton_.rect();
-    if (x >= m.left && x < m.right && y >= m.top && y < m.bottom) {
-        const int third = (x - m.left) * 3 / std::max(1, m.width());
-        core_->modeButton(third == 0 ? ModeThird::Left : third == 1 ? ModeThird::Middle : ModeThird::Right);
-        return;
-    }
-    if (inKnob(x, y)) {
-        core_->ShowStatus("ADJUSTING VOLUME");
-        drag_ = Drag::Volume;
-        core_->setVolumeDragging(true);
-        grabMouse();
-        return;
-    }
-    if (x >= 4 && x <= 103 && y >= 3 && y <= 27) core_->toggleElapsedMode();
-}
-
-void MainWindow::pointerCursor(int x, int y) {
-    bool resize = false;
-    auto onThumb = [&](const Slider& s) {
-        return y >= s.y() - kStripHeight && y <= s.y() && std::abs(x - s.thumbX()) <= kThumbReach;
-    };
-    const Slider& p = playlistSlider_;
-    const Slider& t = trackSlider_;
-    if (onThumb(p) || onThumb(t)) resize = true;
-    if (y >= t.y() - kStripHeight && y <= t.y() + 10 && x >= p.x() + p.width() - kRulerInset &&
-        x <= t.x() + kRulerInset)
-        resize = true;
-    if (core_ && core_->songTimed() && y >= kLyricTop && y <= kLyricTop + lyricBand().height() &&
-        std::abs(x - lyricMarkX()) <= 1)
-        resize = true;
-    setCursor(resize ? Qt::SizeHorCursor : Qt::ArrowCursor);
+    const QPoint at = event->position().toPoint();
+    carryOut(input_.press(at.x(), at.y(), layout_, faceFacts()));
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
-    const int x = event->position().toPoint().x(), y = event->position().toPoint().y();
     if (activity_) {
         activity_(isActiveWindow());
         emit idleWanted();
     }
-    const int w = width();
-    auto followThumb = [&](Slider& s, bool first) {
-        if (x < s.x() + kRulerInset || x > s.x() + s.width() - kRulerInset || x == dragX_) return;
-        setCursor(Qt::SizeHorCursor);
-        dragX_ = x;
-        onFace(
-            [&](Canvas& c) {
-                if (!core_->discLoaded() || !core_->order().hasCurrent()) return;
-                const PlayOrder& o = core_->order();
-                if (first)
-                    playlistSlider_.ShowPosition(c, o.tracks(), o.current(), core_->disc(), core_->position(), x);
-                else
-                    trackSlider_.ShowPosition(c, o.currentTrack(), core_->disc(), core_->position(), x);
-            },
-            QRect(s.x(), s.y() - kStripHeight, s.width(), kStripHeight));
-    };
-    switch (drag_) {
-        case Drag::PlaylistThumb:
-            followThumb(playlistSlider_, true);
-            break;
-        case Drag::TrackThumb:
-            followThumb(trackSlider_, false);
-            break;
-        case Drag::Split:
-            if (x >= 30 && x <= w - 30) {
-                core_->settings().sliderSplit = static_cast<double>(x) / w;
-                redrawSliders();
-            }
-            break;
-        case Drag::LyricMark:
-            if (x >= 10 && x <= w - 10) {
-                core_->settings().lyricMark = static_cast<double>(x) / w;
-                invalidateLyrics(kLyricBottomInset);
-            }
-            break;
-        case Drag::Volume:
-            setVolumeFromPointer(x, y);
-            break;
-        case Drag::None:
-            pointerCursor(x, y);
-            break;
-    }
-}
-
-void MainWindow::redrawSliders() {
-    placeSliders();
-    faceStale_ = true;
-    update(QRect(0, kSliderY - kStripHeight, width(), kStripHeight + 25));
+    const QPoint at = event->position().toPoint();
+    carryOut(input_.move(at.x(), at.y(), layout_, faceFacts()));
 }
 
 void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !core_) return;
-    const Drag ended = drag_;
-    drag_ = Drag::None;
-    switch (ended) {
-        case Drag::PlaylistThumb: {
-            playlistSlider_.dragging = false;
-            core_->setPlaylistDragging(false);
-            const auto order = core_->order().tracks();
-            const DiscPosition pos = playlistDropPosition(core_->disc(), order.data(), static_cast<int>(order.size()),
-                                                          dragX_, playlistSlider_.x(), playlistSlider_.width());
-            if (pos.track() != 0) core_->resumeAfterDrag(pos);
-            break;
-        }
-        case Drag::TrackThumb: {
-            trackSlider_.dragging = false;
-            const int track = core_->order().currentTrack();
-            const DiscPosition pos =
-                trackDropPosition(core_->disc(), track, dragX_, trackSlider_.x(), trackSlider_.width());
-            if (pos.track() != 0) core_->resumeAfterDrag(pos);
-            break;
-        }
-        case Drag::Volume:
-            core_->setVolumeDragging(false);
-            releaseMouse();
-            redrawVolumeKnob(false);
-            break;
-        case Drag::Split:
-        case Drag::LyricMark:
-        case Drag::None:
-            break;
-    }
+    carryOut(input_.release());
 }
 
 void MainWindow::mouseDoubleClickEvent(QMouseEvent* event) {
-    const int x = event->position().toPoint().x(), y = event->position().toPoint().y();
-    if (event->button() == Qt::LeftButton && inKnob(x, y) && cd_) {
-        if (drag_ == Drag::Volume) {
-            drag_ = Drag::None;
-            if (core_) core_->setVolumeDragging(false);
-            releaseMouse();
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && cd_) carryOut(input_.doubleClick(at.x(), at.y(), layout_));
+}
+
+Slider& MainWindow::slider(FaceDrag thumb) {
+    if (thumb == FaceDrag::PlaylistThumb) return playlistSlider_;
+    return trackSlider_;
+}
+
+void MainWindow::carryOut(const FaceCommand& c) {
+    using Kind = FaceCommand::Kind;
+    if (c.cursor) setCursor(*c.cursor == FaceCursor::SizeHorizontal ? Qt::SizeHorCursor : Qt::ArrowCursor);
+    switch (c.kind) {
+        case Kind::None:
+            return;
+        case Kind::Next:
+            return core_->next();
+        case Kind::Previous:
+            return core_->prev();
+        case Kind::SeekForward:
+            return core_->Seek(+1);
+        case Kind::SeekBack:
+            return core_->Seek(-1);
+        case Kind::ModeThird:
+            return core_->modeButton(c.third == 0 ? ModeThird::Left : c.third == 1 ? ModeThird::Middle : ModeThird::Right);
+        case Kind::ToggleTime:
+            return core_->toggleElapsedMode();
+        case Kind::DragStarted:
+            core_->ShowStatus(c.status);
+            if (c.drag == FaceDrag::PlaylistThumb || c.drag == FaceDrag::TrackThumb) slider(c.drag).setDragging(true);
+            if (c.drag == FaceDrag::PlaylistThumb) core_->setPlaylistDragging(true);
+            if (c.drag == FaceDrag::Volume) {
+                core_->setVolumeDragging(true);
+                grabMouse();
+            }
+            return;
+        case Kind::ThumbMoved: {
+            onFace(
+                [&](Canvas& canvas) {
+                    if (!core_->discLoaded() || !core_->order().hasCurrent()) return;
+                    const PlayOrder& o = core_->order();
+                    if (c.drag == FaceDrag::PlaylistThumb)
+                        playlistSlider_.ShowPosition(canvas, o.tracks(), o.current(), core_->disc(), core_->position(),
+                                                     c.x);
+                    else
+                        trackSlider_.ShowPosition(canvas, o.currentTrack(), core_->disc(), core_->position(), c.x);
+                },
+                (c.drag == FaceDrag::PlaylistThumb ? layout_.playlist : layout_.track).strip());
+            return;
         }
-        SelectVolumeDevice(*cd_, winIni_, nullptr, volumeScript_);
-        if (core_) core_->volumeChanged();
-        redrawVolumeKnob(false);
+        case Kind::SplitMoved:
+            core_->settings().sliderSplit = c.ratio;
+            placeSliders();
+            faceStale_ = true;
+            update(toQRect(layout_.sliders()));
+            return;
+        case Kind::LyricMarkMoved:
+            core_->settings().lyricMark = c.ratio;
+            invalidateLyrics(FaceLayout::kLyricBottomInset);
+            return;
+        case Kind::VolumeAt: {
+            const uint32_t v = volumeAtPointer(c.x, c.y, layout_.knobCentreX, layout_.knobCentreY);
+            core_->setVolume(v | v << 16);
+            redrawVolumeKnob(false);
+            return;
+        }
+        case Kind::ThumbDropped:
+            return dropThumb(c.drag, c.x);
+        case Kind::VolumeReleased:
+            core_->setVolumeDragging(false);
+            releaseMouse();
+            redrawVolumeKnob(false);
+            return;
+        case Kind::ChooseVolumeDevice:
+            if (c.drag == FaceDrag::Volume) {
+                if (core_) core_->setVolumeDragging(false);
+                releaseMouse();
+            }
+            SelectVolumeDevice(*cd_, winIni_, nullptr, volumeScript_);
+            if (core_) core_->volumeChanged();
+            redrawVolumeKnob(false);
+            return;
     }
-    // Elsewhere the second click of a double click does nothing.
+}
+
+void MainWindow::dropThumb(FaceDrag thumb, int x) {
+    slider(thumb).setDragging(false);
+    DiscPosition pos;
+    if (thumb == FaceDrag::PlaylistThumb) {
+        core_->setPlaylistDragging(false);
+        const auto order = core_->order().tracks();
+        pos = playlistDropPosition(core_->disc(), order.data(), static_cast<int>(order.size()), x,
+                                   layout_.playlist.x, layout_.playlist.width);
+    } else {
+        pos = trackDropPosition(core_->disc(), core_->order().currentTrack(), x, layout_.track.x, layout_.track.width);
+    }
+    if (pos.track() != 0) core_->resumeAfterDrag(pos);
 }
 
 // ---- the menu and commands ----

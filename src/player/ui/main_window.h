@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "controls/buttons.h"
+#include "controls/face_input.h"
+#include "controls/face_layout.h"
 #include "controls/slider.h"
+#include "controls/window_book.h"
 #include "player/commands.h"
+#include "player/player_observer.h"
 #include "player/player_view.h"
 #include "player/ui/player_dialogs.h"
-#include "player/ui/window_book.h"
 
 class QComboBox;
 
@@ -47,9 +50,10 @@ using LyricBandPainter = std::function<void(Canvas& canvas, const QRect& band)>;
 // The player's main window: the dot-matrix display, the volume knob, the
 // sliders, the mode button, the transport buttons and the track list, drawn
 // into a kept face image the way the player's calls draw on it. It shows what
-// PlayerCore tells it and reports the user's gestures to it; the drawing
-// rules live in src/controls. GUI thread only.
-class MainWindow final : public QWidget, public PlayerView {
+// PlayerCore tells it and carries out what FaceInput makes of the user's
+// gestures; where things are (FaceLayout), what a gesture means (FaceInput)
+// and how they are drawn live in src/controls. GUI thread only.
+class MainWindow final : public QWidget, public PlayerView, public PlayerObserver {
     Q_OBJECT
 public:
     // `bitmaps`, `prompts` and `winIni` must outlive the window.
@@ -86,7 +90,7 @@ public:
     void repaintLyricBand();
     // The idle work's track slider step: the thumb at the play position.
     void showTrackPosition(std::optional<int> track, const CurrentDisc& disc, DiscPosition position);
-    bool trackSliderDragging() const { return trackSlider_.dragging; }
+    bool trackSliderDragging() const { return trackSlider_.dragging(); }
     // A command another part of the program handles; replaces any handler of `id`.
     void setCommandHandler(int id, std::function<void()> handler) { commands_.bind(id, std::move(handler)); }
     // What the menu, the keys and other programs can run.
@@ -135,6 +139,10 @@ public:
     void openTimingDialog(int track) override;
     void openSyllableDialog(int track) override;
 
+    // PlayerObserver: what the gestures depend on.
+    void stateChanged(PlayState state) override;
+    void lyricsLoaded(bool timed) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -148,31 +156,24 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    enum class Drag {
-        None,
-        PlaylistThumb,  // the first slider's thumb
-        TrackThumb,     // the second slider's thumb
-        Split,          // the border between the sliders
-        LyricMark,      // the sing-along now line
-        Volume,         // the knob's pointer
-    };
-
     // Runs `draw` on the face and asks for the area to be shown.
-    void onFace(const std::function<void(Canvas&)>& draw, const QRect& area);
+    void onFace(const std::function<void(Canvas&)>& draw, const Rect& area);
     void ensureFace();
     void paintFace(Canvas& c);
-    void drawThumbs(Canvas& c, bool force);
+    void drawThumbs(Canvas& c);
+    void drawTime(Canvas& c, std::string_view text);
+    void clearDisplay(Canvas& c, int fromX);
+    std::optional<int> currentTrack() const;
+    int thumbX(const Slider& s) const;
     void layOut();
     void placeSliders();
-    void redrawSliders();
     int partCount() const;
     WindowRect frameRect() const;
     QSize frameExtra() const;
-    void pointerCursor(int x, int y);
-    int lyricMarkX() const;
-    QRect lyricBand() const;
-    bool inKnob(int x, int y) const;
-    void setVolumeFromPointer(int x, int y);
+    FaceFacts faceFacts() const;
+    void carryOut(const FaceCommand& command);
+    Slider& slider(FaceDrag thumb);
+    void dropThumb(FaceDrag thumb, int x);
     void rebuildMenu();
     bool needMet(CommandNeed need) const;
     void bindOwnCommands();
@@ -187,6 +188,10 @@ private:
 
     QImage face_;
     bool faceStale_ = true;  // the whole face is repainted before it is shown
+    FaceLayout layout_;
+    FaceInput input_;
+    bool paused_ = false;  // as the player last told
+    bool songTimed_ = false;
     PlaylistSlider playlistSlider_{0, 49, 100};
     TrackSlider trackSlider_{100, 49, 100};
     ModeButton modeButton_;
@@ -197,8 +202,6 @@ private:
 
     WindowBook book_;
     bool settled_ = false;
-    Drag drag_ = Drag::None;
-    int dragX_ = 0;  // the thumb's x while dragged
 
     WindowOpeners openers_;
     LyricBandPainter lyricBand_;

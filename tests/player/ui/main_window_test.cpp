@@ -114,12 +114,12 @@ TEST(MainWindowMouse, ThumbDropResumesThere) {
     ASSERT_EQ(t.x(), 420);
     const int from = t.thumbX();
     f.press(from, 45);
-    EXPECT_TRUE(t.dragging);
+    EXPECT_TRUE(t.dragging());
     f.moveTo(460, 45);
     f.moveTo(490, 45);
     f.release(490, 45);
     f.cd->settle();
-    EXPECT_FALSE(t.dragging);
+    EXPECT_FALSE(t.dragging());
     EXPECT_EQ(f.cd->CdGetPosition(), MakePosition(1, 0, 10, 0)) << "half of 20 s";
 
     // The playlist slider: 0..420, ruler 10..410 holds 65 s; x 330 is 52 s: track 3 at 17 s.

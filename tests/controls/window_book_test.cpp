@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "database/current_disc.h"
-#include "player/ui/window_book.h"
+#include "controls/window_book.h"
 
 namespace karvo {
 namespace {

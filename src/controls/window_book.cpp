@@ -1,4 +1,4 @@
-#include "player/ui/window_book.h"
+#include "controls/window_book.h"
 
 #include <algorithm>
 #include <cmath>
