@@ -32,7 +32,7 @@ std::unique_ptr<AlsaSink> AlsaSink::open(const std::string& device, std::string*
         if (error) *error = "ALSA \"" + device + "\": " + snd_strerror(rc);
         return nullptr;
     }
-    rc = snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 2, 44100, 1, kLatencyUs);
+    rc = snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 2, kSampleRate, 1, kLatencyUs);
     snd_pcm_uframes_t buffer = 0, period = 0;
     if (rc >= 0) rc = snd_pcm_get_params(pcm, &buffer, &period);
     if (rc >= 0) {

@@ -23,7 +23,7 @@ public:
     int64_t bufferFrames() const override { return kUnboundedFrames; }
 
     // One hour: the queue has no real bound.
-    static constexpr int64_t kUnboundedFrames = int64_t{3600} * 44100;
+    static constexpr int64_t kUnboundedFrames = int64_t{3600} * kSampleRate;
 
 private:
     mutable std::mutex mutex_;

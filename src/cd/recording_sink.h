@@ -31,7 +31,7 @@ public:
     // Everything kept: the heard samples and those still pending.
     std::vector<int16_t> samples() const;
 
-    static constexpr int64_t kUnboundedFrames = int64_t{3600} * 44100;
+    static constexpr int64_t kUnboundedFrames = int64_t{3600} * kSampleRate;
 
 private:
     mutable std::mutex mutex_;

@@ -32,7 +32,7 @@ FaceLayout FaceLayout::forClient(int width, int height, double sliderSplit) {
     l.track = SliderPlace{first, kSliderBaseline, width - first};
     // x from 10 left of the border to 10 right of it, y from the strip's top to 10 below the baseline, inclusive.
     l.split = Rect{first - kSplitReach, l.track.strip().top, first + kSplitReach + 1, kSliderBaseline + kSplitReach + 1};
-    l.lyricBand = at(0, kLyricTop, width, std::max(0, height - kLyricBottomInset - kLyricTop));
+    l.lyricBand = at(0, kLyricBandTop, width, std::max(0, height - kLyricBottomInset - kLyricBandTop));
     l.knobCentreX = width - kKnobFromCorner;
     l.knobCentreY = height - kKnobFromCorner;
     l.knob = Rect{width - kKnobOuter, height - kKnobOuter, width - kKnobInner + 1, height - kKnobInner + 1};

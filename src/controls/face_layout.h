@@ -3,6 +3,10 @@
 
 namespace karvo {
 
+// y of the sing-along band in the main window's client area, below the line
+// at y 78 under the controls.
+constexpr int kLyricBandTop = 79;
+
 // Where a position slider sits: from x, `width` wide, its baseline at
 // `baseline`, the thumb strip above it.
 struct SliderPlace {
@@ -20,14 +24,8 @@ struct SliderPlace {
 // children and paints at them, and the input rules hit-test them.
 struct FaceLayout {
     static constexpr int kMinWidth = 295, kMinHeight = 147;  // the smallest frame, frame included
-    static constexpr int kLyricTop = 79;                     // the band below the line at y 78
     static constexpr int kLyricBottomInset = 39;             // the band ends this far above the bottom
     static constexpr int kTrackListClosedHeight = 27;        // one 21-pixel item and its frame
-    // The display's inside, where time and status words are drawn: inclusive
-    // dot edges, the clip x of its text and the centre of the time.
-    static constexpr int kDisplayLeft = 6, kDisplayTop = 5, kDisplayRight = 98, kDisplayBottom = 20;
-    static constexpr int kDisplayClip = 99;
-    static constexpr int kTimeCentreX = 53;
 
     // `sliderSplit` is the playlist slider's share of the width.
     static FaceLayout forClient(int width, int height, double sliderSplit);

@@ -86,6 +86,21 @@ void drawDisplayText(Surface& s, int x, int y, std::string_view text, bool clip,
     }
 }
 
+void clearDisplay(Surface& s, int fromX) {
+    paintDisplayBackground(s, fromX, kDisplayTop, kDisplayRight, kDisplayBottom);
+}
+
+void drawTime(Surface& s, std::string_view text, bool clearFirst) {
+    if (clearFirst) clearDisplay(s, kDisplayLeft);
+    drawDisplayText(s, roundUp3(kTimeCentreX - displayTextWidth(text) / 2), kDisplayTop, text, true, kDisplayClip);
+}
+
+void drawStatusWord(Surface& s, std::string_view text, int x) {
+    const int end = roundUp3(x + displayTextWidth(text));
+    if (end <= kDisplayRight) clearDisplay(s, end);
+    drawDisplayText(s, x, kDisplayTop, text, true, kDisplayClip);
+}
+
 void paintFrame(Surface& s, int W, int H) {
     s.setPen(colors::kDarkGrey, 2);
     s.rectangle(Rect{4, 3, 104, 28}, colors::kBlack);
@@ -93,7 +108,7 @@ void paintFrame(Surface& s, int W, int H) {
     s.moveTo(104, 4);
     s.lineTo(104, 28);
     s.lineTo(5, 28);
-    paintDisplayBackground(s, 6, 5, 98, 20);
+    clearDisplay(s, kDisplayLeft);
     s.setPen(colors::kWhite, 1);
     line(s, 0, H - 39, W, H - 39);
     line(s, 0, 34, W, 34);

@@ -17,6 +17,11 @@ namespace face {
 constexpr int kGlyphHeight = 20;      // every "TIME_FONT" glyph
 constexpr int kGlyphGap = 4;          // between two adjacent non-blank glyphs
 constexpr int kTrackItemHeight = 21;  // owner-drawn track list entries
+// The display's inside, where time and status words are drawn: inclusive
+// dot edges, the clip x of its text and the centre of the time.
+constexpr int kDisplayLeft = 6, kDisplayTop = 5, kDisplayRight = 98, kDisplayBottom = 20;
+constexpr int kDisplayClip = 99;
+constexpr int kTimeCentreX = 53;
 
 struct Glyph {
     int offset = 0;  // x in the "TIME_FONT" strip
@@ -32,6 +37,15 @@ void paintDisplayBackground(Surface& s, int x0, int y0, int x1, int y1);
 // Glyphs from x at y. With `clip`, the first glyph that would reach `rightLimit`
 // is replaced by unlit dots up to rightLimit - 1 and nothing more is drawn.
 void drawDisplayText(Surface& s, int x, int y, std::string_view text, bool clip, int rightLimit);
+
+// Unlit dots over the display's inside from x to its right edge.
+void clearDisplay(Surface& s, int fromX);
+// The time text centred on kTimeCentreX; with `clearFirst` the display is
+// cleared before (the new text has another drawn width).
+void drawTime(Surface& s, std::string_view text, bool clearFirst);
+// The sliding status word with its left edge at x (a multiple of 3), after
+// clearing the display right of its end.
+void drawStatusWord(Surface& s, std::string_view text, int x);
 
 // The fixed face: display frame, empty display and separator lines; W and H
 // are the client size. The knob, sliders and mode button draw themselves.

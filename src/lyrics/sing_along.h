@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "controls/face_layout.h"
 #include "lyrics/song.h"
 
 namespace karvo {
@@ -22,7 +23,6 @@ public:
     virtual int textWidth(std::string_view text) = 0;
 };
 
-constexpr int kLyricBandTop = 79;       // y of the band in the client area, below the controls
 constexpr int kLyricFontReserve = 119;  // client height taken by the controls above and below the band
 constexpr int32_t kStartSpeed = 10000;  // pixels per minute of a new part line
 constexpr int32_t kMinSpeed = 1000;     // slower lines would pile whole verses on top of each other

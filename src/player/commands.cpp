@@ -1,5 +1,10 @@
 #include "player/commands.h"
 
+#include <string>
+
+#include "cd/drive.h"
+#include "platform/prompts.h"
+
 namespace karvo {
 
 CommandTable::CommandTable(std::function<bool(CommandNeed)> needMet) : needMet_(std::move(needMet)) {}
@@ -18,6 +23,34 @@ bool CommandTable::run(int id) const {
     if (!available(id)) return false;
     runs_.at(id)();
     return true;
+}
+
+void runDriveCommand(int id, Drive& drive, Prompts& prompts) {
+    std::string error;
+    bool ok = true;
+    switch (id) {
+        case kCmdOpenDrawer:
+        case kCmdEject:
+            ok = drive.openTray();
+            if (!ok) error = "The drive cannot open its drawer.";
+            break;
+        case kCmdCloseDrawer:
+            ok = drive.closeTray();
+            if (!ok) error = "The drive cannot close its drawer.";
+            break;
+        case kCmdLoadImage: {
+            auto path = prompts.openFile("Load Disc Image", "Disc images (*.cue *.toc *.nrg);;All files (*)");
+            if (!path) return;
+            ok = drive.load(*path, &error);
+            break;
+        }
+        default:
+            return;
+    }
+    if (!ok) {
+        prompts.beep();
+        prompts.messageBox(error, "Error", MessageIcon::Exclamation);
+    }
 }
 
 }  // namespace karvo

@@ -5,6 +5,9 @@
 
 namespace karvo {
 
+class Drive;
+class Prompts;
+
 // The commands of the main window's menu and keys, by the numbers other
 // programs send with RunCommand (karvo-ctl command ID). Each is defined here
 // once; kCommandSpecs below says what they are called, where they
@@ -106,5 +109,9 @@ private:
     std::function<bool(CommandNeed)> needMet_;
     std::map<int, std::function<void()>> runs_;
 };
+
+// The Drive menu's commands on `drive`: a tray that cannot do it, or an image
+// that cannot be loaded, is told through `prompts` (Load asks for the image first).
+void runDriveCommand(int id, Drive& drive, Prompts& prompts);
 
 }  // namespace karvo

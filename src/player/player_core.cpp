@@ -694,6 +694,12 @@ void PlayerCore::modeButton(ModeThird third) {
     }
 }
 
+void PlayerCore::toggleOption(MenuCheck option) {
+    bool& flag = option == MenuCheck::ReshuffleAtEnd ? settings_.reshuffleAtEnd : settings_.autoplayUnrecognized;
+    flag = !flag;
+    view_.setMenuCheck(option, flag);
+}
+
 // ---- messages ----
 
 MessageReply PlayerCore::message(int32_t number, const MessageArgs& args) {

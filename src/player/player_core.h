@@ -104,6 +104,8 @@ public:
     // The volume changed by other means (another device chosen).
     void volumeChanged();
     void toggleElapsedMode() { elapsedMode_ = !elapsedMode_; }
+    // The two options of the Configure menu: flips the setting and its check mark.
+    void toggleOption(MenuCheck option);
 
     // Messages 5000-5015 from the program's windows and other programs.
     MessageReply message(int32_t number, const MessageArgs& args = {});

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "platform/surface.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/help_viewer.h"
 #include "platform/ui/qt_text.h"
@@ -23,7 +24,7 @@ namespace {
 
 void setLightGrey(QWidget* w) {
     QPalette p = w->palette();
-    p.setColor(QPalette::Window, QColor(colors::kLightGrey.r, colors::kLightGrey.g, colors::kLightGrey.b));
+    p.setColor(QPalette::Window, toQColor(colors::kLightGrey));
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }

@@ -8,6 +8,7 @@
 
 #include "controls/buttons.h"
 #include "lyrics/lyrics_host.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/help_viewer.h"
 
 namespace karvo {
@@ -15,8 +16,6 @@ namespace {
 
 constexpr int kHelpFace = 70;  // each of the two faces is 30 x 70
 constexpr const char* kHelpBitmap = "HELP_BITMAP";
-
-QColor qcolor(Color c) { return QColor(c.r, c.g, c.b); }
 
 // An owner-drawn button showing a bitmap pair, drawn by DrawImagePair.
 class ImagePairButton final : public QAbstractButton {
@@ -42,8 +41,8 @@ private:
 
 void drawHelpFace(QPainter& p, int top, bool pressed) {
     const QRect face(0, top, 30, kHelpFace);
-    p.fillRect(face, qcolor(colors::kLightGrey));
-    const QColor light = qcolor(colors::kWhite), dark = qcolor(colors::kDarkGrey);
+    p.fillRect(face, toQColor(colors::kLightGrey));
+    const QColor light = toQColor(colors::kWhite), dark = toQColor(colors::kDarkGrey);
     p.setPen(pressed ? dark : light);
     p.drawLine(0, top, 29, top);
     p.drawLine(0, top, 0, top + kHelpFace - 1);
@@ -60,7 +59,7 @@ void drawHelpFace(QPainter& p, int top, bool pressed) {
     QFont word(QStringLiteral("DejaVu Sans"));
     word.setPixelSize(10);
     p.setFont(word);
-    p.setPen(qcolor(colors::kBlack));
+    p.setPen(toQColor(colors::kBlack));
     p.drawText(QRect(shift, top + 46 + shift, 30, 14), Qt::AlignCenter, QStringLiteral("Help"));
 }
 
@@ -88,7 +87,7 @@ TabStripWindow::TabStripWindow(QWidget& mainWindow, LyricsMessenger& messenger, 
     setAttribute(Qt::WA_ShowWithoutActivating);
     setMouseTracking(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, qcolor(colors::kLightGrey));
+    pal.setColor(QPalette::Window, toQColor(colors::kLightGrey));
     setPalette(pal);
     setAutoFillBackground(true);
     bitmaps_.add(kHelpBitmap, HelpBitmap());

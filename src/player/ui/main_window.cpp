@@ -163,7 +163,7 @@ void MainWindow::paintFace(Canvas& c) {
     modeButton_.draw(c);
     if (lyricBand_) lyricBand_(c, toQRect(layout_.lyricBand));
     // The display comes back at once rather than at the next change of the time.
-    if (core_ && !core_->statusActive() && !core_->shownTime().empty()) drawTime(c, core_->shownTime());
+    if (core_ && !core_->statusActive() && !core_->shownTime().empty()) face::drawTime(c, core_->shownTime(), false);
 }
 
 std::optional<int> MainWindow::currentTrack() const {
@@ -182,16 +182,6 @@ void MainWindow::drawThumbs(Canvas& c) {
     playlistSlider_.ShowPosition(c, order.tracks(), order.current(), core_->disc(), pos, thumbX(playlistSlider_));
     trackSlider_.markStripErased();
     trackSlider_.ShowPosition(c, order.currentTrack(), core_->disc(), pos, thumbX(trackSlider_));
-}
-
-void MainWindow::drawTime(Canvas& c, std::string_view text) {
-    const int x = face::roundUp3(FaceLayout::kTimeCentreX - face::displayTextWidth(text) / 2);
-    face::drawDisplayText(c, x, FaceLayout::kDisplayTop, text, true, FaceLayout::kDisplayClip);
-}
-
-void MainWindow::clearDisplay(Canvas& c, int fromX) {
-    face::paintDisplayBackground(c, fromX, FaceLayout::kDisplayTop, FaceLayout::kDisplayRight,
-                                 FaceLayout::kDisplayBottom);
 }
 
 void MainWindow::paintEvent(QPaintEvent* event) {
@@ -354,26 +344,15 @@ void MainWindow::selectTrack(std::optional<int> track) {
 }
 
 void MainWindow::showTimeText(std::string_view text, bool clearFirst) {
-    onFace(
-        [&](Canvas& c) {
-            if (clearFirst) clearDisplay(c, FaceLayout::kDisplayLeft);
-            drawTime(c, text);
-        },
-        layout_.display);
+    onFace([&](Canvas& c) { face::drawTime(c, text, clearFirst); }, layout_.display);
 }
 
 void MainWindow::clearStatusArea() {
-    onFace([&](Canvas& c) { clearDisplay(c, FaceLayout::kDisplayLeft); }, layout_.display);
+    onFace([&](Canvas& c) { face::clearDisplay(c, face::kDisplayLeft); }, layout_.display);
 }
 
 void MainWindow::drawStatusWord(std::string_view text, int x) {
-    onFace(
-        [&](Canvas& c) {
-            const int end = face::roundUp3(x + face::displayTextWidth(text));
-            if (end <= FaceLayout::kDisplayRight) clearDisplay(c, end);
-            face::drawDisplayText(c, x, FaceLayout::kDisplayTop, text, true, FaceLayout::kDisplayClip);
-        },
-        layout_.display);
+    onFace([&](Canvas& c) { face::drawStatusWord(c, text, x); }, layout_.display);
 }
 
 void MainWindow::redrawVolumeKnob(bool blinkPhase) {
@@ -394,7 +373,7 @@ void MainWindow::invalidate(bool) {
 }
 
 void MainWindow::invalidateLyrics(int bottomInset) {
-    const Rect band{0, FaceLayout::kLyricTop, width(), std::max(FaceLayout::kLyricTop, height() - bottomInset)};
+    const Rect band{0, kLyricBandTop, width(), std::max(kLyricBandTop, height() - bottomInset)};
     // Erased only: the idle round copies the band again once the song plays,
     // so a stopped player or a track without lyrics shows none.
     onFace([&](Canvas& c) { c.fillRect(band, colors::kLightGrey); }, band);
@@ -647,52 +626,20 @@ bool MainWindow::needMet(CommandNeed need) const {
     return false;
 }
 
-void MainWindow::toggleOption(MenuCheck item) {
-    if (!core_) return;
-    SettingsRecord& s = core_->settings();
-    bool& flag = item == MenuCheck::ReshuffleAtEnd ? s.reshuffleAtEnd : s.autoplayUnrecognized;
-    flag = !flag;
-    setMenuCheck(item, flag);
-}
-
 void MainWindow::bindOwnCommands() {
-    commands_.bind(kCmdReshuffleAtEnd, [this] { toggleOption(MenuCheck::ReshuffleAtEnd); });
-    commands_.bind(kCmdAutoplayUnrecognized, [this] { toggleOption(MenuCheck::AutoplayUnrecognized); });
+    for (MenuCheck option : {MenuCheck::ReshuffleAtEnd, MenuCheck::AutoplayUnrecognized})
+        commands_.bind(static_cast<int>(option), [this, option] {
+            if (core_) core_->toggleOption(option);
+        });
     commands_.bind(kCmdDefineMixer, [this] { DefineMixer(prompts_, winIni_); });
     commands_.bind(kCmdAbout, [this] { openAboutDialog(this); });
     commands_.bind(kCmdHelp, [] { HelpViewer::showIndex(); });
     commands_.bind(kCmdMixer, [this] { StartMixer(winIni_, startMixer_); });
     for (int id : {kCmdOpenDrawer, kCmdCloseDrawer, kCmdLoadImage, kCmdEject})
-        commands_.bind(id, [this, id] { driveCommand(id); });
+        commands_.bind(id, [this, id] {
+            if (cd_) runDriveCommand(id, cd_->drive(), prompts_);
+        });
 }
 
-void MainWindow::driveCommand(int id) {
-    Drive& drive = cd_->drive();
-    std::string error;
-    bool ok = true;
-    switch (id) {
-        case kCmdOpenDrawer:
-        case kCmdEject:
-            ok = drive.openTray();
-            if (!ok) error = "The drive cannot open its drawer.";
-            break;
-        case kCmdCloseDrawer:
-            ok = drive.closeTray();
-            if (!ok) error = "The drive cannot close its drawer.";
-            break;
-        case kCmdLoadImage: {
-            auto path = prompts_.openFile("Load Disc Image", "Disc images (*.cue *.toc *.nrg);;All files (*)");
-            if (!path) return;
-            ok = drive.load(*path, &error);
-            break;
-        }
-        default:
-            return;
-    }
-    if (!ok) {
-        prompts_.beep();
-        prompts_.messageBox(error, "Error", MessageIcon::Exclamation);
-    }
-}
 
 }  // namespace karvo

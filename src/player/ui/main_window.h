@@ -161,8 +161,6 @@ private:
     void ensureFace();
     void paintFace(Canvas& c);
     void drawThumbs(Canvas& c);
-    void drawTime(Canvas& c, std::string_view text);
-    void clearDisplay(Canvas& c, int fromX);
     std::optional<int> currentTrack() const;
     int thumbX(const Slider& s) const;
     void layOut();
@@ -177,8 +175,6 @@ private:
     void rebuildMenu();
     bool needMet(CommandNeed need) const;
     void bindOwnCommands();
-    void driveCommand(int id);
-    void toggleOption(MenuCheck item);
 
     const BitmapStore& bitmaps_;
     Prompts& prompts_;
