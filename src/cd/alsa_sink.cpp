@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "cd/drive.h"
 
 namespace karvo {
 

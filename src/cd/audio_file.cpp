@@ -2,6 +2,8 @@
 
 #include <sndfile.h>
 
+#include "cd/drive.h"
+
 namespace karvo {
 
 struct AudioFileWriter::Handle {
@@ -13,7 +15,7 @@ struct AudioFileWriter::Handle {
 
 std::unique_ptr<AudioFileWriter> AudioFileWriter::create(const std::string& path, Format format, std::string* error) {
     SF_INFO info{};
-    info.samplerate = 44100;
+    info.samplerate = kSampleRate;
     info.channels = 2;
     info.format = (format == Format::Flac ? SF_FORMAT_FLAC : SF_FORMAT_WAV) | SF_FORMAT_PCM_16;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "cd/drive.h"
+
 namespace karvo {
 namespace {
 
@@ -12,7 +14,7 @@ namespace {
 constexpr double kCornerHz = 5283;
 constexpr double kSlope = 0.4845;
 constexpr double kGainDb = -9.477;
-constexpr double kRateHz = 44100;
+constexpr double kRateHz = kSampleRate;
 
 struct Coefficients {
     double b0, b1, b2, a1, a2;  // normalised by a0

@@ -5,13 +5,14 @@
 
 #include <algorithm>
 
+#include "cd/drive.h"
+
 namespace karvo {
 
 namespace {
 
 constexpr const char* kStreamName = "Karvo CD";
 constexpr const char* kAppId = "io.github.karvocd.Karvo";
-constexpr int kSampleRate = 44100;
 constexpr size_t kFrameBytes = 4;
 // A quarter second from write to speaker, as for ALSA: room for the
 // engine's look-ahead.

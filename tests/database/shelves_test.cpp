@@ -6,7 +6,7 @@
 #include "database/database.h"
 #include "database/database_files.h"
 #include "database/files_test_util.h"
-#include "database/song_exchange.h"
+#include "lyrics/song_exchange.h"
 #include "database/viewer_model.h"
 #include "support/scripted_prompts.h"
 
