@@ -108,7 +108,7 @@ void CoreRemote::seekTo(int64_t positionMs) {
 }
 
 bool CoreRemote::openDrawer(std::string* error) {
-    if (cd_.drive().openTray()) return true;
+    if (cd_.drive().abilities().trayOpens && cd_.drive().openTray()) return true;
     if (error) *error = "the drive " + cd_.drive().name() + " cannot open its tray";
     return false;
 }
