@@ -64,8 +64,9 @@ public:
     // Told after each disc the drive reads has its names; `firstSeen` when
     // the database did not hold it before. GUI thread.
     void setDiscReadListener(std::function<void(bool firstSeen)> listener) { discRead_ = std::move(listener); }
-    // Observers are told of changes until removed; each must outlive its
-    // subscription.
+    // Observers are told of changes until removed. One that dies before the
+    // core removes itself first; the others (the main window, the desktop
+    // session) are made before the core and outlive it.
     void addObserver(PlayerObserver& observer);
     void removeObserver(PlayerObserver& observer);
 

@@ -94,9 +94,7 @@ MainWindow::MainWindow(const BitmapStore& bitmaps, Prompts& prompts, ProfileFile
     layOut();
 }
 
-MainWindow::~MainWindow() {
-    if (core_) core_->removeObserver(*this);
-}
+MainWindow::~MainWindow() = default;
 
 void MainWindow::attach(PlayerCore& core, CdDriver& cd) {
     core_ = &core;

@@ -60,7 +60,8 @@ public:
     MainWindow(const BitmapStore& bitmaps, Prompts& prompts, ProfileFile& winIni);
     ~MainWindow() override;
 
-    // Before PlayerCore::setUp; both must outlive the window.
+    // Before PlayerCore::setUp; subscribes to the core, which must not
+    // outlive the window.
     void attach(PlayerCore& core, CdDriver& cd);
     // After each tick of the core: the layout a restore from an icon asked for.
     void afterTick();

@@ -44,8 +44,6 @@ MprisObject::MprisObject(PlayerRemote& remote, WindowHooks hooks, QObject* paren
     remote_.addObserver(*this);
 }
 
-MprisObject::~MprisObject() { remote_.removeObserver(*this); }
-
 bool MprisObject::publish(QDBusConnection bus) {
     bus_ = bus;
     if (!bus_.registerObject(QString::fromLatin1(bus::kMprisPath), this)) return false;

@@ -25,9 +25,9 @@ class MprisObject : public QObject, public PlayerObserver {
     Q_OBJECT
 
 public:
-    // Subscribes to `remote`, which must outlive this object.
+    // Subscribes to `remote`; the player behind it must not outlive this
+    // object (the program makes the desktop session before the player).
     MprisObject(PlayerRemote& remote, WindowHooks hooks, QObject* parent = nullptr);
-    ~MprisObject() override;
 
     // Registers the object and the name org.mpris.MediaPlayer2.karvo on
     // `bus`; false when either fails (the player runs on without it).
