@@ -12,6 +12,7 @@
 
 #include "cd/cdio_log.h"
 #include "cd/cue_disc.h"
+#include "platform/regular_file.h"
 
 namespace karvo {
 namespace {
@@ -97,7 +98,8 @@ void ImageDrive::readImageLocked() {
         return;
     }
     if (!std::filesystem::is_regular_file(status)) {
-        problem_ = "not a disc image file";
+        const std::string kind = notRegularFileKind(imagePath_);
+        problem_ = "not a disc image file" + (kind.empty() ? "" : " (it is " + kind + ")");
         return;
     }
 
@@ -269,13 +271,24 @@ bool ImageDrive::closeTray() {
 bool ImageDrive::load(const std::string& imagePath, std::string* error) {
     std::lock_guard lock(mutex_);
     const bool changedInClosedTray = !trayOpen_ && !imagePath_.empty();
-    if (imagePath != imagePath_) scratches_.clear();
+    // The new image is read beside the disc in the tray: when it cannot be
+    // used, that disc stays and goes on playing.
+    std::string keptPath = std::move(imagePath_);
+    std::unique_ptr<Disc> kept = std::move(disc_);
+    const bool keep = kept && !trayOpen_;
     imagePath_ = imagePath;
-    trayOpen_ = false;
+    if (!keep) trayOpen_ = false;
     readImageLocked();
     if (imagePath_.empty() && problem_.empty()) problem_ = "no image named";
-    changedUntilUs_ = changedInClosedTray ? clock_.nowUs() + kMediaChangeUs : 0;
     if (!disc_ && error) *error = problem_;
+    if (!disc_ && keep) {
+        imagePath_ = std::move(keptPath);
+        disc_ = std::move(kept);
+        problem_.clear();
+        return false;
+    }
+    if (imagePath != keptPath) scratches_.clear();
+    changedUntilUs_ = changedInClosedTray ? clock_.nowUs() + kMediaChangeUs : 0;
     return disc_ != nullptr;
 }
 
