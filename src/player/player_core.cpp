@@ -218,6 +218,7 @@ void PlayerCore::forgetDisc() {
     setTrackList({});
     setButton(ButtonId::Play, "PLAY");
     setButton(ButtonId::Stop, "STOPPED");
+    shownTime_.clear();  // the repaint must not bring the last time back
     view_.invalidate(true);
 }
 
@@ -334,6 +335,7 @@ void PlayerCore::orderEnded() {
     playStarted_ = false;
     order_.setCurrent(PlayOrder::kNone);
     setLastPosition("0");
+    shownTime_.clear();  // the repaint must not bring the last time back
     view_.invalidate(true);
     layoutPending_ = true;
 }
