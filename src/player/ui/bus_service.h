@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include "platform/ui/single_instance.h"
 #include "player/ui/window_hooks.h"
 
 namespace karvo {
@@ -67,7 +68,7 @@ private:
     PlayerRemote& remote_;
     WindowHooks hooks_;
     QString lastError_;
-    QHash<QString, bool> callerAllowed_;  // by unique bus name
+    OwnUserCallers callers_;
 };
 
 }  // namespace karvo

@@ -2,6 +2,8 @@
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusContext>
+#include <QDBusVariant>
 #include <QDBusObjectPath>
 #include <QElapsedTimer>
 #include <QObject>
@@ -9,6 +11,7 @@
 #include <QTimer>
 #include <QVariantMap>
 
+#include "platform/ui/single_instance.h"
 #include "player/ui/player_remote.h"
 #include "player/ui/window_hooks.h"
 
@@ -20,7 +23,7 @@ class MprisPlayerAdaptor;
 // tools such as playerctl drive it through the transport commands. Lives on
 // the bus at /org/mpris/MediaPlayer2; polls the player to announce every
 // change with PropertiesChanged and jumps of the position with Seeked.
-class MprisObject : public QObject {
+class MprisObject : public QObject, protected QDBusContext {
     Q_OBJECT
 
 public:
@@ -43,6 +46,12 @@ public:
     void refuse(const QDBusMessage& call, const QString& text);
     // The position has just been moved to `positionMs` by a request.
     void announceSeek(int64_t positionMs);
+    // False, with the player interface's error sent back, when the bus call
+    // being served (a method or a property write on either adaptor) comes
+    // from another user; true outside a bus call.
+    bool admit();
+    // Answers the bus call being served with the error `errorName`.
+    void sendError(const QString& errorName, const QString& text);
 
     static QString trackId(int track);
     static QVariantMap metadata(const NowPlaying& now);
@@ -59,6 +68,7 @@ private:
     bool announced_ = false;
     NowPlaying last_;
     QElapsedTimer sinceLast_;  // for the position expected at the next poll
+    OwnUserCallers callers_;
 };
 
 // org.mpris.MediaPlayer2
@@ -148,6 +158,28 @@ Q_SIGNALS:
 private:
     NowPlaying now() const { return mpris_->remote().nowPlaying(); }
     void done() { mpris_->refresh(); }
+
+    MprisObject* mpris_;
+};
+
+// org.freedesktop.DBus.Properties of the MPRIS object, in place of the bus
+// library's own: that one writes properties outside any call context, so a
+// write could not tell who asked for it.
+class MprisPropertiesAdaptor : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.DBus.Properties")
+
+public:
+    explicit MprisPropertiesAdaptor(MprisObject* parent);
+
+public Q_SLOTS:
+    QDBusVariant Get(const QString& interface, const QString& name);
+    QVariantMap GetAll(const QString& interface);
+    void Set(const QString& interface, const QString& name, const QDBusVariant& value);
+
+private:
+    // The adaptor of `interface`, or null with the error sent.
+    QObject* adaptorOf(const QString& interface);
 
     MprisObject* mpris_;
 };
