@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <filesystem>
-#include <sstream>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include "database/current_disc.h"
@@ -97,6 +97,16 @@ void removeFile(const std::string& path) {
     fs::remove(path, ec);
 }
 
+// The final message of an export: `done`, or the songs that did not go out.
+void tellExported(Prompts& prompts, const std::vector<std::string>& failures, std::string_view done) {
+    if (failures.empty()) return tellDone(prompts, done);
+    std::string text = std::to_string(failures.size()) + (failures.size() == 1 ? " song was" : " songs were") +
+                       " not exported:";
+    for (size_t i = 0; i < failures.size() && i < kFailuresShown; ++i) text += "\r\n" + failures[i];
+    if (failures.size() > kFailuresShown) text += "\r\n...";
+    tellError(prompts, text);
+}
+
 }  // namespace
 
 std::string ExportTrackSong(const TrackRecord& track, const DiscRecord* disc, const ExchangeFolders& folders) {
@@ -115,20 +125,6 @@ std::string ExportTrackSong(const TrackRecord& track, const DiscRecord* disc, co
     if (!writeFileWhole(join(folders.trade, headerName), header.str(), &error)) return headerName + ": " + error;
     return {};
 }
-
-namespace {
-
-// The final message of an export: `done`, or the songs that did not go out.
-void tellExported(Prompts& prompts, const std::vector<std::string>& failures, std::string_view done) {
-    if (failures.empty()) return tellDone(prompts, done);
-    std::string text = std::to_string(failures.size()) + (failures.size() == 1 ? " song was" : " songs were") +
-                       " not exported:";
-    for (size_t i = 0; i < failures.size() && i < kFailuresShown; ++i) text += "\r\n" + failures[i];
-    if (failures.size() > kFailuresShown) text += "\r\n...";
-    tellError(prompts, text);
-}
-
-}  // namespace
 
 void ExportAllSongs(Database& db, const ExchangeFolders& folders, Prompts& prompts) {
     const TrackCollection& tracks = db.trackCollection();
