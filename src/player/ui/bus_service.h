@@ -1,6 +1,5 @@
 #pragma once
 #include <QDBusContext>
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>

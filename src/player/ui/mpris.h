@@ -1,10 +1,10 @@
 #pragma once
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
-#include <QDBusMessage>
 #include <QDBusContext>
-#include <QDBusVariant>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
@@ -168,6 +168,8 @@ private:
 class MprisPropertiesAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.DBus.Properties")
+    // The bus library lists the standard interface already.
+    Q_CLASSINFO("D-Bus Introspection", "")
 
 public:
     explicit MprisPropertiesAdaptor(MprisObject* parent);
