@@ -47,7 +47,9 @@ public:
         for (char c : folder) folderText += c == '$' ? std::string("$$") : std::string(1, c);
         const std::string rewritten = std::regex_replace(original, kFileName, "$1\"" + folderText + "/$2\"");
         if (rewritten == original) return;
-        std::string name = (std::filesystem::temp_directory_path() / "karvo-XXXXXX.toc").string();
+        const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+        if (ec) return;
+        std::string name = (temp / "karvo-XXXXXX.toc").string();
         const int fd = ::mkstemps(name.data(), 4);
         if (fd < 0) return;
         const bool written = ::write(fd, rewritten.data(), rewritten.size()) == static_cast<ssize_t>(rewritten.size());

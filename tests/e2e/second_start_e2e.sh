@@ -69,5 +69,11 @@ expect "disc-loaded after a failed load" 1 "$("$CTL" disc-loaded)"
 expect "track-count after a failed load" 4 "$("$CTL" track-count)"
 expect "status after a failed load" Playing "$(playerctl -p karvo status)"
 
+# A second start from a working folder that is gone hands over what it was given instead of aborting.
+mkdir -p "$WORK/gone" && (cd "$WORK/gone" && rmdir "$WORK/gone" && timeout 10 "$KARVO" --data-dir "$WORK/disc/data" demo.cue \
+    >"$WORK/gone.log" 2>&1); status=$?
+[ $status -le 2 ] || fail "a start from a removed folder ended with status $status: $(cat "$WORK/gone.log")"
+kill -0 "$PID" 2>/dev/null || fail "karvo ended on an image named from a removed folder"
+
 stopKarvo
 echo ok
