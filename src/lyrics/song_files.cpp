@@ -264,8 +264,9 @@ bool SongFiles::setAside(const std::string& file, std::string* error) {
     std::optional<fs::path> path = existingFile(songsDir_, file);
     if (!path) return true;  // gone meanwhile: nothing to keep
     const std::string base = path->filename().string() + std::string(kDamagedSuffix);
-    for (int n = 1; n <= kNameAttempts; ++n) {
-        const fs::path aside = songsDir_ / (n == 1 ? base : base + "." + std::to_string(n));
+    // As the database files go aside: NAME.damaged, then NAME.damaged.1, .2, ...
+    for (int n = 0; n < kNameAttempts; ++n) {
+        const fs::path aside = songsDir_ / (n == 0 ? base : base + "." + std::to_string(n));
         std::error_code ec;
         if (fs::exists(fs::symlink_status(aside, ec))) continue;
         fs::rename(*path, aside, ec);

@@ -65,7 +65,7 @@ public:
     // Writes `song` to the track's file, choosing a new name when it has none,
     // or deletes the file when the song has no part; then stores the disc.
     // A file that LoadSong found damaged is neither: it is renamed to
-    // NAME.damaged (NAME.damaged.2, ... when taken) and the song gets a new
+    // NAME.damaged (NAME.damaged.1, ... when taken) and the song gets a new
     // name. False, told with the reason, when the file could not be written.
     bool SaveSong(const Song& song, CurrentDisc& disc, int track);
 

@@ -299,7 +299,7 @@ TEST_F(SongFilesTest, SavingOverADamagedFileSetsItAside) {
     };
     const Case cases[] = {
         {"a new song", duet(), "CUT.KCD.damaged"},
-        {"no song", Song{}, "CUT.KCD.damaged.2"},
+        {"no song", Song{}, "CUT.KCD.damaged.1"},
     };
     auto sf = make();
     random.numbers = {5, 6};

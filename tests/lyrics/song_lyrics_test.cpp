@@ -165,7 +165,7 @@ TEST_F(SongLyricsTest, KeepInTheTimingDialogSetsADamagedFileAside) {
         timing.keep();
         EXPECT_EQ(view.closes, 1);
 
-        std::ifstream aside(songs / "33333333.KCD.damaged.2", std::ios::binary);
+        std::ifstream aside(songs / "33333333.KCD.damaged.1", std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), cut) << "the damaged bytes, numbered aside";
         EXPECT_FALSE(std::filesystem::exists(songs / "33333333.KCD"));
         const std::string file = core->disc().track(3).file;
@@ -175,7 +175,7 @@ TEST_F(SongLyricsTest, KeepInTheTimingDialogSetsADamagedFileAside) {
             EXPECT_NE(file, "33333333.KCD") << "a new name";
             EXPECT_TRUE(std::filesystem::exists(songs / file)) << file;
         }
-        std::filesystem::remove(songs / "33333333.KCD.damaged.2");
+        std::filesystem::remove(songs / "33333333.KCD.damaged.1");
         if (!c.typed.empty()) std::filesystem::remove(songs / file);
         host.setSecondaryWindowOpen(false);
     }
