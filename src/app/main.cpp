@@ -132,7 +132,11 @@ int run(int argc, char** argv) {
     }
     // The running player has another working folder: it gets the path whole.
     std::optional<std::string> image = line.image;
-    if (image) image = std::filesystem::absolute(*image).lexically_normal().string();
+    std::error_code noFolder;  // a working folder that is gone leaves the path as it was given
+    if (image) {
+        const std::filesystem::path whole = std::filesystem::absolute(*image, noFolder);
+        if (!noFolder) image = whole.lexically_normal().string();
+    }
 
     int qtArgc = 1;  // every argument is ours
     QApplication app(qtArgc, argv);

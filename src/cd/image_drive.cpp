@@ -12,6 +12,7 @@
 
 #include "cd/cdio_log.h"
 #include "cd/cue_disc.h"
+#include "platform/regular_file.h"
 
 namespace karvo {
 namespace {
@@ -46,7 +47,9 @@ public:
         for (char c : folder) folderText += c == '$' ? std::string("$$") : std::string(1, c);
         const std::string rewritten = std::regex_replace(original, kFileName, "$1\"" + folderText + "/$2\"");
         if (rewritten == original) return;
-        std::string name = (std::filesystem::temp_directory_path() / "karvo-XXXXXX.toc").string();
+        const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+        if (ec) return;
+        std::string name = (temp / "karvo-XXXXXX.toc").string();
         const int fd = ::mkstemps(name.data(), 4);
         if (fd < 0) return;
         const bool written = ::write(fd, rewritten.data(), rewritten.size()) == static_cast<ssize_t>(rewritten.size());
@@ -97,7 +100,8 @@ void ImageDrive::readImageLocked() {
         return;
     }
     if (!std::filesystem::is_regular_file(status)) {
-        problem_ = "not a disc image file";
+        const std::string kind = notRegularFileKind(imagePath_);
+        problem_ = "not a disc image file" + (kind.empty() ? "" : " (it is " + kind + ")");
         return;
     }
 
@@ -269,13 +273,24 @@ bool ImageDrive::closeTray() {
 bool ImageDrive::load(const std::string& imagePath, std::string* error) {
     std::lock_guard lock(mutex_);
     const bool changedInClosedTray = !trayOpen_ && !imagePath_.empty();
-    if (imagePath != imagePath_) scratches_.clear();
+    // The new image is read beside the disc in the tray: when it cannot be
+    // used, that disc stays and goes on playing.
+    std::string keptPath = std::move(imagePath_);
+    std::unique_ptr<Disc> kept = std::move(disc_);
+    const bool keep = kept && !trayOpen_;
     imagePath_ = imagePath;
-    trayOpen_ = false;
+    if (!keep) trayOpen_ = false;
     readImageLocked();
     if (imagePath_.empty() && problem_.empty()) problem_ = "no image named";
-    changedUntilUs_ = changedInClosedTray ? clock_.nowUs() + kMediaChangeUs : 0;
     if (!disc_ && error) *error = problem_;
+    if (!disc_ && keep) {
+        imagePath_ = std::move(keptPath);
+        disc_ = std::move(kept);
+        problem_.clear();
+        return false;
+    }
+    if (imagePath != keptPath) scratches_.clear();
+    changedUntilUs_ = changedInClosedTray ? clock_.nowUs() + kMediaChangeUs : 0;
     return disc_ != nullptr;
 }
 

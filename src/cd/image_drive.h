@@ -42,7 +42,8 @@ public:
     // Reads the image in the tray, if any; always true.
     bool closeTray() override;
     // Puts `imagePath` in the tray, closes it and reads it. False, with the
-    // reason, when the image cannot be used; the tray then holds it NotReady.
+    // reason, when the image cannot be used: a readable disc in the closed
+    // tray then stays as it was; otherwise the tray holds the image NotReady.
     bool load(const std::string& imagePath, std::string* error) override;
     // Takes the image out; the tray keeps its open or closed state.
     void removeImage();

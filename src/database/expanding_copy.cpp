@@ -1,86 +1,126 @@
 #include "database/expanding_copy.h"
 
-#include <fcntl.h>
 #include <mspack.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/regular_file.h"
 
 namespace karvo {
 namespace {
 
-struct Fd {
-    int fd;
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
+// Song files are far smaller; a source or an expansion beyond this is refused.
+constexpr size_t kMaxCopyBytes = 64u << 20;
+
+std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// libmspack reads and writes through these instead of files: the source was
+// read whole after checking that it is a regular file, and the expansion is
+// kept in memory until it is known to be complete.
+struct MemoryFile {
+    std::string* bytes;
+    size_t pos = 0;
 };
 
-bool writeAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
+mspack_file* memOpen(mspack_system*, const char* name, int) {
+    // The "name" is the MemoryFile itself.
+    return reinterpret_cast<mspack_file*>(const_cast<char*>(name));
 }
-
-CopyResult plainCopy(const std::string& from, const std::string& to) {
-    Fd in{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (in.fd < 0) return CopyResult::SourceUnreadable;
-    bool ok;
-    {
-        Fd out{::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
-        if (out.fd < 0) return CopyResult::WriteFailed;
-        char buf[64 * 1024];
-        ok = true;
-        for (;;) {
-            ssize_t n = ::read(in.fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return CopyResult::SourceUnreadable;
-            if (n == 0) break;
-            if (!writeAll(out.fd, buf, static_cast<size_t>(n))) {
-                ok = false;
-                break;
-            }
-        }
-        ok = ::close(out.fd) == 0 && ok;
-        out.fd = -1;
-    }
-    return ok ? CopyResult::Ok : CopyResult::WriteFailed;
+void memClose(mspack_file*) {}
+MemoryFile& mem(mspack_file* f) { return *reinterpret_cast<MemoryFile*>(f); }
+int memRead(mspack_file* f, void* buffer, int bytes) {
+    MemoryFile& m = mem(f);
+    const size_t n = std::min(static_cast<size_t>(std::max(bytes, 0)), m.bytes->size() - m.pos);
+    std::memcpy(buffer, m.bytes->data() + m.pos, n);
+    m.pos += n;
+    return static_cast<int>(n);
 }
+int memWrite(mspack_file* f, void* buffer, int bytes) {
+    MemoryFile& m = mem(f);
+    if (bytes < 0 || m.bytes->size() + static_cast<size_t>(bytes) > kMaxCopyBytes) return -1;
+    m.bytes->append(static_cast<const char*>(buffer), static_cast<size_t>(bytes));
+    return bytes;
+}
+int memSeek(mspack_file* f, off_t offset, int mode) {
+    MemoryFile& m = mem(f);
+    const off_t base = mode == MSPACK_SYS_SEEK_START ? 0
+                       : mode == MSPACK_SYS_SEEK_CUR ? static_cast<off_t>(m.pos)
+                                                     : static_cast<off_t>(m.bytes->size());
+    const off_t to = base + offset;
+    if (to < 0 || to > static_cast<off_t>(m.bytes->size())) return -1;
+    m.pos = static_cast<size_t>(to);
+    return 0;
+}
+off_t memTell(mspack_file* f) { return static_cast<off_t>(mem(f).pos); }
+void memMessage(mspack_file*, const char*, ...) {}
+void* memAlloc(mspack_system*, size_t bytes) { return std::malloc(bytes); }
+void memFree(void* p) { std::free(p); }
+void memCopy(void* src, void* dest, size_t bytes) { std::memmove(dest, src, bytes); }
 
-CopyResult expandOrCopy(const std::string& from, const std::string& to) {
-    msszdd_decompressor* szdd = mspack_create_szdd_decompressor(nullptr);
-    if (!szdd) return CopyResult::WriteFailed;
-    msszddd_header* header = szdd->open(szdd, from.c_str());
+mspack_system memorySystem{memOpen, memClose, memRead, memWrite, memSeek, memTell,
+                           memMessage, memAlloc, memFree, memCopy, nullptr};
+
+enum class Expand { NotCompressed, Expanded, Damaged, NoMemory };
+
+// Expands SZDD data into `out`; `why` says what is wrong with damaged data.
+Expand expand(std::string& source, std::string& out, std::string& why) {
+    msszdd_decompressor* szdd = mspack_create_szdd_decompressor(&memorySystem);
+    if (!szdd) return Expand::NoMemory;
+    MemoryFile in{&source};
+    MemoryFile result{&out};
+    Expand outcome = Expand::Expanded;
+    msszddd_header* header = szdd->open(szdd, reinterpret_cast<const char*>(&in));
     if (!header) {
-        // Not a compressed file: copied as it is.
-        mspack_destroy_szdd_decompressor(szdd);
-        return plainCopy(from, to);
+        outcome = szdd->last_error(szdd) == MSPACK_ERR_NOMEMORY ? Expand::NoMemory : Expand::NotCompressed;
+    } else {
+        const int err = szdd->extract(szdd, header, reinterpret_cast<const char*>(&result));
+        if (err == MSPACK_ERR_NOMEMORY) {
+            outcome = Expand::NoMemory;
+        } else if (err != MSPACK_ERR_OK) {
+            outcome = Expand::Damaged;
+            why = "the compressed data is damaged (error " + std::to_string(err) + " while expanding)";
+        } else if (static_cast<off_t>(out.size()) != header->length) {
+            // The expander stops quietly at the end of the data: a file cut short
+            // shows only by its size.
+            outcome = Expand::Damaged;
+            why = "the compressed data is cut short (" + std::to_string(out.size()) + " of " +
+                  std::to_string(header->length) + " bytes)";
+        }
+        szdd->close(szdd, header);
     }
-    int err = szdd->extract(szdd, header, to.c_str());
-    szdd->close(szdd, header);
     mspack_destroy_szdd_decompressor(szdd);
-    if (err == MSPACK_ERR_OK) return CopyResult::Ok;
-    // The source opened, so an open or write failure is the destination's.
-    if (err == MSPACK_ERR_OPEN || err == MSPACK_ERR_WRITE || err == MSPACK_ERR_NOMEMORY) return CopyResult::WriteFailed;
-    return CopyResult::SourceUnreadable;
+    return outcome;
 }
 
 }  // namespace
 
-CopyResult ExpandingCopy(const std::string& from, const std::string& to) {
-    if (::access(from.c_str(), R_OK) != 0) return CopyResult::SourceUnreadable;
-    // Through a file beside the destination, so a failed copy leaves the old destination whole.
-    std::string partial = to + ".part";
-    CopyResult result = expandOrCopy(from, partial);
-    if (result == CopyResult::Ok && std::rename(partial.c_str(), to.c_str()) != 0) result = CopyResult::WriteFailed;
-    if (result != CopyResult::Ok) std::remove(partial.c_str());
-    return result;
+CopyResult ExpandingCopy(const std::string& from, const std::string& to, std::string* error) {
+    auto fail = [&](CopyResult result, const std::string& path, const std::string& why) {
+        if (error) *error = fileName(path) + ": " + why;
+        return result;
+    };
+    RegularFile source(from);
+    std::optional<std::string> bytes = source.readAll(kMaxCopyBytes);
+    if (!bytes) return fail(CopyResult::SourceUnreadable, from, source.error());
+    std::string expanded;
+    std::string why;
+    switch (expand(*bytes, expanded, why)) {
+        case Expand::NotCompressed:
+            expanded = std::move(*bytes);
+            break;
+        case Expand::Expanded:
+            break;
+        case Expand::Damaged:
+            return fail(CopyResult::SourceUnreadable, from, why);
+        case Expand::NoMemory:
+            return fail(CopyResult::WriteFailed, to, std::strerror(ENOMEM));
+    }
+    if (!writeFileWhole(to, expanded, &why)) return fail(CopyResult::WriteFailed, to, why);
+    return CopyResult::Ok;
 }
 
 } // namespace karvo

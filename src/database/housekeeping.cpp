@@ -8,6 +8,7 @@
 #include "database/database.h"
 #include "platform/file_names.h"
 #include "platform/prompts.h"
+#include "platform/regular_file.h"
 
 namespace karvo {
 namespace {
@@ -62,7 +63,8 @@ int Housekeeping(Database& db, const HousekeepingFolders& folders, Prompts& prom
 
     bool scan = true;
     std::error_code ec;
-    if (fs::exists(folders.karvoIni, ec)) {
+    // Only a regular file can hold an old database; a pipe or a folder of that name is left alone.
+    if (fs::exists(folders.karvoIni, ec) && notRegularFileKind(folders.karvoIni).empty()) {
         if (fs::file_size(folders.karvoIni, ec) > 0) {
             scan = prompts.messageBox(
                        "KARVO.INI still contains data.  The following clean-up activity does not search the KARVO.INI "

@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include "database/current_disc.h"
@@ -13,6 +13,7 @@
 #include "platform/file_names.h"
 #include "platform/prompts.h"
 #include "platform/random.h"
+#include "platform/regular_file.h"
 #include "platform/text.h"
 
 namespace karvo {
@@ -26,6 +27,10 @@ constexpr size_t kHeaderLineWidth = 300;
 // Field widths of the records the header fills.
 constexpr size_t kKeyWidth = 16;
 constexpr size_t kTextWidth = 100;
+// Seven short lines; a larger file is no header.
+constexpr size_t kMaxHeaderBytes = 1u << 20;
+// Failed exports listed in the one message of an export.
+constexpr size_t kFailuresShown = 10;
 
 bool hasSong(const TrackRecord& t) { return !t.file.empty() && t.file != kNoFile; }
 
@@ -51,8 +56,11 @@ enum class HeaderRead { Ok, Corrupt };
 bool safeName(std::string_view name) { return IsPlainSongFileName(name) && name.front() != '.'; }
 
 HeaderRead readHeader(const std::string& path, Header& h) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return HeaderRead::Corrupt;
+    // A named pipe or a device named like a header must not block the import.
+    RegularFile file(path);
+    std::optional<std::string> text = file.readAll(kMaxHeaderBytes);
+    if (!text) return HeaderRead::Corrupt;
+    std::istringstream in(*text);
     std::vector<std::string> lines;
     std::string line;
     while (lines.size() < 7 && std::getline(in, line)) {
@@ -89,43 +97,64 @@ void removeFile(const std::string& path) {
     fs::remove(path, ec);
 }
 
+// The final message of an export: `done`, or the songs that did not go out.
+void tellExported(Prompts& prompts, const std::vector<std::string>& failures, std::string_view done) {
+    if (failures.empty()) return tellDone(prompts, done);
+    std::string text = std::to_string(failures.size()) + (failures.size() == 1 ? " song was" : " songs were") +
+                       " not exported:";
+    for (size_t i = 0; i < failures.size() && i < kFailuresShown; ++i) text += "\r\n" + failures[i];
+    if (failures.size() > kFailuresShown) text += "\r\n...";
+    tellError(prompts, text);
+}
+
 }  // namespace
 
-void ExportTrackSong(const TrackRecord& track, const DiscRecord* disc, const ExchangeFolders& folders) {
-    if (!safeName(track.file)) return;
+std::string ExportTrackSong(const TrackRecord& track, const DiscRecord* disc, const ExchangeFolders& folders) {
+    if (!safeName(track.file)) return {};
     std::error_code ec;
     fs::create_directories(folders.trade, ec);
     const std::string source = findFileIgnoringCase(folders.songs, track.file);
-    ExpandingCopy(source, join(folders.trade, track.file));
-    std::ofstream header(join(folders.trade, WithExtension(track.file, ".HDR")), std::ios::binary | std::ios::trunc);
-    if (!header) return;
+    std::string error;
+    // A header without its song would only fail on import.
+    if (ExpandingCopy(source, join(folders.trade, track.file), &error) != CopyResult::Ok) return error;
+    const std::string headerName = WithExtension(track.file, ".HDR");
     const char* crlf = "\r\n";
+    std::ostringstream header;
     header << kHeaderVersion << crlf << track.discKey << crlf << (disc ? disc->artist : "") << crlf
            << (disc ? disc->title : "") << crlf << track.number << crlf << track.name << crlf << track.file << crlf;
+    if (!writeFileWhole(join(folders.trade, headerName), header.str(), &error)) return headerName + ": " + error;
+    return {};
 }
 
 void ExportAllSongs(Database& db, const ExchangeFolders& folders, Prompts& prompts) {
     const TrackCollection& tracks = db.trackCollection();
+    std::vector<std::string> failures;
     for (int i = 0; i < tracks.count(); ++i) {
         const TrackRecord& t = tracks.at(i);
-        if (hasSong(t)) ExportTrackSong(t, db.disc(t.discKey), folders);
+        if (!hasSong(t)) continue;
+        if (std::string error = ExportTrackSong(t, db.disc(t.discKey), folders); !error.empty())
+            failures.push_back(std::move(error));
     }
-    tellDone(prompts, "All songs exported.");
+    tellExported(prompts, failures, "All songs exported.");
 }
 
 void ExportDiscSongs(Database& db, const DiscRecord& disc, const ExchangeFolders& folders, Prompts& prompts) {
     const TrackCollection& tracks = db.trackCollection();
+    std::vector<std::string> failures;
     for (int i = 0; i < tracks.count(); ++i) {
         const TrackRecord& t = tracks.at(i);
-        if (t.discKey == disc.discKey && hasSong(t)) ExportTrackSong(t, &disc, folders);
+        if (t.discKey != disc.discKey || !hasSong(t)) continue;
+        if (std::string error = ExportTrackSong(t, &disc, folders); !error.empty()) failures.push_back(std::move(error));
     }
-    tellDone(prompts, disc.title + " exported.");
+    tellExported(prompts, failures, disc.title + " exported.");
 }
 
 bool ImportHeader(Database& db, const std::string& headerPath, const ExchangeFolders& folders, Prompts& prompts,
                   Random& random) {
     Header h;
-    if (readHeader(headerPath, h) != HeaderRead::Ok) {
+    // A header naming a folder, a pipe or a device in place of its song is no header of a song.
+    if (readHeader(headerPath, h) != HeaderRead::Ok ||
+        !notRegularFileKind(findFileIgnoringCase(folders.trade, h.file)).empty()) {
         tellError(prompts, "Header file corrupt.");
         removeFile(headerPath);
         return false;
@@ -174,15 +203,16 @@ bool ImportHeader(Database& db, const std::string& headerPath, const ExchangeFol
 
     const std::optional<std::string> free = freeSongName(folders.songs, h.file, random);
     const std::string name = free.value_or(h.file);
-    switch (free ? ExpandingCopy(incoming, join(folders.songs, name)) : CopyResult::WriteFailed) {
+    std::string error = free ? std::string() : "no free song file name in " + folders.songs;
+    switch (free ? ExpandingCopy(incoming, join(folders.songs, name), &error) : CopyResult::WriteFailed) {
         case CopyResult::Ok:
             break;
         case CopyResult::SourceUnreadable:
-            tellError(prompts, "Source song file missing or invalid.");
+            tellError(prompts, "Source song file missing or invalid.\r\n\r\n" + error);
             removeFile(headerPath);
             return false;
         case CopyResult::WriteFailed:
-            tellError(prompts, "Not enough memory or not enough disk space to copy song file.");
+            tellError(prompts, "Not enough memory or not enough disk space to copy song file.\r\n\r\n" + error);
             return false;  // both stay for a later import
     }
     // The old file goes only when it is a file of SONGS and not the one just written.

@@ -16,12 +16,13 @@ struct ExchangeFolders {
     std::string trade;  // SONGS/TRADE
 };
 
-// Copies the track's song file into the trade folder with its header.
-// Failures are not reported; a track without a plain song file name is skipped.
-void ExportTrackSong(const TrackRecord& track, const DiscRecord* disc, const ExchangeFolders& folders);
-// Every track with a song; tells "All songs exported.".
+// Copies the track's song file into the trade folder with its header; a
+// track without a plain song file name is skipped. Empty, or the file that
+// failed and why (no header is written when the song could not be copied).
+std::string ExportTrackSong(const TrackRecord& track, const DiscRecord* disc, const ExchangeFolders& folders);
+// Every track with a song; tells "All songs exported.", or which songs failed.
 void ExportAllSongs(Database& db, const ExchangeFolders& folders, Prompts& prompts);
-// The songs of one disc; tells "<title> exported.".
+// The songs of one disc; tells "<title> exported.", or which songs failed.
 void ExportDiscSongs(Database& db, const DiscRecord& disc, const ExchangeFolders& folders, Prompts& prompts);
 
 // Merges the disc and track one header names into the database and takes its

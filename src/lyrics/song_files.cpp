@@ -26,6 +26,8 @@ constexpr size_t kMaxSongFileName = 12;             // an 8.3 name
 constexpr size_t kMaxCaption = 250;                 // the caption kept during a conversion
 constexpr uintmax_t kMaxSongFileBytes = 64u << 20;  // far above any song the lists can hold
 constexpr int kNameAttempts = 1000;                 // new names drawn before giving up
+// Appended to a damaged song file set aside; no song look-up or scan ever takes it.
+constexpr std::string_view kDamagedSuffix = ".damaged";
 
 // The existing file of that name in `dir`, found ignoring the case of A to Z.
 std::optional<fs::path> existingFile(const fs::path& dir, std::string_view name) {
@@ -55,6 +57,14 @@ ReadStatus readAll(const fs::path& path, std::vector<uint8_t>& out) {
     in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
     if (in.gcount() != static_cast<std::streamsize>(out.size())) return ReadStatus::Unreadable;
     return ReadStatus::Ok;
+}
+
+// Names compared as the file look-up finds them: ignoring the case of A to Z.
+std::string foldedName(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return folded;
 }
 
 std::string damaged(std::string_view name, std::string_view problem) {
@@ -161,12 +171,13 @@ SongFiles::Load SongFiles::loadStream(Song& song, CurrentDisc& disc, int track) 
         auto progress = [](const SongDecode& d) { return d.failedObject * 2 + (d.wrongItems ? 0 : 1); };
         const SongDecode& told = progress(earlier) > progress(current) ? earlier : current;
         reportOnce(file, damaged(file, told.problem.empty() ? "unreadable" : told.problem));
+        damaged_.insert(foldedName(file));
         return Load::Declined;
     }
     song = std::move(*earlier.song);
     entry.partCount = static_cast<uint8_t>(earlier.partCount);
     // Rewritten so that the next load reads it directly; a failure leaves the old file to read again.
-    writeSong(song, *path);
+    writeSong(song, *path, nullptr);
     return Load::Loaded;
 }
 
@@ -211,12 +222,18 @@ SongFiles::Load SongFiles::convertLegacy(Song& song, CurrentDisc& disc, int trac
     SongDecode decoded = status == ReadStatus::Ok ? DecodeLegacySong(bytes, *offset) : SongDecode{};
     if (!decoded.song) {
         reportOnce(file, damaged(file, status == ReadStatus::Ok ? decoded.problem : "larger than any song"));
+        damaged_.insert(foldedName(file));
         return Load::Declined;
     }
     song = std::move(*decoded.song);
     std::string converted = WithExtension(file, ".KCD");
     std::optional<fs::path> existing = existingFile(songsDir_, converted);
-    if (!writeSong(song, existing ? *existing : songsDir_ / converted)) return Load::Loaded;
+    std::string writeError;
+    if (!writeSong(song, existing ? *existing : songsDir_ / converted, &writeError)) {
+        // The old file stays and is converted again at the next load.
+        reportOnce(converted, "Could not write the song file " + converted + ".\r\n\r\n" + writeError);
+        return Load::Loaded;
+    }
     std::error_code ec;
     fs::remove(*legacy, ec);  // a leftover old file is harmless: nothing names it any more
     entry.partCount = static_cast<uint8_t>(decoded.partCount);
@@ -225,10 +242,10 @@ SongFiles::Load SongFiles::convertLegacy(Song& song, CurrentDisc& disc, int trac
     return Load::Loaded;
 }
 
-bool SongFiles::writeSong(const Song& song, const fs::path& path) {
+bool SongFiles::writeSong(const Song& song, const fs::path& path, std::string* error) {
     // Written beside and renamed over, so a full disk never leaves half a song.
     return replaceFileWhole(systemFileSystem(), path.string(), kSongBufferSize,
-                            [&](ObjectStream& out) { WriteSong(out, song); }, nullptr);
+                            [&](ObjectStream& out) { WriteSong(out, song); }, error);
 }
 
 std::optional<std::string> RandomSongFileName(const fs::path& dir, std::string_view ext, Random& random) {
@@ -243,6 +260,23 @@ std::optional<std::string> RandomSongFileName(const fs::path& dir, std::string_v
     return std::nullopt;
 }
 
+bool SongFiles::setAside(const std::string& file, std::string* error) {
+    std::optional<fs::path> path = existingFile(songsDir_, file);
+    if (!path) return true;  // gone meanwhile: nothing to keep
+    const std::string base = path->filename().string() + std::string(kDamagedSuffix);
+    // As the database files go aside: NAME.damaged, then NAME.damaged.1, .2, ...
+    for (int n = 0; n < kNameAttempts; ++n) {
+        const fs::path aside = songsDir_ / (n == 0 ? base : base + "." + std::to_string(n));
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(aside, ec))) continue;
+        fs::rename(*path, aside, ec);
+        if (ec && error) *error = ec.message();
+        return !ec;
+    }
+    if (error) *error = "every name for it is taken";
+    return false;
+}
+
 std::optional<std::string> SongFiles::newFileName() { return RandomSongFileName(songsDir_, ".KCD", random_); }
 
 bool SongFiles::SaveSong(const Song& song, CurrentDisc& disc, int track) {
@@ -255,10 +289,25 @@ bool SongFiles::SaveSong(const Song& song, CurrentDisc& disc, int track) {
 
     std::string file = entry.file;
     // A name that could reach outside SONGS is never used: the song gets a new one.
-    const bool named = file != kNoFile && IsPlainSongFileName(file);
+    bool named = file != kNoFile && IsPlainSongFileName(file);
+    if (named && damaged_.count(foldedName(file))) {
+        // What could not be read may still be rescued: it goes aside, never overwritten or deleted.
+        std::string error;
+        if (!setAside(file, &error)) {
+            entry.partCount = static_cast<uint8_t>(HighestPart(song));
+            this->error("Could not set the damaged song file " + file + " aside: " + error +
+                            ". The song was not saved.",
+                        "Error");
+            return false;
+        }
+        damaged_.erase(foldedName(file));
+        named = false;
+    }
     if (HighestPart(song) == 0) {
         if (named) {
-            if (auto path = existingFile(songsDir_, WithExtension(file, ".KCD"))) fs::remove(*path, ec);
+            const std::string kcd = WithExtension(file, ".KCD");
+            if (auto path = existingFile(songsDir_, kcd); path && !fs::remove(*path, ec) && ec)
+                this->error("Could not delete the song file " + kcd + ": " + ec.message() + ".", "Error");
         }
         copyBounded(entry.file, kNoFile);
         host_.storeCurrentDisc();
@@ -266,16 +315,19 @@ bool SongFiles::SaveSong(const Song& song, CurrentDisc& disc, int track) {
     }
     std::optional<std::string> name = named ? WithExtension(file, ".KCD") : newFileName();
     bool ok = false;
+    std::string why = "no free file name in " + songsDir_.string();
     if (name) {
         std::optional<fs::path> existing = existingFile(songsDir_, *name);
-        ok = writeSong(song, existing ? *existing : songsDir_ / *name);
+        ok = writeSong(song, existing ? *existing : songsDir_ / *name, &why);
     }
     entry.partCount = static_cast<uint8_t>(HighestPart(song));
     if (ok) {
         // The track names the file that now holds its song, also after an old .SNG name.
         copyBounded(entry.file, *name);
     } else {
-        error("Could not write the song file " + name.value_or(std::string("for this track")) + ".", "Error");
+        // The song stays in memory; the old file, if any, is whole.
+        this->error("Could not write the song file " + name.value_or(std::string("for this track")) + ".\r\n\r\n" + why,
+                    "Error");
     }
     host_.storeCurrentDisc();
     return ok;

@@ -64,7 +64,9 @@ public:
 
     // Writes `song` to the track's file, choosing a new name when it has none,
     // or deletes the file when the song has no part; then stores the disc.
-    // False when the file could not be written.
+    // A file that LoadSong found damaged is neither: it is renamed to
+    // NAME.damaged (NAME.damaged.1, ... when taken) and the song gets a new
+    // name. False, told with the reason, when the file could not be written.
     bool SaveSong(const Song& song, CurrentDisc& disc, int track);
 
     // Waiting for the track to pass its second second, at most this long.
@@ -81,8 +83,9 @@ private:
     Load loadStream(Song& song, CurrentDisc& disc, int track);
     Load convertLegacy(Song& song, CurrentDisc& disc, int track);
     std::optional<int32_t> calibrate(int16_t track);
-    bool writeSong(const Song& song, const std::filesystem::path& path);
+    bool writeSong(const Song& song, const std::filesystem::path& path, std::string* error);
     std::optional<std::string> newFileName();
+    bool setAside(const std::string& file, std::string* error);
     void error(std::string_view text, std::string_view caption);
     void reportOnce(const std::string& key, std::string_view text);
 
@@ -93,6 +96,7 @@ private:
     Clock& clock_;
     Random& random_;
     std::set<std::string> reported_;  // file names already reported as unusable
+    std::set<std::string> damaged_;   // files that could not be read, in upper case; never written over
 };
 
 }  // namespace karvo

@@ -58,7 +58,10 @@ bool ensureDataDir(const std::string& path, std::string* error) {
     }
     std::error_code ec;
     fs::create_directories(path, ec);
-    if (fs::is_directory(path)) return true;
+    // The error_code form: the other throws where the path cannot be looked at (a loop of links, no access).
+    std::error_code statusError;
+    if (fs::is_directory(path, statusError)) return true;
+    if (!ec) ec = statusError;
     if (error) *error = path + ": " + (ec ? ec.message() : std::string("not a directory"));
     return false;
 }

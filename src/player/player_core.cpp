@@ -277,6 +277,7 @@ void PlayerCore::forgetDisc() {
     setTrackList({});
     enterState(open ? PlayState::DriveOpen : PlayState::DriveNotReady);
     announceTrack();
+    shownTime_.clear();  // the repaint must not bring the last time back
     view_.invalidate(true);
 }
 
@@ -386,6 +387,7 @@ void PlayerCore::orderEnded() {
     enterState(PlayState::Stopped);
     setCurrentNode(PlayOrder::kNone);
     setLastPosition("0");
+    shownTime_.clear();  // the repaint must not bring the last time back
     view_.invalidate(true);
     layoutPending_ = true;
 }

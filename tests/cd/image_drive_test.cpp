@@ -1,6 +1,7 @@
 #include "cd/image_drive.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -209,10 +210,11 @@ TEST(ImageDrive, DamagedImagesAreNotReadyWithAReason) {
         hundredTracks += "  TRACK " + std::to_string(t) + " AUDIO\n    INDEX 01 00:" + std::to_string(10 + t / 50) +
                          ":" + std::to_string(10 + t % 50) + "\n";
 
+    constexpr int kFifo = -2;
     struct Case {
-        const char* file;     // image to load, in the test folder
+        const char* file;     // image to load, in the test folder ("<fifo>" content: a named pipe)
         std::string content;  // written unless "-" (absent)
-        int binSectors;       // <name>.bin written with this many sectors; -1: none
+        int binSectors;       // <name>.bin written with this many sectors; -1: none; kFifo: a named pipe
         const char* reason;   // part of notReadyReason()
     };
     const Case cases[] = {
@@ -234,7 +236,9 @@ TEST(ImageDrive, DamagedImagesAreNotReadyWithAReason) {
          "    INDEX 00 00:00:04\n",
          10, "track 02 has no INDEX 01"},
         {"unknown.img", std::string(5000, '\x5a'), -1, "not a readable disc image"},
-        {"folder.cue", "", -1, "not a disc image file"},
+        {"folder.cue", "", -1, "not a disc image file (it is a folder)"},
+        {"pipe.cue", "<fifo>", -1, "not a disc image file (it is a named pipe)"},
+        {"pipebin.cue", "FILE \"pipebin.bin\" BINARY\n" + audioTrack, kFifo, "pipebin.bin is not a file"},
         {"huge.cue", std::string(size_t{1} << 20, ' ') + "\nFILE \"huge.bin\" BINARY\n" + audioTrack, 10,
          "huge.cue is too large for a cue sheet"},
         {"mp3.cue", "FILE \"Song (Live).mp3\" MP3\n" + audioTrack, -1, "Song (Live).mp3 is an MP3 file"},
@@ -243,9 +247,13 @@ TEST(ImageDrive, DamagedImagesAreNotReadyWithAReason) {
         const auto path = dir / c.file;
         if (std::string(c.file) == "folder.cue") {
             std::filesystem::create_directory(path);
+        } else if (c.content == "<fifo>") {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
         } else if (c.content != "-") {
             writeText(path, c.content);
         }
+        if (c.binSectors == kFifo)
+            ASSERT_EQ(::mkfifo(std::filesystem::path(path).replace_extension(".bin").c_str(), 0644), 0);
         if (c.binSectors >= 0)
             writeText(std::filesystem::path(path).replace_extension(".bin"),
                       std::string(static_cast<size_t>(c.binSectors) * kBytesPerSector, '\0'));
@@ -322,6 +330,21 @@ TEST(ImageDrive, DriverStatusCallsFollowTheTray) {
     cd.settle();
     ASSERT_TRUE(cd.CdIsPlaying());
     EXPECT_EQ(cd.CdTrackLength(2), 1) << "113 sectors";
+    // A load that fails leaves the playing disc in the tray, playing.
+    const int32_t before = cd.CdGetMilliseconds();
+    std::string error;
+    EXPECT_FALSE(tray.load((dir / "typo.cue").string(), &error));
+    EXPECT_EQ(error, "no such file");
+    EXPECT_FALSE(tray.load(damaged, &error));
+    EXPECT_EQ(tray.name(), good);
+    EXPECT_EQ(tray.trayState(), TrayState::Loaded);
+    EXPECT_TRUE(tray.notReadyReason().empty());
+    clock.advanceUs(200'000);
+    cd.settle();
+    EXPECT_TRUE(cd.CdIsPlaying());
+    EXPECT_EQ(cd.CdTrackCount(), 3);
+    EXPECT_GT(cd.CdGetMilliseconds(), before) << "play went on";
+
     tray.openTray();
     EXPECT_TRUE(cd.CdDoorOpen());
     EXPECT_FALSE(cd.CdIsPlaying());

@@ -1,6 +1,7 @@
 #include "database/housekeeping.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -58,6 +59,18 @@ TEST_F(HousekeepingTest, OffersUnassignedSongsWithTheirSizeAndKeepsUsedOnes) {
     EXPECT_TRUE(fs::exists(fs::path(folders_.songs) / "OLD.SNG"));
     EXPECT_FALSE(fs::exists(fs::path(folders_.songs) / "LOST.KCD"));
     EXPECT_TRUE(fs::exists(fs::path(folders_.songs) / "12345678.kcd"));
+}
+
+// Pipes and folders are neither offered nor opened: nothing waits on them.
+TEST_F(HousekeepingTest, SpecialFilesAreLeftAlone) {
+    ASSERT_EQ(::mkfifo(folders_.karvoIni.c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((fs::path(folders_.songs) / "PIPE.KCD").c_str(), 0644), 0);
+    fs::create_directory(fs::path(folders_.songs) / "DIR.SNG");
+    EXPECT_EQ(Housekeeping(db_, folders_, prompts_), 0);
+    EXPECT_EQ(prompts_.texts(), std::vector<std::string>{"All Song Files Accounted For."});
+    for (const fs::path& p : {fs::path(folders_.karvoIni), fs::path(folders_.songs) / "PIPE.KCD",
+                              fs::path(folders_.songs) / "DIR.SNG"})
+        EXPECT_TRUE(fs::exists(fs::symlink_status(p))) << p;
 }
 
 TEST_F(HousekeepingTest, AllAccountedForAndLostTracksPurged) {

@@ -27,5 +27,9 @@ add_test(NAME e2e.real_saves
          COMMAND ${KARVO_E2E_SESSION} ${CMAKE_CURRENT_LIST_DIR}/saves_e2e.sh $<TARGET_FILE:karvo>
                  $<TARGET_FILE:karvo-ctl> $<TARGET_FILE:karvo-db> $<TARGET_FILE:karvo-demo-image>
                  ${KARVO_E2E_WORK}/e2e-real-saves)
+add_test(NAME e2e.real_other_user
+         COMMAND ${KARVO_E2E_SESSION} ${CMAKE_CURRENT_LIST_DIR}/other_user_e2e.sh $<TARGET_FILE:karvo>
+                 $<TARGET_FILE:karvo-ctl> $<TARGET_FILE:karvo-demo-image> ${KARVO_E2E_WORK}/e2e-real-other-user)
 set_tests_properties(e2e.real_second_start_and_ctl e2e.real_lyrics_scroll e2e.real_skip_detection e2e.real_desktop e2e.real_rip_images
-                     e2e.real_saves PROPERTIES TIMEOUT 90 LABELS e2e)
+                     e2e.real_saves e2e.real_other_user PROPERTIES TIMEOUT 90 LABELS e2e)
+set_tests_properties(e2e.real_other_user PROPERTIES SKIP_RETURN_CODE 77)

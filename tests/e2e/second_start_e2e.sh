@@ -56,9 +56,24 @@ waitFor 50 sh -c "[ \"\$('$CTL' disc-loaded)\" = 1 ]" || fail "the disc did not 
 "$CTL" load "$WORK/other/demo.cue" || fail "load"
 waitFor 50 sh -c "[ \"\$('$CTL' disc-loaded)\" = 1 ]" || fail "the loaded image was not read"
 expect "track-count after load" 4 "$("$CTL" track-count)"
+# A failed load changes nothing: the disc stays in the tray and goes on playing.
+sleep 1.5  # a new image reads NotReady for a second, like a drive spinning up
+waitFor 50 discLoaded || fail "the loaded image did not settle"
+playerctl -p karvo play || fail "playerctl play"
+waitFor 30 sh -c '[ "$(playerctl -p karvo status)" = Playing ]' || fail "the loaded image did not play"
 out=$("$CTL" load "$WORK/missing.cue" 2>"$WORK/err"); status=$?
 [ $status -eq 1 ] && [ -s "$WORK/err" ] || fail "load of a missing image: status $status"
 kill -0 "$PID" 2>/dev/null || fail "karvo ended on a missing image"
+sleep 1
+expect "disc-loaded after a failed load" 1 "$("$CTL" disc-loaded)"
+expect "track-count after a failed load" 4 "$("$CTL" track-count)"
+expect "status after a failed load" Playing "$(playerctl -p karvo status)"
+
+# A second start from a working folder that is gone hands over what it was given instead of aborting.
+mkdir -p "$WORK/gone" && (cd "$WORK/gone" && rmdir "$WORK/gone" && timeout 10 "$KARVO" --data-dir "$WORK/disc/data" demo.cue \
+    >"$WORK/gone.log" 2>&1); status=$?
+[ $status -le 2 ] || fail "a start from a removed folder ended with status $status: $(cat "$WORK/gone.log")"
+kill -0 "$PID" 2>/dev/null || fail "karvo ended on an image named from a removed folder"
 
 stopKarvo
 echo ok

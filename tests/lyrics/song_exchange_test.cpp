@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "database/database.h"
@@ -143,7 +150,9 @@ TEST_F(SongExchangeTest, BadHeadersAndMissingSongs) {
         EXPECT_EQ(fs::exists(fs::path(folders_.trade) / "h.HDR"), !c.headerRemoved) << c.text;
         if (c.message) {
             ASSERT_EQ(prompts_.asked.size(), 1u) << c.text;
-            EXPECT_EQ(prompts_.asked[0].text, c.message);
+            // The message may go on with the file and the system's reason.
+            EXPECT_EQ(prompts_.asked[0].text.substr(0, std::string(c.message).size()), c.message)
+                << prompts_.asked[0].text;
             EXPECT_EQ(prompts_.asked[0].caption, "Error");
         } else {
             EXPECT_TRUE(prompts_.asked.empty()) << c.text;
@@ -153,6 +162,68 @@ TEST_F(SongExchangeTest, BadHeadersAndMissingSongs) {
     EXPECT_TRUE(fs::exists(root_ / "SONGS")) << "nothing outside the trade folder was touched";
     EXPECT_EQ(ImportAllSongs(db_, folders_, prompts_, random_), 0);
     EXPECT_EQ(prompts_.asked.back().text, "Imported 0 songs.");
+}
+
+// A pipe with no writer blocks a plain open for good: these must come back at once.
+TEST_F(SongExchangeTest, SpecialFilesMakeCorruptHeadersAndNeverBlock) {
+    const fs::path trade = folders_.trade;
+    ASSERT_EQ(::mkfifo((trade / "pipe.HDR").c_str(), 0644), 0);
+    header("a.HDR", "59", "1", "PIPE.KCD");
+    ASSERT_EQ(::mkfifo((trade / "PIPE.KCD").c_str(), 0644), 0);
+    header("b.HDR", "59", "2", "DIR.KCD");
+    fs::create_directory(trade / "DIR.KCD");
+    int headers = 3;
+    if (::mknod((trade / "NULL.KCD").c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0) {
+        header("c.HDR", "59", "3", "NULL.KCD");
+        ++headers;
+    } else {
+        std::cout << "no device node made (mknod: " << std::strerror(errno) << "); that case is skipped\n";
+    }
+    EXPECT_EQ(ImportAllSongs(db_, folders_, prompts_, random_), 0);
+    std::vector<std::string> expected(static_cast<size_t>(headers), "Header file corrupt.");
+    expected.push_back("Imported 0 songs.");
+    EXPECT_EQ(prompts_.texts(), expected);
+    for (const char* h : {"pipe.HDR", "a.HDR", "b.HDR", "c.HDR"}) EXPECT_FALSE(fs::exists(trade / h)) << h;
+    EXPECT_TRUE(fs::is_empty(folders_.songs) || !fs::exists(fs::path(folders_.songs) / "PIPE.KCD"));
+    EXPECT_EQ(db_.track("59", 1), nullptr) << "nothing of a corrupt header is merged";
+}
+
+TEST_F(SongExchangeTest, TruncatedCompressedSongIsRefusedAndNotCounted) {
+    std::string song;
+    for (int i = 0; i < 500; ++i) song += "syllable " + std::to_string(i % 9) + " ";
+    writeTrade("CUT.KCD", song);
+    const std::string cmd = "cd '" + folders_.trade + "' && mscompress CUT.KCD >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << "mscompress (package mscompress) makes the fixture";
+    fs::path packed = fs::path(folders_.trade) / "CUT.KCD_";
+    ASSERT_TRUE(fs::exists(packed));
+    fs::remove(fs::path(folders_.trade) / "CUT.KCD");
+    fs::resize_file(packed, fs::file_size(packed) / 2);
+    header("CUT.HDR", "59", "1", "CUT.KCD_");
+    EXPECT_EQ(ImportAllSongs(db_, folders_, prompts_, random_), 0);
+    ASSERT_EQ(prompts_.asked.size(), 2u);
+    EXPECT_EQ(prompts_.asked[0].text.rfind("Source song file missing or invalid.\r\n\r\nCUT.KCD_: ", 0), 0u)
+        << prompts_.asked[0].text;
+    EXPECT_NE(prompts_.asked[0].text.find("cut short"), std::string::npos) << prompts_.asked[0].text;
+    EXPECT_EQ(prompts_.asked[1].text, "Imported 0 songs.");
+    EXPECT_FALSE(fs::exists(fs::path(folders_.songs) / "CUT.KCD_")) << "nothing written";
+    EXPECT_EQ(db_.track("59", 1)->file, "No File");
+}
+
+TEST_F(SongExchangeTest, FailedExportIsToldWithTheFileAndTheReason) {
+    storeDisc("59", "A", "Album");
+    storeTrack("59", 1, "One", "00000001.KCD");
+    storeTrack("59", 2, "Two", "00000002.KCD");
+    std::ofstream(fs::path(folders_.songs) / "00000001.KCD") << "one";
+    std::ofstream(fs::path(folders_.songs) / "00000002.KCD") << "two";
+    // The copy cannot be written, even by root.
+    fs::create_directory(fs::path(folders_.trade) / "00000002.KCD.part");
+    ExportDiscSongs(db_, *db_.disc("59"), folders_, prompts_);
+    ASSERT_EQ(prompts_.asked.size(), 1u);
+    EXPECT_EQ(prompts_.asked[0].text, "1 song was not exported:\r\n00000002.KCD: Is a directory");
+    EXPECT_EQ(prompts_.asked[0].caption, "Error");
+    EXPECT_EQ(slurp(fs::path(folders_.trade) / "00000001.KCD"), "one");
+    EXPECT_TRUE(fs::exists(fs::path(folders_.trade) / "00000001.HDR"));
+    EXPECT_FALSE(fs::exists(fs::path(folders_.trade) / "00000002.HDR")) << "no header without its song";
 }
 
 TEST_F(SongExchangeTest, ExportOfADiscWithoutSongsStillTellsAndWritesNothing) {

@@ -257,6 +257,8 @@ TEST_F(SongFilesTest, DamagedFilesStayOnDiskAndAreReportedOnce) {
         {"CUT.KCD", std::vector<uint8_t>(good.begin(), good.begin() + 15), "ends early"},
         {"TYPE.KCD", Bytes{}.u16(1003).absent(10).b, "a track record where a list belongs"},
         {"COUNT.KCD", Bytes{}.list(-3).absent(10).b, "count outside"},
+        {"HUGE.KCD", Bytes{}.list(32767).syllable(0, 1, 5).absent(10).b, "count outside"},
+        {"TAG.KCD", Bytes{}.u16(4242).absent(10).b, "unknown type 4242"},
         {"ITEMS.KCD", Bytes{}.list(1).text("a").list(1).text("b").absent(9).b,
          "a syllable text where a syllable belongs"},
         {"OLDCUT.KCD", Bytes{}.list(2).legacySyllable("a", 1, 5).b, "ends early"},
@@ -285,6 +287,38 @@ TEST_F(SongFilesTest, DamagedFilesStayOnDiskAndAreReportedOnce) {
         EXPECT_EQ(HighestPart(song), 0);
         EXPECT_EQ(host.stores, 0);
     }
+}
+
+// What could not be read is never written over or deleted: it goes aside.
+TEST_F(SongFilesTest, SavingOverADamagedFileSetsItAside) {
+    const std::vector<uint8_t> cut = Bytes{}.list(2).b;
+    struct Case {
+        const char* what;
+        Song song;
+        const char* aside;  // where the damaged bytes end up
+    };
+    const Case cases[] = {
+        {"a new song", duet(), "CUT.KCD.damaged"},
+        {"no song", Song{}, "CUT.KCD.damaged.1"},
+    };
+    auto sf = make();
+    random.numbers = {5, 6};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(songs / "CUT.KCD", cut);
+        setFile(1, "CUT.KCD");
+        EXPECT_FALSE(sf.LoadSong(song, disc, 1));
+        EXPECT_TRUE(sf.SaveSong(c.song, disc, 1));
+        EXPECT_EQ(readFile(songs / c.aside), cut);
+        EXPECT_FALSE(fs::exists(songs / "CUT.KCD"));
+        EXPECT_EQ(fileOf(1), HighestPart(c.song) ? "00050006.KCD" : "No File");
+        if (HighestPart(c.song)) EXPECT_EQ(readFile(songs / fileOf(1)), EncodeSong(c.song));
+    }
+    // The new file is a song like any other: saved again in place.
+    setFile(1, "00050006.KCD");
+    ASSERT_TRUE(sf.LoadSong(song, disc, 1));
+    EXPECT_TRUE(sf.SaveSong(duet(), disc, 1));
+    EXPECT_EQ(fileOf(1), "00050006.KCD");
 }
 
 TEST_F(SongFilesTest, FileNamesThatLeaveSongsAreRefused) {
@@ -352,6 +386,9 @@ TEST_F(SongFilesTest, WriteFailureIsReportedAndKeepsTheTrackUnnamed) {
     EXPECT_EQ(fileOf(1), "No File");
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].caption, "Error");
+    const std::string& text = prompts.asked[0].text;
+    EXPECT_EQ(text.rfind("Could not write the song file 00030004.KCD.", 0), 0u) << text;
+    EXPECT_NE(text.find("Not a directory"), std::string::npos) << "the system's reason: " << text;
     EXPECT_EQ(host.stores, 1);
 }
 

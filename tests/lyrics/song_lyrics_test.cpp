@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "lyrics/lyric_text.h"
 #include "lyrics/sing_along_player.h"
+#include "lyrics/timing_model.h"
 
 namespace karvo {
 namespace {
@@ -117,6 +119,68 @@ TEST_F(SongLyricsTest, EditorsSaveTimeAndReloadTheSongOfThePlayingTrack) {
     EXPECT_EQ(host.song().part(1)->items[0].time, 41400) << "as saved";
     EXPECT_TRUE(lyrics.singAlong().songTimed());
     host.setSecondaryWindowOpen(false);
+}
+
+struct SilentTimingView final : TimingView {
+    int closes = 0;
+    void setCaption(std::string_view) override {}
+    void showUpcoming(std::string_view) override {}
+    void showTapped(std::string_view) override {}
+    void showPartNumber(int) override {}
+    void focusHitMe() override {}
+    void closeDialog() override { ++closes; }
+};
+
+// The timing dialog opens on an empty song when the track's file could not be
+// read; Keep must neither delete nor overwrite that file.
+TEST_F(SongLyricsTest, KeepInTheTimingDialogSetsADamagedFileAside) {
+    const auto songs = dir / "SONGS";
+    const std::string cut = "\x32\x00\x05";  // a list header cut short
+    std::ofstream(songs / "33333333.KCD", std::ios::binary) << cut;
+    std::ofstream(songs / "33333333.KCD.damaged", std::ios::binary) << "set aside before";
+    copyBounded(core->disc().track(3).file, "33333333.KCD");
+    struct Case {
+        const char* what;
+        std::string typed;  // lyrics typed before Keep; empty: none
+    };
+    const Case cases[] = {{"nothing typed", ""}, {"a song typed", "new song"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(songs / "33333333.KCD", std::ios::binary | std::ios::trunc) << cut;
+        copyBounded(core->disc().track(3).file, "33333333.KCD");
+        prompts.boxes.clear();
+        lyrics.loadSong(core->disc(), 3);
+        if (c.typed.empty()) {
+            ASSERT_EQ(prompts.boxes.size(), 1u);
+            EXPECT_NE(prompts.boxes[0].find("33333333.KCD is damaged"), std::string::npos) << prompts.boxes[0];
+        } else {
+            EXPECT_TRUE(prompts.boxes.empty()) << "told once a session";
+        }
+
+        LyricsHost& host = lyrics;
+        if (!c.typed.empty()) TextToPart(host.song(), 1, c.typed);
+        SilentTimingView view;
+        TimingModel timing(3, host, *cd, view);
+        timing.setUp();
+        timing.keep();
+        EXPECT_EQ(view.closes, 1);
+
+        std::ifstream aside(songs / "33333333.KCD.damaged.1", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), cut) << "the damaged bytes, numbered aside";
+        EXPECT_FALSE(std::filesystem::exists(songs / "33333333.KCD"));
+        const std::string file = core->disc().track(3).file;
+        if (c.typed.empty()) {
+            EXPECT_EQ(file, "No File");
+        } else {
+            EXPECT_NE(file, "33333333.KCD") << "a new name";
+            EXPECT_TRUE(std::filesystem::exists(songs / file)) << file;
+        }
+        std::filesystem::remove(songs / "33333333.KCD.damaged.1");
+        if (!c.typed.empty()) std::filesystem::remove(songs / file);
+        host.setSecondaryWindowOpen(false);
+    }
+    std::ifstream before(songs / "33333333.KCD.damaged", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(before), {}), "set aside before");
 }
 
 }  // namespace

@@ -82,6 +82,12 @@ TEST(EnsureDataDir, CreatesNestedFolderAndRefusesAFile) {
     EXPECT_FALSE(ensureDataDir((root / "plain").string(), &error));
     EXPECT_NE(error.find("plain"), std::string::npos) << error;
     EXPECT_FALSE(ensureDataDir("", &error));
+
+    // A folder that cannot even be looked at is refused with the reason, not thrown over.
+    fs::create_directory_symlink(root / "loop", root / "loop");
+    error.clear();
+    EXPECT_FALSE(ensureDataDir((root / "loop" / "karvo").string(), &error));
+    EXPECT_NE(error.find("symbolic links"), std::string::npos) << error;
 }
 
 }  // namespace

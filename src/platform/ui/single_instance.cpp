@@ -12,6 +12,8 @@ namespace {
 
 // A running instance that does not answer in this time is taken as hung.
 constexpr int kRaiseTimeoutMs = 5000;
+// Callers' answers kept before the list starts afresh.
+constexpr qsizetype kCallersKept = 64;
 
 }  // namespace
 
@@ -45,6 +47,16 @@ bool callerIsOwnUser(const QDBusConnection& bus, const QDBusMessage& message) {
     if (!bus.interface()) return false;
     QDBusReply<uint> uid = bus.interface()->serviceUid(message.service());
     return uid.isValid() && uid.value() == static_cast<uint>(::getuid());
+}
+
+bool OwnUserCallers::admits(const QDBusConnection& bus, const QDBusMessage& message) {
+    const QString sender = message.service();
+    if (auto known = known_.constFind(sender); known != known_.constEnd()) return *known;
+    const bool allowed = callerIsOwnUser(bus, message);
+    // Every run of a client has a new name; keep only the recent ones.
+    if (known_.size() >= kCallersKept) known_.clear();
+    known_.insert(sender, allowed);
+    return allowed;
 }
 
 InstanceClaim claimInstance(QDBusConnection& bus, const QString& serviceName, QString* why) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDBusConnection>
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 #include <optional>
@@ -21,6 +22,17 @@ std::optional<QDBusConnection> userSessionBus(QString* why);
 // The bus peer that sent `message` runs as the same user as this process.
 // Guards calls that drive the program.
 bool callerIsOwnUser(const QDBusConnection& bus, const QDBusMessage& message);
+
+// callerIsOwnUser with the answers kept by the peer's unique name, so that a
+// busy client is asked about once. Every interface that drives the program
+// uses one, so that all of them refuse the same callers. GUI thread.
+class OwnUserCallers {
+public:
+    bool admits(const QDBusConnection& bus, const QDBusMessage& message);
+
+private:
+    QHash<QString, bool> known_;
+};
 
 enum class InstanceClaim {
     First,           // this process now owns the name: it is the one instance

@@ -15,6 +15,8 @@ inline constexpr char kErrorUnknownCommand[] = "io.github.karvocd.Karvo.Error.Un
 inline constexpr char kErrorFailed[] = "io.github.karvocd.Karvo.Error.Failed";            // drawer, image
 inline constexpr char kErrorUnavailable[] = "io.github.karvocd.Karvo.Error.Unavailable";  // not wired yet
 inline constexpr char kErrorAccessDenied[] = "org.freedesktop.DBus.Error.AccessDenied";
+// The text of kErrorAccessDenied, for a caller of another user.
+inline constexpr char kAccessDeniedText[] = "only the user's own programs may drive the player";
 
 inline constexpr char kMprisService[] = "org.mpris.MediaPlayer2.karvo";
 inline constexpr char kMprisPath[] = "/org/mpris/MediaPlayer2";

@@ -11,30 +11,14 @@
 
 namespace karvo {
 
-namespace {
-
-constexpr qsizetype kCallersKept = 64;
-
-}  // namespace
-
 PlayerBusService::PlayerBusService(PlayerRemote& remote, WindowHooks hooks, QObject* parent)
     : QObject(parent), remote_(remote), hooks_(std::move(hooks)) {}
 
 bool PlayerBusService::admit() {
     lastError_.clear();
     if (!calledFromDBus()) return true;
-    const QString sender = message().service();
-    auto known = callerAllowed_.constFind(sender);
-    bool allowed = false;
-    if (known != callerAllowed_.constEnd()) {
-        allowed = *known;
-    } else {
-        allowed = callerIsOwnUser(connection(), message());
-        // Every run of a client has a new name; keep only the recent ones.
-        if (callerAllowed_.size() >= kCallersKept) callerAllowed_.clear();
-        callerAllowed_.insert(sender, allowed);
-    }
-    if (!allowed) fail(bus::kErrorAccessDenied, QStringLiteral("only the user's own programs may drive the player"));
+    const bool allowed = callers_.admits(connection(), message());
+    if (!allowed) fail(bus::kErrorAccessDenied, QString::fromLatin1(bus::kAccessDeniedText));
     return allowed;
 }
 

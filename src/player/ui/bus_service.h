@@ -1,10 +1,10 @@
 #pragma once
 #include <QDBusContext>
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
 
+#include "platform/ui/single_instance.h"
 #include "player/ui/window_hooks.h"
 
 namespace karvo {
@@ -63,7 +63,7 @@ private:
     PlayerRemote& remote_;
     WindowHooks hooks_;
     QString lastError_;
-    QHash<QString, bool> callerAllowed_;  // by unique bus name
+    OwnUserCallers callers_;
 };
 
 }  // namespace karvo

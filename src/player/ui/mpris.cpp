@@ -4,6 +4,8 @@
 #include <QDBusMessage>
 #include <QTimer>
 #include <QUrl>
+#include <QMetaClassInfo>
+#include <QMetaProperty>
 #include <algorithm>
 
 #include "platform/ui/qt_text.h"
@@ -42,6 +44,7 @@ MprisObject::MprisObject(PlayerRemote& remote, WindowHooks hooks, QObject* paren
     new MprisRootAdaptor(this);
     player_ = new MprisPlayerAdaptor(this);
     remote_.addObserver(*this);
+    new MprisPropertiesAdaptor(this);
 }
 
 bool MprisObject::publish(QDBusConnection bus) {
@@ -121,6 +124,17 @@ void MprisObject::refuse(const QDBusMessage& call, const QString& text) {
     bus_.send(call.createErrorReply(QDBusError::InvalidArgs, text));
 }
 
+bool MprisObject::admit() {
+    // The adaptors' calls run with this object's bus context.
+    if (!calledFromDBus() || callers_.admits(connection(), message())) return true;
+    sendError(QString::fromLatin1(bus::kErrorAccessDenied), QString::fromLatin1(bus::kAccessDeniedText));
+    return false;
+}
+
+void MprisObject::sendError(const QString& errorName, const QString& text) {
+    if (calledFromDBus()) sendErrorReply(errorName, text);
+}
+
 void MprisObject::emitChanged(const QVariantMap& changed) {
     if (!bus_.isConnected()) return;
     QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(bus::kMprisPath),
@@ -145,10 +159,12 @@ QString MprisRootAdaptor::identity() const { return QStringLiteral("Karvo CD"); 
 QString MprisRootAdaptor::desktopEntry() const { return QString::fromLatin1(bus::kService); }
 
 void MprisRootAdaptor::Raise() {
+    if (!mpris_->admit()) return;
     if (mpris_->hooks().raise) mpris_->hooks().raise();
 }
 
 void MprisRootAdaptor::Quit() {
+    if (!mpris_->admit()) return;
     if (mpris_->hooks().quit)
         QMetaObject::invokeMethod(
             mpris_, [h = mpris_->hooks().quit] { h(); }, Qt::QueuedConnection);
@@ -160,6 +176,7 @@ QString MprisPlayerAdaptor::playbackStatus() const { return MprisObject::playbac
 QString MprisPlayerAdaptor::loopStatus() const { return loopText(now().repeat); }
 
 void MprisPlayerAdaptor::setLoopStatus(const QString& status) {
+    if (!mpris_->admit()) return;
     if (!now().discLoaded) return;
     // The player repeats the whole order; "Track" is the nearest it has.
     mpris_->remote().setRepeat(status != u"None");
@@ -168,6 +185,7 @@ void MprisPlayerAdaptor::setLoopStatus(const QString& status) {
 bool MprisPlayerAdaptor::shuffle() const { return now().shuffle; }
 
 void MprisPlayerAdaptor::setShuffle(bool on) {
+    if (!mpris_->admit()) return;
     const NowPlaying n = now();
     if (!n.discLoaded || n.shuffle == on) return;
     mpris_->remote().setShuffle(on);
@@ -177,6 +195,7 @@ QVariantMap MprisPlayerAdaptor::metadata() const { return MprisObject::metadata(
 double MprisPlayerAdaptor::volume() const { return now().volume; }
 
 void MprisPlayerAdaptor::setVolume(double level) {
+    if (!mpris_->admit()) return;
     mpris_->remote().setVolume(std::clamp(level, 0.0, 1.0));
 }
 
@@ -188,37 +207,44 @@ bool MprisPlayerAdaptor::canSeek() const { return seekable(now()); }
 // Without a disc the transport buttons would ask the user to insert one; a
 // remote control just has nothing to do then.
 void MprisPlayerAdaptor::Next() {
+    if (!mpris_->admit()) return;
     if (!canControlDisc()) return;
     mpris_->remote().next();
 }
 
 void MprisPlayerAdaptor::Previous() {
+    if (!mpris_->admit()) return;
     if (!canControlDisc()) return;
     mpris_->remote().previous();
 }
 
 void MprisPlayerAdaptor::Pause() {
+    if (!mpris_->admit()) return;
     if (now().state != PlaybackState::Playing) return;
     mpris_->remote().playPause();
 }
 
 void MprisPlayerAdaptor::PlayPause() {
+    if (!mpris_->admit()) return;
     if (!canControlDisc()) return;
     mpris_->remote().playPause();
 }
 
 void MprisPlayerAdaptor::Stop() {
+    if (!mpris_->admit()) return;
     if (!canControlDisc()) return;
     mpris_->remote().stop();
 }
 
 void MprisPlayerAdaptor::Play() {
+    if (!mpris_->admit()) return;
     const NowPlaying n = now();
     if (!n.discLoaded || n.state == PlaybackState::Playing) return;
     mpris_->remote().playPause();
 }
 
 void MprisPlayerAdaptor::Seek(qlonglong offsetUs) {
+    if (!mpris_->admit()) return;
     const NowPlaying n = now();
     if (!seekable(n)) return;
     const int64_t target = std::max<int64_t>(0, n.positionMs + offsetUs / 1000);
@@ -230,6 +256,7 @@ void MprisPlayerAdaptor::Seek(qlonglong offsetUs) {
 }
 
 void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong positionUs) {
+    if (!mpris_->admit()) return;
     const NowPlaying n = now();
     if (!seekable(n) || trackId.path() != MprisObject::trackId(n.track)) return;
     const int64_t target = positionUs / 1000;
@@ -238,6 +265,7 @@ void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong p
 }
 
 void MprisPlayerAdaptor::OpenUri(const QString& uri, const QDBusMessage& call) {
+    if (!mpris_->admit()) return;
     const QUrl url(uri);
     std::string error;
     if (!url.isLocalFile()) {
@@ -246,6 +274,60 @@ void MprisPlayerAdaptor::OpenUri(const QString& uri, const QDBusMessage& call) {
         return;  // the player hears of the disc at its next tick and tells
     }
     mpris_->refuse(call, toQString(error));
+}
+
+MprisPropertiesAdaptor::MprisPropertiesAdaptor(MprisObject* parent) : QDBusAbstractAdaptor(parent), mpris_(parent) {}
+
+QObject* MprisPropertiesAdaptor::adaptorOf(const QString& interface) {
+    for (QObject* child : mpris_->children()) {
+        auto* adaptor = qobject_cast<QDBusAbstractAdaptor*>(child);
+        if (!adaptor || adaptor == this) continue;
+        const QMetaObject* meta = adaptor->metaObject();
+        const int info = meta->indexOfClassInfo("D-Bus Interface");
+        if (info >= 0 && interface == QLatin1StringView(meta->classInfo(info).value())) return adaptor;
+    }
+    mpris_->sendError(QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface"),
+                   QStringLiteral("no interface %1 here").arg(interface));
+    return nullptr;
+}
+
+QDBusVariant MprisPropertiesAdaptor::Get(const QString& interface, const QString& name) {
+    QObject* adaptor = adaptorOf(interface);
+    if (!adaptor) return {};
+    const int index = adaptor->metaObject()->indexOfProperty(name.toLatin1().constData());
+    if (index < 0) {
+        mpris_->sendError(QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"),
+                       QStringLiteral("no property %1 in %2").arg(name, interface));
+        return {};
+    }
+    return QDBusVariant(adaptor->metaObject()->property(index).read(adaptor));
+}
+
+QVariantMap MprisPropertiesAdaptor::GetAll(const QString& interface) {
+    QObject* adaptor = adaptorOf(interface);
+    if (!adaptor) return {};
+    QVariantMap all;
+    const QMetaObject* meta = adaptor->metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+        all.insert(QString::fromLatin1(meta->property(i).name()), meta->property(i).read(adaptor));
+    return all;
+}
+
+void MprisPropertiesAdaptor::Set(const QString& interface, const QString& name, const QDBusVariant& value) {
+    if (!mpris_->admit()) return;
+    QObject* adaptor = adaptorOf(interface);
+    if (!adaptor) return;
+    const int index = adaptor->metaObject()->indexOfProperty(name.toLatin1().constData());
+    const QMetaProperty property = adaptor->metaObject()->property(index);
+    if (index < 0 || !property.isWritable()) {
+        mpris_->sendError(QStringLiteral("org.freedesktop.DBus.Error.PropertyReadOnly"),
+                       QStringLiteral("%1 cannot be set").arg(name));
+        return;
+    }
+    QVariant v = value.variant();
+    if (!v.convert(property.metaType()) || !property.write(adaptor, v))
+        mpris_->sendError(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
+                       QStringLiteral("%1 takes a value of type %2").arg(name, QString::fromLatin1(property.typeName())));
 }
 
 }  // namespace karvo

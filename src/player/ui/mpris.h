@@ -1,13 +1,16 @@
 #pragma once
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
 
 #include "player/player_observer.h"
+#include "platform/ui/single_instance.h"
 #include "player/ui/player_remote.h"
 #include "player/ui/window_hooks.h"
 
@@ -21,7 +24,7 @@ class MprisPlayerAdaptor;
 // its observer: the changes of one turn of the event loop go out as one
 // PropertiesChanged with the properties whose values differ from the last
 // announcement, and each jump of the position as one Seeked.
-class MprisObject : public QObject, public PlayerObserver {
+class MprisObject : public QObject, public PlayerObserver, protected QDBusContext {
     Q_OBJECT
 
 public:
@@ -51,6 +54,12 @@ public:
     void discNamesChanged() override { refreshSoon(); }
     void lyricsLoaded(bool) override { refreshSoon(); }
     void volumeChanged() override { refreshSoon(); }
+    // False, with the player interface's error sent back, when the bus call
+    // being served (a method or a property write on either adaptor) comes
+    // from another user; true outside a bus call.
+    bool admit();
+    // Answers the bus call being served with the error `errorName`.
+    void sendError(const QString& errorName, const QString& text);
 
     static QString trackId(int track);
     static QVariantMap metadata(const NowPlaying& now);
@@ -67,6 +76,7 @@ private:
     MprisPlayerAdaptor* player_ = nullptr;
     bool refreshQueued_ = false;
     NowPlaying last_;
+    OwnUserCallers callers_;
 };
 
 // org.mpris.MediaPlayer2
@@ -155,6 +165,30 @@ Q_SIGNALS:
 
 private:
     NowPlaying now() const { return mpris_->remote().nowPlaying(); }
+
+    MprisObject* mpris_;
+};
+
+// org.freedesktop.DBus.Properties of the MPRIS object, in place of the bus
+// library's own: that one writes properties outside any call context, so a
+// write could not tell who asked for it.
+class MprisPropertiesAdaptor : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.DBus.Properties")
+    // The bus library lists the standard interface already.
+    Q_CLASSINFO("D-Bus Introspection", "")
+
+public:
+    explicit MprisPropertiesAdaptor(MprisObject* parent);
+
+public Q_SLOTS:
+    QDBusVariant Get(const QString& interface, const QString& name);
+    QVariantMap GetAll(const QString& interface);
+    void Set(const QString& interface, const QString& name, const QDBusVariant& value);
+
+private:
+    // The adaptor of `interface`, or null with the error sent.
+    QObject* adaptorOf(const QString& interface);
 
     MprisObject* mpris_;
 };

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <cstring>
+#include <functional>
 
 #include "device/disc_time.h"
 
@@ -77,6 +78,37 @@ TEST(MainWindowFace, TimeIsCentredOn53) {
     const auto [first, last] = litColumns(got);
     EXPECT_GE(first, 30);
     EXPECT_LT(last, 30 + 47);
+}
+
+// Once nothing plays, no time is left on the display, also after a full repaint.
+TEST(MainWindowFace, DisplayIsBlankAfterTheDrawerOpensAndAfterTheOrderEnds) {
+    struct Case {
+        const char* what;
+        std::function<void(WindowFixture&)> act;
+    };
+    const Case cases[] = {
+        {"drawer opened", [](WindowFixture& f) { f.window->runCommand(kCmdEject); }},
+        {"order ended",
+         [](WindowFixture& f) {
+             for (int i = 0; i < 400 && f.core->order().hasCurrent(); ++i) f.tick();
+             EXPECT_FALSE(f.core->order().hasCurrent()) << "the disc played to its end";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WindowFixture f({20, 15, 30});
+        f.playing();
+        f.tick(30);  // the status word is gone and the time shows
+        ASSERT_FALSE(f.core->shownTime().empty());
+        ASSERT_NE(litColumns(f.face()).first, -1) << "the time is lit";
+        c.act(f);
+        f.tick(30);
+        f.window->resize(WindowFixture::kWidth, WindowFixture::kHeight + 10);  // a full repaint
+        f.flush();
+        const auto [first, last] = litColumns(f.face());
+        EXPECT_EQ(first, -1) << "lit from x " << first << " to " << last << "; shown time \"" << f.core->shownTime()
+                             << "\"";
+    }
 }
 
 TEST(MainWindowLayout, ChildrenAndSlidersAtTheirPlaces) {
