@@ -245,7 +245,7 @@ std::optional<std::string> RandomSongFileName(const fs::path& dir, std::string_v
 
 std::optional<std::string> SongFiles::newFileName() { return RandomSongFileName(songsDir_, ".KCD", random_); }
 
-bool SongFiles::SaveSong(const Song& song, CurrentDisc& disc, int track) {
+bool SongFiles::SaveSong(const Song& song, CurrentDisc& disc, int track, Target target) {
     if (track < 1 || track > kMaxTracks) return false;
     PollTimerPause pause(host_);
     TrackEntry& entry = disc.track(track);
@@ -255,7 +255,7 @@ bool SongFiles::SaveSong(const Song& song, CurrentDisc& disc, int track) {
 
     std::string file = entry.file;
     // A name that could reach outside SONGS is never used: the song gets a new one.
-    const bool named = file != kNoFile && IsPlainSongFileName(file);
+    const bool named = file != kNoFile && IsPlainSongFileName(file) && target == Target::TrackFile;
     if (HighestPart(song) == 0) {
         if (named) {
             if (auto path = existingFile(songsDir_, WithExtension(file, ".KCD"))) fs::remove(*path, ec);
