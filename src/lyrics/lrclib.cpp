@@ -55,10 +55,10 @@ LrclibAnswer ReadLrclibAnswer(const HttpResponse& response) {
     return {LrclibFound::None, {}, {}};
 }
 
-LrclibAnswer FetchFromLrclib(HttpClient& http, std::string_view base, const LrclibQuery& query) {
+LrclibAnswer FetchFromLrclib(HttpClient& http, std::string_view base, const LrclibQuery& query, int timeoutMs) {
     HttpRequest request;
     request.url = LrclibUrl(base, query);
-    request.timeoutMs = kLrclibTimeoutMs;
+    request.timeoutMs = timeoutMs;
     return ReadLrclibAnswer(http.get(request));
 }
 

@@ -48,7 +48,8 @@ LrclibAnswer ReadLrclibAnswer(const HttpResponse& response);
 
 // Asks the library at `base` and waits for the answer: a worker thread only,
 // never the GUI thread. The client sends the program's User-Agent.
-LrclibAnswer FetchFromLrclib(HttpClient& http, std::string_view base, const LrclibQuery& query);
+LrclibAnswer FetchFromLrclib(HttpClient& http, std::string_view base, const LrclibQuery& query,
+                             int timeoutMs = kLrclibTimeoutMs);
 
 // The base address: KARVO_LRCLIB_URL when set, else the public service.
 std::string LrclibBaseUrl();
