@@ -248,16 +248,16 @@ int show(DiscSession& session, const Options& o) {
     if (std::string error = session.loadSong(o.track, song); !error.empty()) return fail(error);
     const TimedLyrics lyrics = TimedFromSong(song, session.trackStartMs(o.track));
     if (o.json) {
-        nlohmann::json parts = nlohmann::json::array();
+        nlohmann::ordered_json parts = nlohmann::ordered_json::array();
         for (size_t p = 0; p < lyrics.parts.size(); ++p) {
             if (!song.part(static_cast<int>(p) + 1)) continue;
-            nlohmann::json syllables = nlohmann::json::array();
+            nlohmann::ordered_json syllables = nlohmann::ordered_json::array();
             for (const TimedSyllable& s : lyrics.parts[p])
                 syllables.push_back({{"text", storedTextAsUtf8(s.text)}, {"kind", static_cast<int>(s.kind)}, {"timeMs", s.ms}});
             parts.push_back({{"part", p + 1}, {"syllables", std::move(syllables)}});
         }
-        const nlohmann::json out = {{"disc", session.disc().discKey}, {"track", o.track}, {"parts", std::move(parts)}};
-        std::printf("%s\n", out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+        const nlohmann::ordered_json out = {{"disc", session.disc().discKey}, {"track", o.track}, {"parts", std::move(parts)}};
+        std::printf("%s\n", out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
         return 0;
     }
     std::printf("disc %s track %d\n", session.disc().discKey, o.track);
