@@ -28,11 +28,11 @@
 #include "database/ui/database_commands.h"
 #include "database/ui/database_context.h"
 #include "database/ui/online_names_ui.h"
-#include "lyrics/lyric_text.h"
 #include "lyrics/lyrics_host.h"
 #include "lyrics/song_files.h"
 #include "lyrics/song_format.h"
 #include "lyrics/song_lyrics.h"
+#include "lyrics/timed_lyrics.h"
 #include "lyrics/ui/frame_pacer.h"
 #include "lyrics/ui/lyric_editors.h"
 #include "lyrics/ui/sing_along_display.h"
@@ -254,17 +254,8 @@ int run(int argc, char** argv) {
     autoSave.start(files.settingsRead());
 
     remote = std::make_unique<CoreRemote>(core, cd);
-    // Media players show the lyrics of the current song, parts one after another.
-    remote->lyricsText = [&] {
-        std::string text;
-        for (int part = 1; part <= kSongParts; ++part) {
-            const std::string lines = PartToText(singAlong.lyrics().song(), part);
-            if (lines.empty()) continue;
-            if (!text.empty()) text += "\n\n";
-            text += lines;
-        }
-        return text;
-    };
+    // Media players show the lyrics of the current song as plain text.
+    remote->lyricsText = [&] { return PlainLyricsText(singAlong.lyrics().song()); };
     WindowHooks hooks;
     hooks.raise = [&] { window.bringToFront(); };
     hooks.hasCommand = [&](int id) { return window.hasCommand(id); };

@@ -63,7 +63,7 @@ std::vector<int16_t> ClickBlock() {
     return block;
 }
 
-void PlayClicks(AudioSink& sink, Clock& clock, std::stop_token stop, void (*heard)(void*, int64_t), void* context) {
+void PlayClicks(AudioSink& sink, Clock& clock, std::stop_token stop, const std::function<void(int64_t)>& heard) {
     const std::vector<int16_t> block = ClickBlock();
     const auto blockFrames = static_cast<int64_t>(block.size() / 2);
     while (!stop.stop_requested()) {
@@ -71,7 +71,7 @@ void PlayClicks(AudioSink& sink, Clock& clock, std::stop_token stop, void (*hear
         // The click opens the block just written: it is heard once all that
         // was queued before it has played.
         const int64_t before = std::max<int64_t>(0, sink.pendingFrames() - blockFrames);
-        heard(context, clock.nowMs() + before * 1000 / kSampleRate);
+        heard(clock.nowMs() + before * 1000 / kSampleRate);
     }
     sink.discard();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <stop_token>
@@ -60,7 +61,7 @@ private:
 // `stop`, and reports through `heard` when each click will be heard: the
 // moment of the write plus what the sink still holds before it. Runs on the
 // calling thread (a worker); blocks in the sink's write.
-void PlayClicks(AudioSink& sink, Clock& clock, std::stop_token stop, void (*heard)(void*, int64_t), void* context);
+void PlayClicks(AudioSink& sink, Clock& clock, std::stop_token stop, const std::function<void(int64_t heardMs)>& heard);
 
 // One click block: kClickPeriodMs of stereo 16-bit frames at 44.1 kHz, a
 // 5 ms decaying tone at the start.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 #include "cd/cue_image.h"
 #include "cd/disc_position.h"
@@ -127,6 +128,36 @@ TEST_F(SongTool, ADiscNotYetStoredIsStoredWithItsSong) {
     const ToolRun shown = song("show --track 2");
     EXPECT_EQ(shown.status, 0) << shown.err;
     EXPECT_EQ(shown.out, "disc 10201012 track 2\npart 1\n    1000 2 First\n");
+}
+
+// The singer's delay, stored in WIN.INI, moves every crossing of the now line.
+TEST_F(SongTool, TheLyricsDelayMovesEveryCrossingInTheSyncLog) {
+    auto differences = [&](const char* winIni) {
+        std::ofstream(data / "WIN.INI") << winIni;
+        const auto log = dir / "sync.log";
+        const ToolRun run = test::runCommand(dir, "'" + std::string(KARVO_SYNC_LOG_TOOL) + "' --silent --drive '" +
+                                                      (dir / "disc.cue").string() + "' --data-dir '" + data.string() +
+                                                      "' --track 1 --seconds 3 --log '" + log.string() + "'");
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::map<int, int> out;  // syllable index: clock - time
+        std::istringstream lines(test::slurp(log));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("#")) continue;
+            int part, index, time, clock, difference;
+            std::istringstream(line) >> part >> index >> time >> clock >> difference;
+            out[index] = difference;
+        }
+        return out;
+    };
+    const auto plain = differences("");
+    const auto late = differences("[Karvo CD]\nLyricsDelay=200\n");
+    int compared = 0;
+    for (const auto& [index, difference] : late) {
+        if (!plain.count(index)) continue;
+        EXPECT_NEAR(difference - plain.at(index), 200, 5) << "syllable " << index;
+        ++compared;
+    }
+    EXPECT_GE(compared, 3);
 }
 
 }  // namespace
