@@ -35,6 +35,7 @@
 #include "lyrics/timed_lyrics.h"
 #include "lyrics/ui/frame_pacer.h"
 #include "lyrics/ui/lyric_editors.h"
+#include "lyrics/ui/lyrics_exchange_commands.h"
 #include "lyrics/ui/sing_along_display.h"
 #include "lyrics/ui/tab_strip_window.h"
 #include "net/http_client.h"
@@ -247,6 +248,15 @@ int run(int argc, char** argv) {
         pacer.wake();
     });
     editors->tabStrip().setSlideStarted([&] { pacer.wake(); });
+
+    // Lyrics files in and out, the lyrics library and the singer's delay.
+    LyricsExchangeCommands lyricsExchange({window, prompts, core, cd, singAlong.lyrics(), singAlong.idleAction(),
+                                           *editors, winIni, clock});
+    lyricsExchange.applyStoredDelay();
+    for (int id : {kCmdImportLyrics, kCmdExportLyrics, kCmdFindLyrics, kCmdLyricsDelay})
+        window.setCommandHandler(id, [&, id] { lyricsExchange.run(id); });
+    window.setFileDropHandler([&](const std::string& path) { lyricsExchange.importFile(path); });
+    editors->setLyricsWindowOpened([&](LyricsWindow& w) { lyricsExchange.lyricsWindowOpened(w); });
 
     const SetUpResult setUp = core.setUp();
     if (!setUp.ok) return fail(setUp.error);

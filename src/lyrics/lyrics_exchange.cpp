@@ -45,8 +45,7 @@ SongFromFile ReadLyricsFile(const fs::path& path, int32_t trackStartMs) {
     return SongFromLyricsText(bytes, trackStartMs, path.string());
 }
 
-ExchangeResult ImportSong(SongFiles& files, const fs::path& songsDir, CurrentDisc& disc, int track, const Song& song,
-                          bool replace) {
+ExchangeResult ImportSong(SongFiles& files, CurrentDisc& disc, int track, const Song& song, bool replace) {
     if (track < 1 || track > disc.trackCount) return ExchangeResult::failure("the disc has no track " + std::to_string(track));
     TrackEntry& entry = disc.track(track);
     const std::string old = entry.file;
@@ -56,7 +55,7 @@ ExchangeResult ImportSong(SongFiles& files, const fs::path& songsDir, CurrentDis
         return ExchangeResult::failure("the song file for track " + std::to_string(track) + " could not be written");
     if (old != kNoFile && old != entry.file && IsPlainSongFileName(old)) {
         // The track no longer names it; nothing else does.
-        if (auto path = findFileIgnoringCase(songsDir.string(), old); !path.empty()) {
+        if (auto path = findFileIgnoringCase(files.songsDir().string(), old); !path.empty()) {
             std::error_code ec;
             fs::remove(path, ec);
         }

@@ -42,8 +42,7 @@ constexpr uintmax_t kMaxLyricsFileBytes = 4 * 1024 * 1024;
 // file: the track's record names it and the disc is stored. A track that
 // already has a song is refused unless `replace`; then its old file is
 // removed once the new one is written. On failure nothing changes.
-ExchangeResult ImportSong(SongFiles& files, const std::filesystem::path& songsDir, CurrentDisc& disc, int track,
-                          const Song& song, bool replace);
+ExchangeResult ImportSong(SongFiles& files, CurrentDisc& disc, int track, const Song& song, bool replace);
 
 enum class ExportFormat {
     Lrc,          // a time per line

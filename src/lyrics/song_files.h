@@ -73,6 +73,8 @@ public:
     // False when the file could not be written; the track keeps its file name.
     bool SaveSong(const Song& song, CurrentDisc& disc, int track, Target target = Target::TrackFile);
 
+    const std::filesystem::path& songsDir() const { return songsDir_; }
+
     // Waiting for the track to pass its second second, at most this long.
     static constexpr int64_t kCalibrationTimeoutMs = 10000;
     // Between two looks at the play position while calibrating.

@@ -38,6 +38,15 @@ void SongLyrics::SaveSong(int track) {
 
 void SongLyrics::RefreshLyrics() { core_.RefreshLyrics(); }
 
+ExchangeResult SongLyrics::importSong(int track, const Song& song, bool replace) {
+    ExchangeResult result = ImportSong(files_, core_.disc(), track, song, replace);
+    if (result.ok && core_.order().hasCurrent() && core_.order().currentTrack() == track) {
+        ReloadSong();
+        core_.RefreshLyrics();
+    }
+    return result;
+}
+
 void SongLyrics::ResumeAtLastPosition() { core_.ResumeAt(std::string(core_.disc().lastPosition)); }
 
 void SongLyrics::setSecondaryWindowOpen(bool open) { core_.setSecondaryWindowOpen(open); }

@@ -120,7 +120,7 @@ protected:
 TEST_F(ImportTest, ANewFileNamedByTheTrackAndTheDiscStored) {
     auto files = make();
     const Song song = songOf("[00:01.00]One two\n");
-    ASSERT_TRUE(ImportSong(files, songs, disc, 2, song, false).ok);
+    ASSERT_TRUE(ImportSong(files, disc, 2, song, false).ok);
     EXPECT_EQ(std::string(disc.track(2).file), "11112222.KCD");
     EXPECT_EQ(disc.track(2).partCount, 1);
     EXPECT_EQ(host.stores, 1);
@@ -130,17 +130,17 @@ TEST_F(ImportTest, ANewFileNamedByTheTrackAndTheDiscStored) {
 
 TEST_F(ImportTest, ATrackWithASongIsRefusedUnlessReplacing) {
     auto files = make();
-    ASSERT_TRUE(ImportSong(files, songs, disc, 1, songOf("[00:01.00]Old\n"), false).ok);
+    ASSERT_TRUE(ImportSong(files, disc, 1, songOf("[00:01.00]Old\n"), false).ok);
     const std::string old = disc.track(1).file;
     const auto oldBytes = bytesOf(songs / old);
 
-    const ExchangeResult refused = ImportSong(files, songs, disc, 1, songOf("[00:02.00]New\n"), false);
+    const ExchangeResult refused = ImportSong(files, disc, 1, songOf("[00:02.00]New\n"), false);
     EXPECT_FALSE(refused.ok);
     EXPECT_NE(refused.error.find("already has a song (" + old + ")"), std::string::npos) << refused.error;
     EXPECT_EQ(std::string(disc.track(1).file), old);
     EXPECT_EQ(bytesOf(songs / old), oldBytes) << "the old song untouched";
 
-    ASSERT_TRUE(ImportSong(files, songs, disc, 1, songOf("[00:02.00]New\n"), true).ok);
+    ASSERT_TRUE(ImportSong(files, disc, 1, songOf("[00:02.00]New\n"), true).ok);
     EXPECT_NE(std::string(disc.track(1).file), old) << "a new file name";
     EXPECT_FALSE(fs::exists(songs / old)) << "the replaced file goes";
     EXPECT_EQ(std::distance(fs::directory_iterator(songs), fs::directory_iterator()), 1);
@@ -148,11 +148,11 @@ TEST_F(ImportTest, ATrackWithASongIsRefusedUnlessReplacing) {
 
 TEST_F(ImportTest, AFailedWriteKeepsTheTrackAndItsOldSong) {
     auto files = make();
-    ASSERT_TRUE(ImportSong(files, songs, disc, 1, songOf("[00:01.00]Old\n"), false).ok);
+    ASSERT_TRUE(ImportSong(files, disc, 1, songOf("[00:01.00]Old\n"), false).ok);
     const std::string old = disc.track(1).file;
     // Every name the random source can give is taken: no new file can be made.
     fs::create_directory(songs / "33334444.KCD");
-    const ExchangeResult failed = ImportSong(files, songs, disc, 1, songOf("[00:02.00]New\n"), true);
+    const ExchangeResult failed = ImportSong(files, disc, 1, songOf("[00:02.00]New\n"), true);
     EXPECT_FALSE(failed.ok);
     EXPECT_EQ(std::string(disc.track(1).file), old);
     EXPECT_TRUE(fs::exists(songs / old));

@@ -221,8 +221,7 @@ public:
     // The new song into the track, then the database files; on failure the
     // new song file goes again.
     std::string import(int track, const Song& song, bool replace) {
-        const ExchangeResult result =
-            ImportSong(songFiles_, fs::path(files_.dataDir()) / std::string(kSongsDirName), disc_, track, song, replace);
+        const ExchangeResult result = ImportSong(songFiles_, disc_, track, song, replace);
         if (!result.ok) return result.error;
         const SaveErrors saved = files_.save(db_);
         if (!saved.ok()) return saved.errors.front();
