@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "cd/audio_sink.h"
 #include "platform/clock.h"
-#include "platform/profile.h"
 
 namespace karvo {
 namespace {
@@ -17,15 +15,6 @@ constexpr double kClickHz = 2000.0;    // a tick, clear over a TV's speakers
 constexpr double kClickLevel = 16000;  // about half of full scale
 
 }  // namespace
-
-int ReadLyricsDelay(const ProfileFile& winIni) {
-    return std::clamp(winIni.getInt(kProgramSection, kLyricsDelayKey, 0), kMinLyricsDelayMs, kMaxLyricsDelayMs);
-}
-
-bool WriteLyricsDelay(ProfileFile& winIni, int delayMs) {
-    return winIni.writeString(kProgramSection, kLyricsDelayKey,
-                              std::to_string(std::clamp(delayMs, kMinLyricsDelayMs, kMaxLyricsDelayMs)));
-}
 
 void TapCalibration::start(int64_t firstClickMs) {
     firstClickMs_ = firstClickMs;

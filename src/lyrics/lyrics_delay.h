@@ -7,25 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/own_settings.h"
+
 namespace karvo {
 
 class AudioSink;
 class Clock;
-class ProfileFile;
 
-// Sound systems add delay no program can read back (Bluetooth speakers
-// 150-250 ms). The lyric displays run this much behind the play clock; stored
-// song times do not change. Kept in WIN.INI, section [Karvo CD], key
-// LyricsDelay, beside the fixed settings record.
-constexpr int kMinLyricsDelayMs = -1000;
-constexpr int kMaxLyricsDelayMs = 1000;
-constexpr std::string_view kProgramSection = "Karvo CD";
-constexpr std::string_view kLyricsDelayKey = "LyricsDelay";
-
-// The stored delay, cut to the range; 0 when absent.
-int ReadLyricsDelay(const ProfileFile& winIni);
-// False when WIN.INI cannot be written.
-bool WriteLyricsDelay(ProfileFile& winIni, int delayMs);
+// The lyric displays run the singer's delay (OwnSettings::lyricsDelayMs)
+// behind the play clock; stored song times do not change.
 
 // The play clock the lyric displays draw at.
 inline int32_t LyricClock(int32_t playClockMs, int delayMs) {

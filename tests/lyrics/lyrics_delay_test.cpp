@@ -12,18 +12,19 @@
 namespace karvo {
 namespace {
 
-TEST(LyricsDelay, KeptInItsOwnSectionOfWinIniWithinRange) {
+TEST(LyricsDelay, KeptInTheProgramsOwnSectionOfWinIni) {
     const auto dir = test::freshTestDir();
-    ProfileFile winIni((dir / "WIN.INI").string());
+    const std::string path = (dir / "WIN.INI").string();
+    ProfileFile winIni(path);
     ASSERT_TRUE(winIni.writeString("CD Audio", "Drive", "/dev/sr0"));
-    EXPECT_EQ(ReadLyricsDelay(winIni), 0) << "absent";
-    ASSERT_TRUE(WriteLyricsDelay(winIni, 180));
-    EXPECT_EQ(ReadLyricsDelay(winIni), 180);
-    EXPECT_EQ(test::slurp(dir / "WIN.INI"), "[CD Audio]\nDrive=/dev/sr0\n\n[Karvo CD]\nLyricsDelay=180\n");
-    ASSERT_TRUE(winIni.writeString("Karvo CD", "LyricsDelay", "-5000"));
-    EXPECT_EQ(ReadLyricsDelay(winIni), -1000);
-    ASSERT_TRUE(WriteLyricsDelay(winIni, 4000));
-    EXPECT_EQ(ReadLyricsDelay(winIni), 1000);
+    EXPECT_EQ(readOwnSettings(path).lyricsDelayMs, 0) << "absent";
+    ASSERT_TRUE(writeLyricsDelay(path, 180));
+    EXPECT_EQ(readOwnSettings(path).lyricsDelayMs, 180);
+    EXPECT_EQ(test::slurp(path), "[CD Audio]\nDrive=/dev/sr0\n\n[Karvo CD]\nLyrics Delay=180\n");
+    ASSERT_TRUE(writeLyricsDelay(path, -4000));
+    EXPECT_EQ(readOwnSettings(path).lyricsDelayMs, -1000) << "written within the range";
+    ASSERT_TRUE(winIni.writeString("Karvo CD", "Lyrics Delay", "5000"));
+    EXPECT_EQ(readOwnSettings(path).lyricsDelayMs, 0) << "out of range reads as the default";
 }
 
 TEST(LyricsDelay, TapsOfferTheirMedianDifference) {

@@ -150,7 +150,7 @@ TEST_F(SongTool, TheLyricsDelayMovesEveryCrossingInTheSyncLog) {
         return out;
     };
     const auto plain = differences("");
-    const auto late = differences("[Karvo CD]\nLyricsDelay=200\n");
+    const auto late = differences("[Karvo CD]\nLyrics Delay=200\n");
     int compared = 0;
     for (const auto& [index, difference] : late) {
         if (!plain.count(index)) continue;

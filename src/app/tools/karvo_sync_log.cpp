@@ -27,14 +27,13 @@
 #include "cd/pulse_sink.h"
 #include "database/database.h"
 #include "database/database_files.h"
-#include "lyrics/lyrics_delay.h"
 #include "lyrics/song_files.h"
 #include "lyrics/song_lyrics.h"
 #include "lyrics/sync_log.h"
 #include "lyrics/ui/frame_pacer.h"
 #include "lyrics/ui/sing_along_display.h"
 #include "platform/clock.h"
-#include "platform/profile.h"
+#include "platform/own_settings.h"
 #include "platform/prompts.h"
 #include "platform/random.h"
 #include "player/player_core.h"
@@ -52,7 +51,7 @@ constexpr const char* kUsage =
     "--stopped S  the disc loaded and nothing playing for S seconds: the CPU that takes\n"
     "--audio A    pulse (the sound server), alsa, null (silent, paced by the clock) or auto\n"
     "--silent     the same as --audio null\n"
-    "The data directory is only read; the lyrics delay of its WIN.INI ([Karvo CD] LyricsDelay) applies.\n";
+    "The data directory is only read; the lyrics delay of its WIN.INI ([Karvo CD] Lyrics Delay) applies.\n";
 constexpr int kTickMs = 333;
 
 struct Options {
@@ -229,7 +228,7 @@ int run(int argc, char** argv) {
                              std::filesystem::path(options->dataDir) / "SONGS", hooks);
     display.setSyncLog(&log);
     // The singer's delay, as the program applies it.
-    const int delayMs = ReadLyricsDelay(ProfileFile(DatabaseFiles(options->dataDir).pathOf("WIN.INI")));
+    const int delayMs = readOwnSettings(DatabaseFiles(options->dataDir).pathOf("WIN.INI")).lyricsDelayMs;
     display.idleAction().setLyricsDelay(delayMs);
     log.setLyricsDelay(delayMs);
     core.setLyricsSource(&display.lyrics());

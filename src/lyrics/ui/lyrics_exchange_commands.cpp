@@ -19,6 +19,7 @@
 #include "lyrics/ui/tab_strip_window.h"
 #include "net/http_client.h"
 #include "platform/prompts.h"
+#include "platform/own_settings.h"
 #include "platform/profile.h"
 #include "platform/stored_text.h"
 #include "platform/ui/background_task.h"
@@ -163,14 +164,14 @@ void LyricsExchangeCommands::lyricsWindowOpened(LyricsWindow& window) {
     window.setFileDrop([this](const std::string& path) { importFile(path); });
 }
 
-void LyricsExchangeCommands::applyStoredDelay() { c_.idle.setLyricsDelay(ReadLyricsDelay(c_.winIni)); }
+void LyricsExchangeCommands::applyStoredDelay() { c_.idle.setLyricsDelay(readOwnSettings(c_.winIni.path()).lyricsDelayMs); }
 
 void LyricsExchangeCommands::delayDialog() {
-    LyricsDelayDialog dialog(ReadLyricsDelay(c_.winIni), c_.clock, [this] { return openSoundSink(c_.clock); },
+    LyricsDelayDialog dialog(readOwnSettings(c_.winIni.path()).lyricsDelayMs, c_.clock, [this] { return openSoundSink(c_.clock); },
                              &c_.mainWindow);
     if (execModal(dialog) != QDialog::Accepted) return;
     c_.idle.setLyricsDelay(dialog.delayMs());
-    if (!WriteLyricsDelay(c_.winIni, dialog.delayMs()))
+    if (!writeLyricsDelay(c_.winIni.path(), dialog.delayMs()))
         error("Could not write " + c_.winIni.path() + ": the delay holds until the program ends.");
 }
 
