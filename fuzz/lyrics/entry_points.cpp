@@ -4,7 +4,10 @@
 #include <span>
 #include <vector>
 
+#include "lyrics/lrc_format.h"
 #include "lyrics/song_format.h"
+#include "lyrics/timed_lyrics.h"
+#include "lyrics/ultrastar_format.h"
 
 namespace karvo::fuzz {
 
@@ -19,6 +22,33 @@ int songFileInput(const uint8_t* data, size_t size) {
         SongDecode again = DecodeSong(once);
         if (!again.song || EncodeSong(*again.song) != once) std::abort();
     }
+    return 0;
+}
+
+int lyricsFileInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const LyricsParse parse = ParseLyricsFile(bytes);
+    if (!parse) {
+        if (parse.error.message.empty()) std::abort();  // a failure always says why
+        return 0;
+    }
+    // An LRC written from it parses again, whatever its texts hold.
+    for (bool enhanced : {false, true}) (void)ParseLrc(WriteLrc(*parse.lyrics, enhanced));
+    std::string error;
+    const auto song = SongFromTimed(*parse.lyrics, 150000, &error);
+    if (!song) {
+        if (error.empty()) std::abort();
+        return 0;
+    }
+    const TimedLyrics timed = TimedFromSong(*song, 150000);
+    const LyricsParse back = ParseUltraStar(WriteUltraStar(timed, {"a", "t"}));
+    bool holds = false;  // a syllable "~" reads as a held note, not a syllable
+    for (const auto& part : timed.parts)
+        for (const TimedSyllable& s : part) holds = holds || s.text == "~" || s.text.find('\n') != std::string::npos;
+    if (holds) return 0;
+    if (!back || back.lyrics->parts.size() != timed.parts.size()) std::abort();
+    for (size_t p = 0; p < timed.parts.size(); ++p)
+        if (back.lyrics->parts[p].size() != timed.parts[p].size()) std::abort();
     return 0;
 }
 
