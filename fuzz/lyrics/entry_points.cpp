@@ -42,9 +42,15 @@ int lyricsFileInput(const uint8_t* data, size_t size) {
     }
     const TimedLyrics timed = TimedFromSong(*song, 150000);
     const LyricsParse back = ParseUltraStar(WriteUltraStar(timed, {"a", "t"}));
-    bool holds = false;  // a syllable "~" reads as a held note, not a syllable
+    // A syllable "~" reads as a held note, not a syllable; a text cut at its
+    // limit may leave just that (or blanks).
+    bool holds = false;
     for (const auto& part : timed.parts)
-        for (const TimedSyllable& s : part) holds = holds || s.text == "~" || s.text.find('\n') != std::string::npos;
+        for (const TimedSyllable& s : part) {
+            const size_t first = s.text.find_first_not_of(" \t"), last = s.text.find_last_not_of(" \t");
+            const std::string bare = first == std::string::npos ? "" : s.text.substr(first, last - first + 1);
+            holds = holds || bare.empty() || bare == "~";
+        }
     if (holds) return 0;
     if (!back || back.lyrics->parts.size() != timed.parts.size()) std::abort();
     for (size_t p = 0; p < timed.parts.size(); ++p)

@@ -9,6 +9,9 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
+// Inside a line's text control characters part words as blanks do: a
+// syllable never holds one.
+bool partsWords(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 // The offset tag's value: an optional sign and decimal digits.
 std::optional<int32_t> parseOffset(std::string_view text) {
@@ -80,7 +83,7 @@ std::optional<std::vector<PendingSyllable>> splitText(std::string_view text, std
                 continue;
             }
         }
-        if (isBlank(c)) {
+        if (partsWords(c)) {
             emit(SyllableKind::EndWord);
             continue;
         }
@@ -230,8 +233,6 @@ std::string WriteLrc(const TimedLyrics& lyrics, bool enhanced) {
         std::string text;
     };
     std::vector<Line> lines;
-    int parts = 0;
-    for (const auto& part : lyrics.parts) parts += part.empty() ? 0 : 1;
     for (size_t p = 0; p < lyrics.parts.size(); ++p) {
         const auto& syllables = lyrics.parts[p];
         for (size_t i = 0; i < syllables.size();) {
@@ -253,7 +254,8 @@ std::string WriteLrc(const TimedLyrics& lyrics, bool enhanced) {
     std::string out;
     for (const Line& line : lines) {
         out += "[" + formatTime(line.ms) + "]";
-        if (parts > 1) out += "P" + std::to_string(line.part) + ": ";
+        // A lone part other than part 1 keeps its number too.
+        if (lyrics.parts.size() > 1) out += "P" + std::to_string(line.part) + ": ";
         out += line.text;
         out += '\n';
     }

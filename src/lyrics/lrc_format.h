@@ -25,7 +25,7 @@ constexpr int32_t kLrcLastLineMs = 4000;
 std::optional<int32_t> ParseLrcTime(std::string_view text);
 
 // One line per lyric line at its first syllable, lines of all parts in time
-// order, "Pn: " before each when there are several parts. Enhanced: every
+// order, "Pn: " before each when a part other than part 1 is there. Enhanced: every
 // syllable with its own "<mm:ss.xx>". Times round to hundredths.
 std::string WriteLrc(const TimedLyrics& lyrics, bool enhanced);
 

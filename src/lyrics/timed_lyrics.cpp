@@ -1,5 +1,7 @@
 #include "lyrics/timed_lyrics.h"
 
+#include <climits>
+
 #include "lyrics/lrc_format.h"
 #include "lyrics/lyric_text.h"
 #include "lyrics/ultrastar_format.h"
@@ -40,7 +42,7 @@ std::optional<Song> SongFromTimed(const TimedLyrics& lyrics, int32_t trackStartM
     Song song;
     for (size_t p = 0; p < lyrics.parts.size() && p < static_cast<size_t>(kSongParts); ++p) {
         for (const TimedSyllable& s : lyrics.parts[p]) {
-            const int64_t time = std::max<int64_t>(1, int64_t{trackStartMs} + s.ms);
+            const int64_t time = std::clamp<int64_t>(int64_t{trackStartMs} + s.ms, 1, INT32_MAX);
             const std::string_view text = utf8Prefix(s.text, kMaxSyllableText);
             if (!AppendSyllable(song, static_cast<int>(p) + 1, text, s.kind, static_cast<int32_t>(time))) {
                 if (error) *error = "part " + std::to_string(p + 1) + " has more syllables than a song can hold";

@@ -38,7 +38,8 @@ std::optional<int64_t> takeInt(std::string_view& rest) {
     while (!rest.empty() && isBlank(rest.front())) rest.remove_prefix(1);
     int64_t v = 0;
     auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), v);
-    if (ec != std::errc() || v < -100000000 || v > 100000000) return std::nullopt;
+    // Beats of 5 ms reach 2^31 ms at about 430 million.
+    if (ec != std::errc() || v < -2000000000 || v > 2000000000) return std::nullopt;
     rest.remove_prefix(static_cast<size_t>(end - rest.data()));
     if (!rest.empty() && !isBlank(rest.front()) && rest.front() != '\r') return std::nullopt;
     return v;
@@ -140,9 +141,13 @@ LyricsParse ParseUltraStar(std::string_view utf8) {
         const auto pitch = length ? takeInt(rest) : std::nullopt;
         if (!pitch || *length < 0) return LyricsParse::failure(number, "broken note \"" + std::string(bare) + "\"");
         if (!rest.empty() && isBlank(rest.front())) rest.remove_prefix(1);
-        const bool newWord = !rest.empty() && isBlank(rest.front());
-        const bool endsWord = !rest.empty() && isBlank(rest.back());
-        const std::string_view text = trimmed(rest);
+        // Control characters count as blanks: they would end the line of a file written from it.
+        std::string cleaned(rest);
+        for (char& c : cleaned)
+            if (static_cast<unsigned char>(c) < ' ') c = ' ';
+        const bool newWord = !cleaned.empty() && isBlank(cleaned.front());
+        const bool endsWord = !cleaned.empty() && isBlank(cleaned.back());
+        std::string text(trimmed(cleaned));
         auto& syllables = current();
         if (text.empty() || text == "~") {
             // A hold or a blank note: no new syllable; a blank after it ends the word.
@@ -154,7 +159,7 @@ LyricsParse ParseUltraStar(std::string_view utf8) {
             syllables.back().kind = SyllableKind::EndWord;
         const double ms = gapMs + static_cast<double>(*beat + lineOffset) * 60000.0 / (4.0 * *bpm);
         if (std::abs(ms) > 1e9) return LyricsParse::failure(number, "note time out of range");
-        syllables.push_back({std::string(text), endsWord ? SyllableKind::EndWord : SyllableKind::Syllable,
+        syllables.push_back({std::move(text), endsWord ? SyllableKind::EndWord : SyllableKind::Syllable,
                              std::max(0, static_cast<int32_t>(std::lround(ms)))});
     }
     for (part = 1; part <= static_cast<int>(lyrics.parts.size()); ++part) endLine();
@@ -181,7 +186,8 @@ std::string WriteUltraStar(const TimedLyrics& lyrics, const UltraStarTitle& titl
     for (size_t p = 0; p < lyrics.parts.size(); ++p) {
         const auto& syllables = lyrics.parts[p];
         if (syllables.empty()) continue;
-        if (parts > 1) out += "P" + std::to_string(p + 1) + "\n";
+        // A lone part other than part 1 keeps its number too.
+        if (lyrics.parts.size() > 1) out += "P" + std::to_string(p + 1) + "\n";
         for (size_t i = 0; i < syllables.size(); ++i) {
             const TimedSyllable& s = syllables[i];
             const int64_t beat = beatOf(s.ms);

@@ -28,7 +28,7 @@ struct UltraStarTitle {
 // A beat of 5 ms (BPM 3000), so every time lands within 2.5 ms; #GAP is the
 // first syllable's time. One freestyle note per syllable (there is no pitch),
 // as long as the gap to the next syllable of its part; parts as P1..Pn when
-// there are several.
+// a part other than part 1 is there.
 std::string WriteUltraStar(const TimedLyrics& lyrics, const UltraStarTitle& title);
 
 constexpr int kUltraStarExportBpm = 3000;  // 60000 / (4 x 3000) = 5 ms a beat

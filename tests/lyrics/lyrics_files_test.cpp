@@ -79,6 +79,8 @@ const std::vector<FileCase>& fileCases() {
         {"a duet with Pn: lines",
          "[00:01.00]P1: Me first\n[00:03.00]P2: Then me\n",
          {{{"Me", 1000}, {"first/", 1571}}, {{"Then", 3000}, {"me/", 5667}}}},
+        {"a control character parts words as a blank does", "[00:01.00]ab\x01" "cd\rx\n",
+         {{{"ab", 1000}, {"cd", 2600}, {"x/", 4200}}}},
         {"a time tag broken", "[00:01.00]ok\n[00:1x.00]x\n", {}, 2},
         {"seconds past 59", "[01:75.00]x\n", {}, 1},
         {"a time tag not closed", "[ar:x]\n[00:01.00\n", {}, 2},
@@ -117,6 +119,8 @@ const std::vector<FileCase>& fileCases() {
          "#BPM:300\nP1\n: 0 2 0 Me\n: 2 2 0  too\nP2\n: 8 2 0 You\nE\n",
          {{{"Me", 0}, {"too/", 100}}, {{"You/", 400}}}},
         {"a third part", "#BPM:300\nP3\n: 0 1 0 x\nE\n", {{}, {}, {{"x/", 0}}}},
+        {"control characters in a note's text are blanks", "#BPM:300\n: 0 2 0 a\x01\n: 2 2 0 b\x02" "c\nE\n",
+         {{{"a", 0}, {"b c/", 100}}}},
         {"Windows-1252 and a byte order mark",
          "\xEF\xBB\xBF#BPM:300\n#ENCODING:UTF8\n: 0 2 0 \xC3\xA9t\xC3\xA9\nE\n",
          {{{"\xC3\xA9t\xC3\xA9/", 0}}}},
@@ -214,12 +218,15 @@ void expectSameWithin10Ms(const TimedLyrics& a, const TimedLyrics& b) {
 }
 
 TEST(LyricsFiles, EnhancedLrcAndUltraStarGiveBackWhatTheyWrote) {
-    const TimedLyrics lyrics = duet();
-    for (const std::string& text : {WriteLrc(lyrics, true), WriteUltraStar(lyrics, {"A", "T"})}) {
-        SCOPED_TRACE(text);
-        const LyricsParse back = ParseLyricsFile(text);
-        ASSERT_TRUE(back) << back.error.describe();
-        expectSameWithin10Ms(lyrics, *back.lyrics);
+    TimedLyrics second;  // a song of part 2 alone keeps its number
+    second.parts = {{}, duet().parts[1]};
+    for (const TimedLyrics& lyrics : {duet(), second}) {
+        for (const std::string& text : {WriteLrc(lyrics, true), WriteUltraStar(lyrics, {"A", "T"})}) {
+            SCOPED_TRACE(text);
+            const LyricsParse back = ParseLyricsFile(text);
+            ASSERT_TRUE(back) << back.error.describe();
+            expectSameWithin10Ms(lyrics, *back.lyrics);
+        }
     }
 }
 
