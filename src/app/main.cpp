@@ -174,7 +174,8 @@ int run(int argc, char** argv) {
         tray->setScratches(PlaceScratches(line.scratches, tray->tracks()));
     }
     silenceAlsaErrors();
-    CdDriver cd(std::move(drive), openSoundSink(clock, line.audio.value_or(readSoundOutput(winIni))), clock,
+    const SoundOutput soundOutput = line.audio.value_or(readSoundOutput(winIni));
+    CdDriver cd(std::move(drive), openSoundSink(clock, soundOutput), clock,
                 CdDriverConfig{winIniPath, readOwnSettings(winIniPath).quietSpeed});
 
     BitmapStore bitmaps;
@@ -251,7 +252,8 @@ int run(int argc, char** argv) {
 
     // Lyrics files in and out, the lyrics library and the singer's delay.
     LyricsExchangeCommands lyricsExchange({window, prompts, core, cd, singAlong.lyrics(), singAlong.idleAction(),
-                                           *editors, winIni, clock});
+                                           *editors, winIni, clock,
+                                           [&] { return openSoundSink(clock, soundOutput); }});
     lyricsExchange.applyStoredDelay();
     for (int id : {kCmdImportLyrics, kCmdExportLyrics, kCmdFindLyrics, kCmdLyricsDelay})
         window.setCommandHandler(id, [&, id] { lyricsExchange.run(id); });

@@ -159,14 +159,9 @@ std::optional<int32_t> ParseLrcTime(std::string_view text) {
 LyricsParse ParseLrc(std::string_view utf8) {
     std::vector<LrcLine> lines;
     int32_t offset = 0;
-    int number = 0;
-    for (size_t start = 0; start <= utf8.size();) {
-        size_t end = utf8.find('\n', start);
-        if (end == std::string_view::npos) end = utf8.size();
-        std::string_view line = utf8.substr(start, end - start);
-        start = end + 1;
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    TextLines text(utf8);
+    for (std::string_view line; text.next(line);) {
+        const int number = text.number();
         while (!line.empty() && isBlank(line.front())) line.remove_prefix(1);
 
         std::vector<int32_t> times;

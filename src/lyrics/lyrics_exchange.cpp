@@ -53,14 +53,15 @@ ExchangeResult ImportSong(SongFiles& files, CurrentDisc& disc, int track, const 
         return ExchangeResult::failure("track " + std::to_string(track) + " already has a song (" + old + ")");
     if (!files.SaveSong(song, disc, track, SongFiles::Target::NewFile))
         return ExchangeResult::failure("the song file for track " + std::to_string(track) + " could not be written");
-    if (old != kNoFile && old != entry.file && IsPlainSongFileName(old)) {
-        // The track no longer names it; nothing else does.
-        if (auto path = findFileIgnoringCase(files.songsDir().string(), old); !path.empty()) {
-            std::error_code ec;
-            fs::remove(path, ec);
-        }
-    }
-    return ExchangeResult::success();
+    ExchangeResult result = ExchangeResult::success();
+    if (old != kNoFile && old != entry.file) result.replaced = old;
+    return result;
+}
+
+void RemoveReplacedSong(const SongFiles& files, std::string_view name) {
+    if (name.empty() || !IsPlainSongFileName(name)) return;
+    std::error_code ec;
+    fs::remove(findFileIgnoringCase(files.songsDir().string(), name), ec);
 }
 
 std::optional<ExportFormat> ExportFormatNamed(std::string_view name) {

@@ -21,6 +21,7 @@ int32_t TrackStartMs(int32_t firstSector);
 struct ExchangeResult {
     bool ok = false;
     std::string error;
+    std::string replaced;  // an import's: the song file the track named before, now named by nothing
     static ExchangeResult success() { return {true, {}}; }
     static ExchangeResult failure(std::string why) { return {false, std::move(why)}; }
 };
@@ -40,9 +41,12 @@ constexpr uintmax_t kMaxLyricsFileBytes = 4 * 1024 * 1024;
 
 // Makes `song` the track's song as the editors save one, into a new song
 // file: the track's record names it and the disc is stored. A track that
-// already has a song is refused unless `replace`; then its old file is
-// removed once the new one is written. On failure nothing changes.
+// already has a song is refused unless `replace`; its old file stays on disk
+// and is named in the result, for the caller to remove once the record is
+// safe (RemoveReplacedSong). On failure nothing changes.
 ExchangeResult ImportSong(SongFiles& files, CurrentDisc& disc, int track, const Song& song, bool replace);
+// Deletes a replaced song file from SONGS; a name that could reach outside is left.
+void RemoveReplacedSong(const SongFiles& files, std::string_view name);
 
 enum class ExportFormat {
     Lrc,          // a time per line

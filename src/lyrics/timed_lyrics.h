@@ -67,6 +67,30 @@ std::optional<Song> SongFromTimed(const TimedLyrics& lyrics, int32_t trackStartM
 // lines kept, parts one after another with a blank line between them.
 std::string PlainLyricsText(const Song& song);
 
+// The lines of a decoded text one by one, without their "\n" and a "\r"
+// before it, numbered from 1 (a text ending in "\n" ends with an empty line).
+class TextLines {
+public:
+    explicit TextLines(std::string_view text) : text_(text) {}
+    // False past the last line.
+    bool next(std::string_view& line) {
+        if (start_ > text_.size()) return false;
+        size_t end = text_.find('\n', start_);
+        if (end == std::string_view::npos) end = text_.size();
+        line = text_.substr(start_, end - start_);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        start_ = end + 1;
+        ++number_;
+        return true;
+    }
+    int number() const { return number_; }
+
+private:
+    std::string_view text_;
+    size_t start_ = 0;
+    int number_ = 0;
+};
+
 // Counts UTF-8 characters, not bytes: the spreading of untimed words by letters.
 size_t LetterCount(std::string_view text);
 

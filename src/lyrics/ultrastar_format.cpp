@@ -48,11 +48,9 @@ std::optional<int64_t> takeInt(std::string_view& rest) {
 }  // namespace
 
 bool LooksLikeUltraStar(std::string_view utf8) {
-    for (size_t start = 0; start < utf8.size();) {
-        size_t end = utf8.find('\n', start);
-        if (end == std::string_view::npos) end = utf8.size();
-        const std::string_view line = trimmed(utf8.substr(start, end - start));
-        start = end + 1;
+    TextLines lines(utf8);
+    for (std::string_view text; lines.next(text);) {
+        const std::string_view line = trimmed(text);
         if (line.empty()) continue;
         if (line.front() != '#') return false;
         if (upper(line.substr(0, 5)) == "#BPM:") return true;
@@ -68,7 +66,6 @@ LyricsParse ParseUltraStar(std::string_view utf8) {
     int part = 1;
     TimedLyrics lyrics;
     bool ended = false;
-    int number = 0;
     auto current = [&]() -> std::vector<TimedSyllable>& {
         if (lyrics.parts.size() < static_cast<size_t>(part)) lyrics.parts.resize(part);
         return lyrics.parts[part - 1];
@@ -78,13 +75,9 @@ LyricsParse ParseUltraStar(std::string_view utf8) {
         if (lyrics.parts.size() >= static_cast<size_t>(part) && !current().empty())
             current().back().kind = SyllableKind::EndLine;
     };
-    for (size_t start = 0; start <= utf8.size() && !ended;) {
-        size_t end = utf8.find('\n', start);
-        if (end == std::string_view::npos) end = utf8.size();
-        std::string_view line = utf8.substr(start, end - start);
-        start = end + 1;
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    TextLines lines(utf8);
+    for (std::string_view line; !ended && lines.next(line);) {
+        const int number = lines.number();
         const std::string_view bare = trimmed(line);
         if (bare.empty()) continue;
         const char tag = bare.front();

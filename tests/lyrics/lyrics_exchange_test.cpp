@@ -140,9 +140,13 @@ TEST_F(ImportTest, ATrackWithASongIsRefusedUnlessReplacing) {
     EXPECT_EQ(std::string(disc.track(1).file), old);
     EXPECT_EQ(bytesOf(songs / old), oldBytes) << "the old song untouched";
 
-    ASSERT_TRUE(ImportSong(files, disc, 1, songOf("[00:02.00]New\n"), true).ok);
+    const ExchangeResult replaced = ImportSong(files, disc, 1, songOf("[00:02.00]New\n"), true);
+    ASSERT_TRUE(replaced.ok);
     EXPECT_NE(std::string(disc.track(1).file), old) << "a new file name";
-    EXPECT_FALSE(fs::exists(songs / old)) << "the replaced file goes";
+    EXPECT_EQ(replaced.replaced, old);
+    EXPECT_TRUE(fs::exists(songs / old)) << "until the caller has the record safe";
+    RemoveReplacedSong(files, replaced.replaced);
+    EXPECT_FALSE(fs::exists(songs / old));
     EXPECT_EQ(std::distance(fs::directory_iterator(songs), fs::directory_iterator()), 1);
 }
 

@@ -69,6 +69,10 @@ TEST_F(SongTool, ExportImportGivesTheSameSongOnAnotherTrack) {
         const std::string two = song("show --track 2 --json").out, three = song("show --track 3 --json").out;
         EXPECT_EQ(three.substr(three.find("\"parts\"")), two.substr(two.find("\"parts\"")));
     }
+    // The second import replaced the first: its file went.
+    size_t songFiles = 0;
+    for (const auto& e : fs::directory_iterator(data / "SONGS")) songFiles += e.is_regular_file();
+    EXPECT_EQ(songFiles, 4u);
 }
 
 TEST_F(SongTool, RefusalsSayWhatAndWhereAndWriteNothing) {

@@ -309,18 +309,10 @@ int fit(int argc, char** argv, const std::optional<std::string>& drivePath, cons
 }
 
 int run(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h" || arg == "help") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-    }
-    bool missing = false;
-    const std::optional<std::string> drivePath = takeDriveOption(argc, argv, &missing);
-    if (missing) return fail("--drive needs an image file or a device");
-    const std::optional<std::string> dataDir = takeDataDirOption(argc, argv, &missing);
-    if (missing) return fail("--data-dir needs a folder");
+    if (helpAsked(argc, argv, kUsage)) return 0;
+    std::string missing;
+    const auto [drivePath, dataDir] = takeDiscOptions(argc, argv, &missing);
+    if (!missing.empty()) return fail(missing);
     if (argc >= 2 && std::string_view(argv[1]) == "fit") return fit(argc, argv, drivePath, dataDir);
     Options options;
     if (const std::string error = parse(argc, argv, options); !error.empty()) return fail(error);

@@ -218,13 +218,18 @@ public:
         return {};
     }
 
-    // The new song into the track, then the database files; on failure the
-    // new song file goes again.
+    // The new song into the track, then the database files, then the old
+    // song file goes; on failure the new song file goes again.
     std::string import(int track, const Song& song, bool replace) {
         const ExchangeResult result = ImportSong(songFiles_, disc_, track, song, replace);
         if (!result.ok) return result.error;
-        const SaveErrors saved = files_.save(db_);
-        if (!saved.ok()) return saved.errors.front();
+        const SaveFailures saved = files_.save(db_);
+        if (!saved.ok()) {
+            // The stored record still names the old file: the new one goes.
+            RemoveReplacedSong(songFiles_, disc_.track(track).file);
+            return saved.lines.front();
+        }
+        RemoveReplacedSong(songFiles_, result.replaced);
         return {};
     }
 
@@ -331,18 +336,10 @@ int fetch(DiscSession& session, const Options& o) {
 }
 
 int run(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h" || arg == "help") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-    }
-    bool missing = false;
-    const std::optional<std::string> drivePath = takeDriveOption(argc, argv, &missing);
-    if (missing) return usage("--drive needs an image file or a device");
-    const std::optional<std::string> dataDirOption = takeDataDirOption(argc, argv, &missing);
-    if (missing) return usage("--data-dir needs a folder");
+    if (helpAsked(argc, argv, kUsage)) return 0;
+    std::string missing;
+    const auto [drivePath, dataDirOption] = takeDiscOptions(argc, argv, &missing);
+    if (!missing.empty()) return usage(missing);
     Options o;
     if (const std::string error = parse(argc, argv, o); !error.empty()) return usage(error);
 

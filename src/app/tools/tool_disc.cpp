@@ -1,6 +1,8 @@
 #include "tool_disc.h"
 
 #include <chrono>
+#include <cstdio>
+#include <string_view>
 #include <thread>
 
 #include "cd/drive.h"
@@ -38,6 +40,27 @@ std::string waitForDisc(Drive& drive) {
 }
 
 }  // namespace
+
+bool helpAsked(int argc, char** argv, const char* usage) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h" || arg == "help") {
+            std::fputs(usage, stdout);
+            return true;
+        }
+    }
+    return false;
+}
+
+DiscOptions takeDiscOptions(int& argc, char** argv, std::string* error) {
+    DiscOptions options;
+    bool missing = false;
+    options.drivePath = takeDriveOption(argc, argv, &missing);
+    if (missing) *error = "--drive needs an image file or a device";
+    options.dataDir = takeDataDirOption(argc, argv, &missing);
+    if (missing && error->empty()) *error = "--data-dir needs a folder";
+    return options;
+}
 
 std::string winIniOf(const std::optional<std::string>& dataDir) {
     const std::string home = resolveDataDir(dataDir, processEnvironment());

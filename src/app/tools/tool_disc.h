@@ -8,6 +8,17 @@ namespace karvo {
 class Clock;
 class Drive;
 
+// "--help", "-h" or "help" anywhere prints `usage` on stdout: true then.
+bool helpAsked(int argc, char** argv, const char* usage);
+
+// "--drive D" and "--data-dir D", taken out of argv.
+struct DiscOptions {
+    std::optional<std::string> drivePath;
+    std::optional<std::string> dataDir;
+};
+// Empty `error` unless an option lacks its value.
+DiscOptions takeDiscOptions(int& argc, char** argv, std::string* error);
+
 // WIN.INI of the data folder (--data-dir, else as the program finds it);
 // empty when there is none.
 std::string winIniOf(const std::optional<std::string>& dataDir);

@@ -3,7 +3,7 @@
 #include <QFileDialog>
 #include <fstream>
 
-#include "cd/alsa_sink.h"
+#include "cd/audio_sink.h"
 #include "cd/cd_driver.h"
 #include "cd/drive.h"
 #include "database/current_disc.h"
@@ -167,8 +167,7 @@ void LyricsExchangeCommands::lyricsWindowOpened(LyricsWindow& window) {
 void LyricsExchangeCommands::applyStoredDelay() { c_.idle.setLyricsDelay(readOwnSettings(c_.winIni.path()).lyricsDelayMs); }
 
 void LyricsExchangeCommands::delayDialog() {
-    LyricsDelayDialog dialog(readOwnSettings(c_.winIni.path()).lyricsDelayMs, c_.clock, [this] { return openSoundSink(c_.clock); },
-                             &c_.mainWindow);
+    LyricsDelayDialog dialog(readOwnSettings(c_.winIni.path()).lyricsDelayMs, c_.clock, c_.openSink, &c_.mainWindow);
     if (execModal(dialog) != QDialog::Accepted) return;
     c_.idle.setLyricsDelay(dialog.delayMs());
     if (!writeLyricsDelay(c_.winIni.path(), dialog.delayMs()))

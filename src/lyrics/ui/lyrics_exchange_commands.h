@@ -33,6 +33,8 @@ struct LyricsExchangeContext {
     LyricEditors& editors;
     ProfileFile& winIni;
     Clock& clock;
+    // A new stream on the program's own sound output (the delay's clicks).
+    std::function<std::unique_ptr<AudioSink>()> openSink;
 };
 
 // "Import Lyrics...", "Export Lyrics...", "Find Lyrics Online" and "Lyrics

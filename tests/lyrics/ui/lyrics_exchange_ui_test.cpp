@@ -38,7 +38,7 @@ struct Commands : ::testing::Test {
     CoreMessenger messenger{*p.core};
     LyricEditors editors{main, p.lyrics, *p.cd, p.core->settings(), messenger, p.clock};
     ProfileFile winIni{(p.dir / "WIN.INI").string()};
-    LyricsExchangeCommands commands{{main, prompts, *p.core, *p.cd, p.lyrics, p.idle, editors, winIni, p.clock}};
+    LyricsExchangeCommands commands{{main, prompts, *p.core, *p.cd, p.lyrics, p.idle, editors, winIni, p.clock, {}}};
 
     void SetUp() override {
         p.readDisc();
