@@ -33,6 +33,7 @@
 #include "platform/prompts.h"
 #include "platform/random.h"
 #include "platform/stored_text.h"
+#include "stderr_prompts.h"
 #include "tool_disc.h"
 
 namespace karvo {
@@ -120,21 +121,6 @@ std::string parse(int argc, char** argv, Options& o) {
     if (o.command == "export" && !o.format) return "export needs --format lrc|elrc|ultrastar";
     return {};
 }
-
-// Messages of the song files go to stderr; questions are answered No.
-class StderrPrompts final : public Prompts {
-public:
-    void beep() override {}
-    MessageResult messageBox(std::string_view text, std::string_view caption, MessageIcon, MessageButtons b) override {
-        std::fprintf(stderr, "karvo-song: %.*s\n", static_cast<int>(text.size()), text.data());
-        return b == MessageButtons::Ok ? MessageResult::Ok : b == MessageButtons::OkCancel ? MessageResult::Cancel
-                                                                                             : MessageResult::No;
-    }
-    std::optional<std::string> inputText(std::string_view, std::string_view, std::string_view) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> openFile(std::string_view, std::string_view) override { return std::nullopt; }
-};
 
 // What the song files ask of their host: storing the disc into the database
 // in memory; the tool writes the files once at the end.
@@ -240,7 +226,7 @@ private:
     DatabaseFiles files_;
     Database db_;
     CurrentDisc disc_;
-    StderrPrompts prompts_;
+    StderrPrompts prompts_{"karvo-song"};
     TimeSeededRandom random_;
     CdCalibrationDrive calibration_;
     ToolSongHost host_;

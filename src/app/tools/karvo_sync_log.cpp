@@ -39,6 +39,7 @@
 #include "player/player_core.h"
 #include "player/player_services.h"
 #include "player/player_view.h"
+#include "stderr_prompts.h"
 
 namespace karvo {
 namespace {
@@ -132,23 +133,6 @@ private:
     DatabaseFiles files_;
 };
 
-// Questions are answered No and told on stderr.
-class StderrPrompts final : public Prompts {
-public:
-    void beep() override {}
-    MessageResult messageBox(std::string_view text, std::string_view caption, MessageIcon, MessageButtons b) override {
-        std::fprintf(stderr, "karvo-sync-log: %.*s: %.*s\n", int(caption.size()), caption.data(), int(text.size()),
-                     text.data());
-        return b == MessageButtons::Ok         ? MessageResult::Ok
-               : b == MessageButtons::OkCancel ? MessageResult::Cancel
-                                               : MessageResult::No;
-    }
-    std::optional<std::string> inputText(std::string_view, std::string_view, std::string_view) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> openFile(std::string_view, std::string_view) override { return std::nullopt; }
-};
-
 class TickHost final : public SongHost {
 public:
     explicit TickHost(QTimer& tick) : tick_(tick) {}
@@ -214,7 +198,7 @@ int run(int argc, char** argv) {
     ReadOnlyFiles files(options->dataDir);
     SyncLog log;
     HeadlessWindow window;
-    StderrPrompts prompts;
+    StderrPrompts prompts("karvo-sync-log");
     TimeSeededRandom random;
     PlayerCore core(cd, db, files, window, prompts, random);
     QTimer tick;

@@ -166,12 +166,13 @@ void LyricsWindow::placeControls() {
 
 bool LyricsWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == client_ && event->type() == QEvent::Resize) placeControls();
-    if (fileDropped_ && (event->type() == QEvent::DragEnter || event->type() == QEvent::Drop)) {
+    const QEvent::Type type = event->type();
+    if (fileDropped_ && (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)) {
         auto* drop = static_cast<QDropEvent*>(event);
         const QList<QUrl> urls = drop->mimeData()->urls();
         if (!urls.isEmpty() && urls.first().isLocalFile()) {
             drop->acceptProposedAction();
-            if (event->type() == QEvent::Drop) fileDropped_(fromQString(urls.first().toLocalFile()));
+            if (type == QEvent::Drop) fileDropped_(fromQString(urls.first().toLocalFile()));
             return true;
         }
     }
