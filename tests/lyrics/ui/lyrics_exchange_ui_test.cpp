@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QWidget>
@@ -91,8 +95,22 @@ TEST_F(Commands, TheLyricsWindowGetsTheMenuAndReloadsAfterAnImport) {
     p.core->message(static_cast<int32_t>(LyricsMessage::OpenLyrics));
     LyricsWindow* window = editors.lyricsWindow();
     ASSERT_NE(window, nullptr);
-    commands.importFile(file("a.lrc", "[00:01.00]Hel lo\n[00:03.00]you\n"));
+    QStringList items;
+    for (QAction* menu : window->menuBar()->actions())
+        if (menu->text() == QStringLiteral("&Lyrics"))
+            for (QAction* a : menu->menu()->actions()) items << a->text();
+    EXPECT_EQ(items.join(u'|').toStdString(), "Import Lyrics...|Export Lyrics...|Find Lyrics Online");
+
+    // A file dropped on the editor is imported, not inserted as text.
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(file("a.lrc", "[00:01.00]Hel lo\n[00:03.00]you\n")))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->editor()->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->editor()->viewport(), &drop);
     EXPECT_EQ(window->editor()->toPlainText().toStdString(), "Hel lo\nyou");
+    EXPECT_EQ(firstText(), "Hel") << (prompts.asked.empty() ? "" : prompts.asked.back().text);
 }
 
 TEST_F(Commands, FindLyricsOnlineAsksTheLibraryOffTheGuiThread) {
