@@ -123,6 +123,21 @@ TEST_F(SongTool, FetchImportsSyncedLyricsFromTheLibrary) {
     EXPECT_NE(none.err.find("LRCLIB has no lyrics for \"Walking Song\" by Karvo CD"), std::string::npos) << none.err;
 }
 
+TEST_F(SongTool, ADamagedDatabaseFileIsToldAndLeftAsItIs) {
+    std::string bytes = test::slurp(data / "KARVO.TRI");
+    bytes.resize(bytes.size() / 2);  // a collection cut short reads as damaged
+    std::ofstream(data / "KARVO.TRI", std::ios::binary | std::ios::trunc) << bytes;
+    std::ofstream(dir / "song.lrc") << "[00:01.00]First\n";
+    const auto before = files();
+    for (const std::string& args : {std::string("show --track 1"), "import --track 3 '" + (dir / "song.lrc").string() + "'"}) {
+        SCOPED_TRACE(args);
+        const ToolRun run = song(args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("KARVO.TRI"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(files(), before) << "not set aside, not written";
+}
+
 TEST_F(SongTool, ADiscNotYetStoredIsStoredWithItsSong) {
     fs::remove(data / "KARVO.CDI");
     fs::remove(data / "KARVO.TRI");

@@ -149,31 +149,33 @@ public:
           songFiles_(fs::path(dataDir) / std::string(kSongsDirName), host_, prompts_, calibration_, systemClock(),
                      random_) {}
 
-    // The table of contents and the stored files; an error text when either cannot be read.
-    std::string open(bool storeNewDisc) {
+    // The table of contents and the database, every list file of it; an
+    // error text when either cannot be read, or when `writes` and the data
+    // folder cannot be written.
+    std::string open(bool writes) {
         if (!cd_.CdOpen()) return "cannot use drive " + cd_.lastError();
         registerSongTypes();
-        for (auto [name, isDiscs] : {std::pair{kDiscFileName, true}, std::pair{kTrackFileName, false}}) {
-            const std::string path = files_.pathOf(name);
-            FileReading reading;
-            if (isDiscs) {
-                auto content = readDiscFile(systemFileSystem(), path, OpenMode::ReadOnly);
-                reading = content.file;
-                db_.discs = std::move(content.discs);
-            } else {
-                auto content = readTrackFile(systemFileSystem(), path, OpenMode::ReadOnly);
-                reading = content.file;
-                db_.tracks = std::move(content.tracks);
-            }
-            if (reading.state == FileState::Damaged || reading.state == FileState::Unopenable)
-                return path + ": " + reading.reason + " (karvo-db check tells more)";
+        // A damaged file is only reported: the program sets it aside, the tool changes nothing.
+        DatabaseContent content = readDatabaseFiles(systemFileSystem(), files_.dataDir(), OpenMode::ReadOnly);
+        for (const auto* list : {&content.discFiles, &content.trackFiles})
+            for (const FileReading& f : *list)
+                if (f.state == FileState::Damaged || f.state == FileState::Unopenable)
+                    return f.path + ": " + f.reason + " (karvo-db check tells more)";
+        if (writes) {
+            // Loaded as the program loads it, so that a save keeps every list file in its place.
+            const DatabaseLoad load = files_.load(db_);
+            if (files_.readOnly()) return files_.readOnlyReason();
+            if (!load.damaged.empty()) return load.notice();
+        } else {
+            db_.discs = std::move(content.discs);
+            db_.tracks = std::move(content.tracks);
         }
         const int count = std::clamp<int>(cd_.CdTrackCount(), 0, kMaxTracks);
         std::vector<int16_t> lengths(count);
         for (int i = 0; i < count; ++i) lengths[i] = cd_.CdTrackLength(static_cast<int16_t>(i + 1));
         ReadNewDisc(disc_, lengths);
         const bool stored = db_.disc(disc_.discKey) != nullptr;
-        if (stored || storeNewDisc) {
+        if (stored || writes) {
             // As the player does: a disc not stored yet may come from the old database.
             IniOldDatabase old(files_.pathOf("KARVO.INI"));
             db_.setOldDatabase(&old);
