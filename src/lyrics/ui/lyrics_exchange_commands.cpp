@@ -144,9 +144,14 @@ void LyricsExchangeCommands::findOnline(int track) {
             } else if (answer.found == LrclibFound::Synced) {
                 importSong(track, "LRCLIB's lyrics", answer.text, replace);
             } else if (answer.found == LrclibFound::PlainOnly) {
-                // Words without times: the lyrics window, ready for timing.
-                if (!c_.editors.lyricsWindow()) c_.core.message(static_cast<int32_t>(LyricsMessage::OpenLyrics));
-                if (LyricsWindow* window = c_.editors.lyricsWindow()) window->offerText(answer.text);
+                // Words without times: the lyrics window, ready for timing. It
+                // edits the current track, so that must still be the one asked about.
+                if (!c_.core.order().hasCurrent() || c_.core.order().currentTrack() != track) {
+                    error("Another track was chosen before LRCLIB answered; ask again.");
+                } else {
+                    if (!c_.editors.lyricsWindow()) c_.core.message(static_cast<int32_t>(LyricsMessage::OpenLyrics));
+                    if (LyricsWindow* window = c_.editors.lyricsWindow()) window->offerText(answer.text);
+                }
             } else if (answer.found == LrclibFound::Instrumental) {
                 c_.prompts.messageBox("LRCLIB knows " + what + " as an instrumental.", "Lyrics",
                                       MessageIcon::Information);
