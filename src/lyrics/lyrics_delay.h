@@ -2,9 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <span>
 #include <stop_token>
-#include <string_view>
 #include <vector>
 
 #include "platform/own_settings.h"
@@ -14,10 +12,8 @@ namespace karvo {
 class AudioSink;
 class Clock;
 
-// The lyric displays run the singer's delay (OwnSettings::lyricsDelayMs)
-// behind the play clock; stored song times do not change.
-
-// The play clock the lyric displays draw at.
+// The play clock the lyric displays draw at: the singer's delay
+// (OwnSettings::lyricsDelayMs) behind it. Stored song times do not change.
 inline int32_t LyricClock(int32_t playClockMs, int delayMs) {
     return static_cast<int32_t>(static_cast<uint32_t>(playClockMs) - static_cast<uint32_t>(delayMs));
 }

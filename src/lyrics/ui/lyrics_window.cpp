@@ -3,11 +3,11 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -172,7 +172,11 @@ bool LyricsWindow::eventFilter(QObject* watched, QEvent* event) {
         const QList<QUrl> urls = drop->mimeData()->urls();
         if (!urls.isEmpty() && urls.first().isLocalFile()) {
             drop->acceptProposedAction();
-            if (type == QEvent::Drop) fileDropped_(fromQString(urls.first().toLocalFile()));
+            // After the drop: the import may ask, and the dragging program should not wait on that.
+            if (type == QEvent::Drop)
+                QMetaObject::invokeMethod(
+                    this, [this, path = fromQString(urls.first().toLocalFile())] { fileDropped_(path); },
+                    Qt::QueuedConnection);
             return true;
         }
     }

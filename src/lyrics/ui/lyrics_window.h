@@ -65,7 +65,7 @@ public:
     // A "&Lyrics" menu of these items; choosing one calls `run` with its id.
     void addMenu(const std::vector<MenuItem>& items, std::function<void(int id)> run);
     // Files dropped on the window, the editor included, go to `dropped`
-    // instead of into the text.
+    // (once the drop is over) instead of into the text.
     void setFileDrop(std::function<void(const std::string& path)> dropped) { fileDropped_ = std::move(dropped); }
     // Puts `text` in the editor as if typed: "Save" turns it into the part.
     void offerText(std::string_view text);

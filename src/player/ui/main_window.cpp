@@ -659,7 +659,9 @@ void MainWindow::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
     if (!fileDropped_ || urls.isEmpty() || !urls.first().isLocalFile()) return;
     event->acceptProposedAction();
-    fileDropped_(fromQString(urls.first().toLocalFile()));
+    // After the drop: the import may ask, and the dragging program should not wait on that.
+    QMetaObject::invokeMethod(
+        this, [this, path = fromQString(urls.first().toLocalFile())] { fileDropped_(path); }, Qt::QueuedConnection);
 }
 
 }  // namespace karvo

@@ -98,7 +98,8 @@ public:
     bool hasCommand(int id) const { return commands_.available(id); }
     void runCommand(int id) { commands_.run(id); }
     void setMixerStarter(ProgramStarter start) { startMixer_ = std::move(start); }
-    // A local file dropped on the window goes here (a lyrics file to import).
+    // A local file dropped on the window goes here once the drop is over (a
+    // lyrics file to import).
     void setFileDropHandler(std::function<void(const std::string& path)> dropped);
     // Tests: the volume device dialog's script, run once it is shown.
     void setVolumeDialogScript(std::function<void(TemplateDialog&)> script) { volumeScript_ = std::move(script); }

@@ -109,6 +109,7 @@ TEST_F(Commands, TheLyricsWindowGetsTheMenuAndReloadsAfterAnImport) {
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window->editor()->viewport(), &drop);
+    QCoreApplication::processEvents();
     EXPECT_EQ(window->editor()->toPlainText().toStdString(), "Hel lo\nyou");
     EXPECT_EQ(firstText(), "Hel") << (prompts.asked.empty() ? "" : prompts.asked.back().text);
 }
