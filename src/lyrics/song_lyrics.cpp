@@ -43,7 +43,7 @@ ExchangeResult SongLyrics::importSong(int track, const Song& song, bool replace)
     // The disc in memory is stored and the files follow within a second, as
     // when an editor's save deletes a song file.
     if (result.ok) RemoveReplacedSong(files_, result.replaced);
-    if (result.ok && core_.order().hasCurrent() && core_.order().currentTrack() == track) {
+    if (result.ok && core_.linkedTrack() == track) {
         ReloadSong();
         core_.RefreshLyrics();
     }
