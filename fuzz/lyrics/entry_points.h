@@ -10,4 +10,9 @@ namespace karvo::fuzz {
 // gives a song that writes back to bytes that read the same again.
 int songFileInput(const uint8_t* data, size_t size);
 
+// The input as an LRC, enhanced LRC or UltraStar file: it parses or fails
+// with a reason; what parses makes a song, and the song written as UltraStar
+// reads back with as many syllables in each part.
+int lyricsFileInput(const uint8_t* data, size_t size);
+
 }  // namespace karvo::fuzz

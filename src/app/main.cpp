@@ -28,13 +28,14 @@
 #include "database/ui/database_commands.h"
 #include "database/ui/database_context.h"
 #include "database/ui/online_names_ui.h"
-#include "lyrics/lyric_text.h"
 #include "lyrics/lyrics_host.h"
 #include "lyrics/song_files.h"
 #include "lyrics/song_format.h"
 #include "lyrics/song_lyrics.h"
+#include "lyrics/timed_lyrics.h"
 #include "lyrics/ui/frame_pacer.h"
 #include "lyrics/ui/lyric_editors.h"
+#include "lyrics/ui/lyrics_exchange_commands.h"
 #include "lyrics/ui/sing_along_display.h"
 #include "lyrics/ui/tab_strip_window.h"
 #include "net/http_client.h"
@@ -177,7 +178,8 @@ int run(int argc, char** argv) {
         tray->setScratches(PlaceScratches(line.scratches, tray->tracks()));
     }
     silenceAlsaErrors();
-    CdDriver cd(std::move(drive), openSoundSink(clock, line.audio.value_or(readSoundOutput(winIni))), clock,
+    const SoundOutput soundOutput = line.audio.value_or(readSoundOutput(winIni));
+    CdDriver cd(std::move(drive), openSoundSink(clock, soundOutput), clock,
                 CdDriverConfig{winIniPath, readOwnSettings(winIniPath).quietSpeed});
 
     BitmapStore bitmaps;
@@ -252,23 +254,24 @@ int run(int argc, char** argv) {
     });
     editors->tabStrip().setSlideStarted([&] { pacer.wake(); });
 
+    // Lyrics files in and out, the lyrics library and the singer's delay.
+    LyricsExchangeCommands lyricsExchange({window, prompts, core, cd, singAlong.lyrics(), singAlong.idleAction(),
+                                           *editors, winIni, clock,
+                                           [&] { return openSoundSink(clock, soundOutput); }});
+    lyricsExchange.applyStoredDelay();
+    for (int id : {kCmdImportLyrics, kCmdExportLyrics, kCmdFindLyrics, kCmdLyricsDelay})
+        window.setCommandHandler(id, [&, id] { lyricsExchange.run(id); });
+    window.setFileDropHandler([&](const std::string& path) { lyricsExchange.importFile(path); });
+    editors->setLyricsWindowOpened([&](LyricsWindow& w) { lyricsExchange.lyricsWindowOpened(w); });
+
     const SetUpResult setUp = core.setUp();
     if (!setUp.ok) return fail(setUp.error);
     AutoSave autoSave(core, db, databaseFiles, clock, &saveTeller);
     autoSave.start(files.settingsRead());
 
     remote = std::make_unique<CoreRemote>(core, cd);
-    // Media players show the lyrics of the current song, parts one after another.
-    remote->lyricsText = [&] {
-        std::string text;
-        for (int part = 1; part <= kSongParts; ++part) {
-            const std::string lines = PartToText(singAlong.lyrics().song(), part);
-            if (lines.empty()) continue;
-            if (!text.empty()) text += "\n\n";
-            text += lines;
-        }
-        return text;
-    };
+    // Media players show the lyrics of the current song as plain text.
+    remote->lyricsText = [&] { return PlainLyricsText(singAlong.lyrics().song()); };
     WindowHooks hooks;
     hooks.raise = [&] { window.bringToFront(); };
     hooks.hasCommand = [&](int id) { return window.hasCommand(id); };

@@ -5,6 +5,7 @@
 #include "cd/cd_driver.h"
 #include "database/current_disc.h"
 #include "database/database.h"
+#include "lyrics/lyrics_delay.h"
 #include "lyrics/song_lyrics.h"
 #include "platform/clock.h"
 #include "lyrics/player_link.h"
@@ -47,7 +48,7 @@ IdleNeed IdleAction::pass() {
     if (!singAlong.songTimed() || core_.secondaryWindowOpen() || track < 1 || track > kMaxTracks)
         return tabMoving ? IdleNeed::Frame : IdleNeed::Poll;
     const int part = singAlong.drawingPart();
-    singAlong.IdleRound(lyrics_.song(), core_.disc().track(track).partCount, clockMs_, clock_.nowMs(),
+    singAlong.IdleRound(lyrics_.song(), core_.disc().track(track).partCount, LyricClock(clockMs_, delayMs_), clock_.nowMs(),
                         view_.minimised(), view_.lyricMeasure(), frame_);
     if (frame_.part != 0) {
         view_.paintLyrics(frame_);

@@ -59,6 +59,10 @@ public:
     // Called after each part drawn, with the play clock it was drawn at.
     void setPartObserver(std::function<void(int part, int32_t clockMs)> observer) { observer_ = std::move(observer); }
 
+    // The band draws this many ms behind the play clock (lyrics_delay.h).
+    void setLyricsDelay(int delayMs) { delayMs_ = delayMs; }
+    int lyricsDelay() const { return delayMs_; }
+
     // The last samples: ms since disc sector 0, and the position within the track.
     int32_t clockMs() const { return clockMs_; }
     DiscPosition position() const { return position_; }
@@ -78,6 +82,7 @@ private:
     LyricFrame frame_;
     int32_t clockMs_ = 0;
     DiscPosition position_;
+    int delayMs_ = 0;
 };
 
 // When the passes run, on a monotonic clock in microseconds. A scrolling band

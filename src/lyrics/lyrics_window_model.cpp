@@ -36,6 +36,12 @@ void LyricsWindowModel::takeEditorText() {
     TextToPart(host_.song(), part_, view_.editorText());
 }
 
+void LyricsWindowModel::reload() {
+    part_ = 1;
+    fillEditor();
+    view_.showPartNumber(part_);
+}
+
 void LyricsWindowModel::prevPart() {
     if (part_ == 1) return;
     takeEditorText();

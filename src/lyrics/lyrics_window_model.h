@@ -46,6 +46,8 @@ public:
     void pause();     // button 118 "Pause"
     void stepBack();  // button 119 "<<"
     void save();      // button 115 "Save"
+    // The song changed under the window (a lyrics file imported): part 1 again.
+    void reload();
     // The window is going away (after "Save", or closed by the user): resumes
     // a pause of its own and gives the drive back. Only the first call acts.
     void destroyed();

@@ -279,7 +279,7 @@ bool SongFiles::setAside(const std::string& file, std::string* error) {
 
 std::optional<std::string> SongFiles::newFileName() { return RandomSongFileName(songsDir_, ".KCD", random_); }
 
-bool SongFiles::SaveSong(const Song& song, CurrentDisc& disc, int track) {
+bool SongFiles::SaveSong(const Song& song, CurrentDisc& disc, int track, Target target) {
     if (track < 1 || track > kMaxTracks) return false;
     PollTimerPause pause(host_);
     TrackEntry& entry = disc.track(track);
@@ -289,7 +289,7 @@ bool SongFiles::SaveSong(const Song& song, CurrentDisc& disc, int track) {
 
     std::string file = entry.file;
     // A name that could reach outside SONGS is never used: the song gets a new one.
-    bool named = file != kNoFile && IsPlainSongFileName(file);
+    bool named = file != kNoFile && IsPlainSongFileName(file) && target == Target::TrackFile;
     if (named && damaged_.count(foldedName(file))) {
         // What could not be read may still be rescued: it goes aside, never overwritten or deleted.
         std::string error;

@@ -62,12 +62,21 @@ public:
     // False when the track is left without a song because of a problem.
     bool LoadSong(Song& song, CurrentDisc& disc, int track);
 
+    // Which file SaveSong writes.
+    enum class Target {
+        TrackFile,  // the track's own, or a new name when it has none
+        NewFile,    // always a new name; the old file stays as it is
+    };
+
     // Writes `song` to the track's file, choosing a new name when it has none,
     // or deletes the file when the song has no part; then stores the disc.
     // A file that LoadSong found damaged is neither: it is renamed to
     // NAME.damaged (NAME.damaged.1, ... when taken) and the song gets a new
-    // name. False, told with the reason, when the file could not be written.
-    bool SaveSong(const Song& song, CurrentDisc& disc, int track);
+    // name. False, told with the reason, when the file could not be written;
+    // the track keeps its file name.
+    bool SaveSong(const Song& song, CurrentDisc& disc, int track, Target target = Target::TrackFile);
+
+    const std::filesystem::path& songsDir() const { return songsDir_; }
 
     // Waiting for the track to pass its second second, at most this long.
     static constexpr int64_t kCalibrationTimeoutMs = 10000;

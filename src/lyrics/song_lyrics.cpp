@@ -38,6 +38,18 @@ void SongLyrics::SaveSong(int track) {
 
 void SongLyrics::RefreshLyrics() { core_.RefreshLyrics(); }
 
+ExchangeResult SongLyrics::importSong(int track, const Song& song, bool replace) {
+    ExchangeResult result = ImportSong(files_, core_.disc(), track, song, replace);
+    // The disc in memory is stored and the files follow within a second, as
+    // when an editor's save deletes a song file.
+    if (result.ok) RemoveReplacedSong(files_, result.replaced);
+    if (result.ok && core_.linkedTrack() == track) {
+        ReloadSong();
+        core_.RefreshLyrics();
+    }
+    return result;
+}
+
 void SongLyrics::ResumeAtLastPosition() { core_.ResumeAt(std::string(core_.disc().lastPosition)); }
 
 void SongLyrics::setSecondaryWindowOpen(bool open) { core_.setSecondaryWindowOpen(open); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "lyrics/lyrics_exchange.h"
 #include "lyrics/lyrics_host.h"
 #include "lyrics/sing_along.h"
 #include "lyrics/song.h"
@@ -31,6 +32,10 @@ public:
     void ReloadSong() override;
     void ResumeAtLastPosition() override;
     void setSecondaryWindowOpen(bool open) override;
+
+    // A song from a lyrics file or the library as the track's song, in a new
+    // song file (lyrics_exchange.h); the lines restart when it is the current track's.
+    ExchangeResult importSong(int track, const Song& song, bool replace);
 
     const Song& song() const { return song_; }
     SingAlong& singAlong() { return singAlong_; }

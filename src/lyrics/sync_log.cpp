@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "lyrics/lyrics_delay.h"
+
 namespace karvo {
 
 void SyncLog::restart() {
@@ -17,7 +19,8 @@ void SyncLog::partDrawn(const Song& song, const SingAlong& singAlong, int part, 
     const double nowX = singAlong.geometry().nowX;
     const auto lineX = static_cast<int32_t>(std::trunc(nowX));
     const int32_t speed = singAlong.line(part).speed;
-    while (cursor.next < items.size() && SyllableX(items[cursor.next].time, clockMs, speed, nowX) <= lineX) {
+    const int32_t drawnAt = LyricClock(clockMs, delayMs_);
+    while (cursor.next < items.size() && SyllableX(items[cursor.next].time, drawnAt, speed, nowX) <= lineX) {
         if (cursor.started) {
             const Syllable& s = items[cursor.next];
             cursor.waiting.push_back(entries_.size());
@@ -29,9 +32,9 @@ void SyncLog::partDrawn(const Song& song, const SingAlong& singAlong, int part, 
     cursor.started = true;
     // The clock is 32 bits wide and wraps; compare differences.
     while (!cursor.waiting.empty() &&
-           static_cast<int32_t>(static_cast<uint32_t>(clockMs) -
+           static_cast<int32_t>(static_cast<uint32_t>(drawnAt) -
                                 static_cast<uint32_t>(entries_[cursor.waiting.front()].timeMs)) >= 0) {
-        entries_[cursor.waiting.front()].dueClockMs = clockMs;
+        entries_[cursor.waiting.front()].dueClockMs = drawnAt;
         cursor.waiting.pop_front();
     }
 }

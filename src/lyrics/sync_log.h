@@ -22,15 +22,19 @@ public:
         int32_t clockMs = 0;  // the play clock of that frame
         int32_t speed = 0;    // of the part's line then, pixels per minute: 60000 / speed ms make a pixel
         std::string text;
-        // The play clock of the first frame at or after its time; nullopt when
-        // the lines restarted first. Unlike clockMs it does not depend on how
+        // The band's clock (the play clock less the delay) of the first frame
+        // at or after its time; nullopt when the lines restarted first. Unlike clockMs it does not depend on how
         // many milliseconds a pixel spans on a slow line.
         std::optional<int32_t> dueClockMs;
         int32_t differenceMs() const { return clockMs - timeMs; }
     };
 
-    // A part was drawn at `clockMs`. Syllables already past the line when the
-    // lines restarted are not counted.
+    // The band draws this many ms behind the play clock: a syllable reaches
+    // the line that much after its time.
+    void setLyricsDelay(int delayMs) { delayMs_ = delayMs; }
+
+    // A part was drawn at play clock `clockMs`. Syllables already past the
+    // line when the lines restarted are not counted.
     void partDrawn(const Song& song, const SingAlong& singAlong, int part, int32_t clockMs);
     // The lines restarted (a new song, a seek).
     void restart();
@@ -51,6 +55,7 @@ private:
     };
     std::vector<Entry> entries_;
     Cursor cursors_[kSongParts];
+    int delayMs_ = 0;
 };
 
 }  // namespace karvo

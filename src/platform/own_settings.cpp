@@ -1,5 +1,7 @@
 #include "platform/own_settings.h"
 
+#include <algorithm>
+
 #include "platform/profile.h"
 
 namespace karvo {
@@ -11,11 +13,18 @@ OwnSettings readOwnSettings(const std::string& winIniPath) {
     settings.lookUpOnline = winIni.getInt(kOwnSection, kLookUpOnlineKey, 0) == 1;
     const int speed = winIni.getInt(kOwnSection, kQuietSpeedKey, kDefaultQuietSpeed);
     if (speed >= 0 && speed <= kMaxQuietSpeed) settings.quietSpeed = speed;
+    const int delay = winIni.getInt(kOwnSection, kLyricsDelayKey, 0);
+    if (delay >= kMinLyricsDelayMs && delay <= kMaxLyricsDelayMs) settings.lyricsDelayMs = delay;
     return settings;
 }
 
 bool writeLookUpOnline(const std::string& winIniPath, bool on) {
     return ProfileFile(winIniPath).writeString(kOwnSection, kLookUpOnlineKey, on ? "1" : "0");
+}
+
+bool writeLyricsDelay(const std::string& winIniPath, int delayMs) {
+    return ProfileFile(winIniPath)
+        .writeString(kOwnSection, kLyricsDelayKey, std::to_string(std::clamp(delayMs, kMinLyricsDelayMs, kMaxLyricsDelayMs)));
 }
 
 }  // namespace karvo

@@ -12,19 +12,27 @@ namespace karvo {
 //   Quiet Read Speed=4               drives read at this speed (times real time); 0: the drive's own
 //   Audio=auto                       the sound output from the next start: auto, pulse, alsa, null
 //                                    (read and written by cd/sound_output.h)
+//   Lyrics Delay=0                   ms the lyric displays run behind the play clock, -1000..1000
 inline constexpr std::string_view kOwnSection = "Karvo CD";
 inline constexpr std::string_view kLookUpOnlineKey = "Look Up Unknown Discs Online";
 inline constexpr std::string_view kQuietSpeedKey = "Quiet Read Speed";
 inline constexpr std::string_view kAudioKey = "Audio";
+inline constexpr std::string_view kLyricsDelayKey = "Lyrics Delay";
 
 // Four times real time leaves paranoia room to reread a damaged stretch
 // during play while most drives stay well below their noisy top speed.
 inline constexpr int kDefaultQuietSpeed = 4;
 inline constexpr int kMaxQuietSpeed = 52;  // the fastest CD drives
 
+// Sound systems add delay no program can read back (Bluetooth speakers
+// 150-250 ms, TVs more); a second either way covers them.
+inline constexpr int kMinLyricsDelayMs = -1000;
+inline constexpr int kMaxLyricsDelayMs = 1000;
+
 struct OwnSettings {
     bool lookUpOnline = false;  // off unless the user turns it on
     int quietSpeed = kDefaultQuietSpeed;
+    int lyricsDelayMs = 0;  // stored song times stay as they are
 };
 
 // The settings in `winIniPath`; the defaults for what is absent or out of
@@ -32,5 +40,7 @@ struct OwnSettings {
 OwnSettings readOwnSettings(const std::string& winIniPath);
 // False when WIN.INI cannot be written.
 bool writeLookUpOnline(const std::string& winIniPath, bool on);
+// `delayMs` within the range; false when WIN.INI cannot be written.
+bool writeLyricsDelay(const std::string& winIniPath, int delayMs);
 
 }  // namespace karvo

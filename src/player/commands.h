@@ -21,6 +21,10 @@ constexpr int kCmdHousekeeping = 1034;
 constexpr int kCmdImportDatabase = 1035;
 constexpr int kCmdImportAll = 1050;
 constexpr int kCmdExportAll = 1051;
+constexpr int kCmdImportLyrics = 1052;  // a lyrics file for the current track
+constexpr int kCmdExportLyrics = 1053;
+constexpr int kCmdFindLyrics = 1054;  // asks LRCLIB
+constexpr int kCmdLyricsDelay = 1055;
 constexpr int kCmdOpenDrawer = 1060;
 constexpr int kCmdCloseDrawer = 1061;
 constexpr int kCmdLoadImage = 1062;
@@ -35,6 +39,7 @@ enum class CommandPlace {
     SystemMenu,     // the window's menu itself
     ConfigureMenu,  // its "Configure" sub-menu
     ExchangeMenu,   // its "Song Exchange" sub-menu
+    LyricsMenu,     // its "Lyrics" sub-menu
     DriveMenu,      // its "Drive" sub-menu
     KeyOnly,        // a key of the main window, in no menu
 };
@@ -69,6 +74,10 @@ inline constexpr CommandSpec kCommandSpecs[] = {
     {kCmdDefineMixer, "Define Mixer", CommandPlace::ConfigureMenu},
     {kCmdImportAll, "Import All", CommandPlace::ExchangeMenu},
     {kCmdExportAll, "Export All", CommandPlace::ExchangeMenu},
+    {kCmdImportLyrics, "Import Lyrics...", CommandPlace::LyricsMenu},
+    {kCmdExportLyrics, "Export Lyrics...", CommandPlace::LyricsMenu},
+    {kCmdFindLyrics, "Find Lyrics Online", CommandPlace::LyricsMenu},
+    {kCmdLyricsDelay, "Lyrics Delay...", CommandPlace::LyricsMenu},
     {kCmdOpenDrawer, "Open Drawer", CommandPlace::DriveMenu, CommandNeed::VirtualTray},
     {kCmdCloseDrawer, "Close Drawer", CommandPlace::DriveMenu, CommandNeed::VirtualTray},
     {kCmdLoadImage, "Load Disc Image...", CommandPlace::DriveMenu, CommandNeed::VirtualTray},

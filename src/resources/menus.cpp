@@ -22,12 +22,19 @@ std::vector<MenuItem> configMenu(bool reshuffleAtEnd, bool autoplayUnrecognized)
 
 std::vector<MenuItem> songExchangeMenu() { return {item(kCmdImportAll), item(kCmdExportAll)}; }
 
+std::vector<MenuItem> lyricsMenu(bool withDelay) {
+    std::vector<MenuItem> items = {item(kCmdImportLyrics), item(kCmdExportLyrics), item(kCmdFindLyrics)};
+    if (withDelay) items.push_back(item(kCmdLyricsDelay));
+    return items;
+}
+
 std::vector<MenuItem> playerSystemMenu(bool importAvailable, bool reshuffleAtEnd, bool autoplayUnrecognized) {
     return {
         item(kCmdImportDatabase, false, !importAvailable),
         item(kCmdHousekeeping),
         MenuItem::popup("Configure", configMenu(reshuffleAtEnd, autoplayUnrecognized)),
         MenuItem::popup("Song Exchange", songExchangeMenu()),
+        MenuItem::popup("Lyrics", lyricsMenu()),
         MenuItem::line(),
         item(kCmdAbout),
     };

@@ -15,19 +15,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(SongFuzzCorpus, EverySeedPassesItsChecks) {
-    const fs::path corpus = fs::path(std::getenv("KARVO_SOURCE_DIR")) / "fuzz/lyrics/corpus/song_file";
+// Every seed of `folder` through `input`; a failed check aborts, and the
+// last name printed is the culprit.
+int feedSeeds(const char* folder, int (*input)(const uint8_t*, size_t)) {
+    const fs::path corpus = fs::path(std::getenv("KARVO_SOURCE_DIR")) / "fuzz/lyrics/corpus" / folder;
     int seeds = 0;
     for (const auto& entry : fs::directory_iterator(corpus)) {
-        // A failed check aborts: the last name printed is the culprit.
         std::fprintf(stderr, "%s\n", entry.path().c_str());
         std::ifstream in(entry.path(), std::ios::binary);
         std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        fuzz::songFileInput(bytes.data(), bytes.size());
+        input(bytes.data(), bytes.size());
         ++seeds;
     }
-    EXPECT_GT(seeds, 0);
+    return seeds;
 }
+
+TEST(SongFuzzCorpus, EverySeedPassesItsChecks) { EXPECT_GT(feedSeeds("song_file", fuzz::songFileInput), 0); }
+
+TEST(LyricsFuzzCorpus, EverySeedPassesItsChecks) { EXPECT_GT(feedSeeds("lyrics_file", fuzz::lyricsFileInput), 0); }
 
 }  // namespace
 }  // namespace karvo

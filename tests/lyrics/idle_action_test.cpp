@@ -6,6 +6,8 @@
 
 #include "lyrics/sing_along_player.h"
 
+#include <map>
+
 namespace karvo {
 namespace {
 
@@ -146,6 +148,46 @@ TEST(IdleActionTest, MarkingTheLastTrackDeletedStops) {
     p.settle();
     EXPECT_FALSE(p.cd->CdIsPlaying());
     EXPECT_EQ(p.idle.pass(), IdleNeed::Sleep);
+}
+
+TEST(IdleActionTest, TheLyricsDelayMovesEveryCrossingOfTheNowLine) {
+    // The play clock of the first frame that draws each syllable at or left
+    // of the now line, with a frame every 5 ms.
+    auto crossings = [](int delayMs) {
+        SingAlongPlayer p;
+        p.readDisc();
+        Song song;
+        for (auto [text, time] : {std::pair{"a", 2000}, {"b", 2300}, {"c", 2900}, {"d", 3400}})
+            AppendSyllable(song, 1, text, SyllableKind::EndWord, time);
+        p.giveSong(1, song, "11111111.KCD");
+        p.play();
+        p.tick();
+        LyricGeometry g;
+        g.nowX = 400;
+        g.clientWidth = 800;
+        g.fontWidth = 10;
+        p.lyrics.singAlong().setGeometry(g, 5);
+        p.idle.setLyricsDelay(delayMs);
+        std::map<std::string, int32_t> crossed;
+        for (int step = 0; step < 800; ++step) {
+            p.clock.advanceMs(5);
+            p.settle();
+            p.idleView.frames.clear();
+            p.idle.frame();
+            for (const LyricFrame& f : p.idleView.frames)
+                for (const LyricText& t : f.texts)
+                    if (t.x <= 400) crossed.emplace(t.text, p.idle.clockMs());
+        }
+        return crossed;
+    };
+    const auto plain = crossings(0), late = crossings(200), early = crossings(-150);
+    ASSERT_EQ(plain.size(), 4u);
+    for (const auto& [text, clock] : plain) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(late.count(text) && early.count(text));
+        EXPECT_NEAR(late.at(text) - clock, 200, 5);
+        EXPECT_NEAR(early.at(text) - clock, -150, 5);
+    }
 }
 
 TEST(FrameScheduleTest, FramesKeepTheirPhasePollsAreSpacedAndNothingPlayingSleeps) {

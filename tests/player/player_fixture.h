@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -79,7 +80,11 @@ public:
     void showPlaylistPosition(std::span<const int>, int, DiscPosition) override { note("playlist position"); }
     void openProgramWindow() override { ++programWindows, note("program window"); }
     void openDiscViewer() override { ++viewersOpened, note("viewer"); }
-    void openLyricsWindow(int) override { ++editorsOpened, note("lyrics window"); }
+    void openLyricsWindow(int track) override {
+        ++editorsOpened, note("lyrics window");
+        if (lyricsWindowOpener) lyricsWindowOpener(track);
+    }
+    std::function<void(int track)> lyricsWindowOpener;  // the window's own, where a test has one
     void openTimingDialog(int) override { ++editorsOpened, note("timing dialog"); }
     void openSyllableDialog(int) override { ++editorsOpened, note("syllable dialog"); }
 

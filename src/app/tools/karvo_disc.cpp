@@ -34,6 +34,7 @@
 #include "platform/own_settings.h"
 #include "program/fit_input.h"
 #include "program/fit_search.h"
+#include "tool_disc.h"
 
 namespace karvo {
 namespace {
@@ -62,8 +63,6 @@ constexpr const char* kUsage =
     "              else WIN.INI [CD Audio] Drive=, else the first CD drive found\n"
     "--data-dir D  where WIN.INI is; else $KARVO_HOME, $XDG_DATA_HOME/karvo, ~/.local/share/karvo\n";
 
-// A drive just closed may take a few seconds to spin up and read its TOC.
-constexpr int kSpinUpWaitMs = 10000;
 constexpr int kPollMs = 50;
 // After the engine stops, the sound device still holds up to its buffer.
 constexpr int kDrainWaitMs = 3000;
@@ -137,28 +136,6 @@ std::string parse(int argc, char** argv, Options& options) {
     if (options.command == "extract" && options.wavPath.empty() == options.flacPath.empty())
         return "extract needs one of --wav FILE and --flac FILE";
     return {};
-}
-
-// Waits out a drive that is spinning up; the error text when no usable disc is in it.
-std::string waitForDisc(Drive& drive) {
-    for (int waited = 0;; waited += kPollMs) {
-        const TrayState state = drive.trayState();
-        switch (state) {
-            case TrayState::Loaded:
-                return {};
-            case TrayState::Open:
-                return "drive \"" + drive.name() + "\": the tray is open";
-            case TrayState::Empty:
-                return "drive \"" + drive.name() + "\": no disc";
-            case TrayState::NotReady: {
-                const std::string reason = drive.notReadyReason();
-                if (!reason.empty() || waited >= kSpinUpWaitMs)
-                    return "drive \"" + drive.name() + "\": " + (reason.empty() ? "not ready" : reason);
-                break;
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
-    }
 }
 
 using Json = nlohmann::ordered_json;
@@ -273,12 +250,6 @@ int play(CdDriver& cd, AudioSink& sink, FileSink* recording, const Options& opti
     return interrupted ? 130 : 0;
 }
 
-// WIN.INI of the data folder; empty when there is none.
-std::string winIniOf(const std::optional<std::string>& dataDir) {
-    const std::string home = resolveDataDir(dataDir, processEnvironment());
-    return home.empty() ? std::string() : findFileIgnoringCase(home, "WIN.INI");
-}
-
 // "extract": the track into a file as fast as the drive reads, with a
 // progress line when a person watches.
 int extract(Drive& drive, const TrackInfo& track, const Options& options) {
@@ -307,21 +278,6 @@ int extract(Drive& drive, const TrackInfo& track, const Options& options) {
     return 0;
 }
 
-// The drive as the player chooses it (--drive, WIN.INI of the data folder,
-// the first drive, the empty tray), with a readable disc in it; null with
-// the reason otherwise.
-std::unique_ptr<Drive> openDisc(const std::optional<std::string>& drivePath, const std::optional<std::string>& dataDir,
-                                Clock& clock, std::string* error) {
-    DriveRequest request{drivePath, winIniOf(dataDir)};
-    std::unique_ptr<Drive> drive = ChooseDrive(request, clock, error);
-    if (!drive) return nullptr;
-    if (std::string problem = waitForDisc(*drive); !problem.empty()) {
-        *error = std::move(problem);
-        return nullptr;
-    }
-    return drive;
-}
-
 // "fit": the program Fit To Time makes for the disc in the drive.
 int fit(int argc, char** argv, const std::optional<std::string>& drivePath, const std::optional<std::string>& dataDir) {
     std::optional<int> minutes, sides;
@@ -340,7 +296,7 @@ int fit(int argc, char** argv, const std::optional<std::string>& drivePath, cons
 
     Clock& clock = systemClock();
     std::string error;
-    std::unique_ptr<Drive> drive = openDisc(drivePath, dataDir, clock, &error);
+    std::unique_ptr<Drive> drive = openToolDisc(drivePath, dataDir, clock, &error);
     if (!drive) return fail(error);
     CdDriver cd(std::move(drive), std::make_unique<NullSink>(clock), clock);
     if (!cd.CdOpen()) return fail("cannot use drive " + cd.lastError());
@@ -353,25 +309,17 @@ int fit(int argc, char** argv, const std::optional<std::string>& drivePath, cons
 }
 
 int run(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h" || arg == "help") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-    }
-    bool missing = false;
-    const std::optional<std::string> drivePath = takeDriveOption(argc, argv, &missing);
-    if (missing) return fail("--drive needs an image file or a device");
-    const std::optional<std::string> dataDir = takeDataDirOption(argc, argv, &missing);
-    if (missing) return fail("--data-dir needs a folder");
+    if (helpAsked(argc, argv, kUsage)) return 0;
+    std::string missing;
+    const auto [drivePath, dataDir] = takeDiscOptions(argc, argv, &missing);
+    if (!missing.empty()) return fail(missing);
     if (argc >= 2 && std::string_view(argv[1]) == "fit") return fit(argc, argv, drivePath, dataDir);
     Options options;
     if (const std::string error = parse(argc, argv, options); !error.empty()) return fail(error);
 
     Clock& clock = systemClock();
     std::string error;
-    std::unique_ptr<Drive> drive = openDisc(drivePath, dataDir, clock, &error);
+    std::unique_ptr<Drive> drive = openToolDisc(drivePath, dataDir, clock, &error);
     if (!drive) return fail(error);
 
     if (options.command == "lookup") return lookup(*drive, options.json);

@@ -33,11 +33,13 @@
 #include "lyrics/ui/frame_pacer.h"
 #include "lyrics/ui/sing_along_display.h"
 #include "platform/clock.h"
+#include "platform/own_settings.h"
 #include "platform/prompts.h"
 #include "platform/random.h"
 #include "player/player_core.h"
 #include "player/player_services.h"
 #include "player/player_view.h"
+#include "stderr_prompts.h"
 
 namespace karvo {
 namespace {
@@ -50,7 +52,7 @@ constexpr const char* kUsage =
     "--stopped S  the disc loaded and nothing playing for S seconds: the CPU that takes\n"
     "--audio A    pulse (the sound server), alsa, null (silent, paced by the clock) or auto\n"
     "--silent     the same as --audio null\n"
-    "The data directory is only read.\n";
+    "The data directory is only read; the lyrics delay of its WIN.INI ([Karvo CD] Lyrics Delay) applies.\n";
 constexpr int kTickMs = 333;
 
 struct Options {
@@ -131,23 +133,6 @@ private:
     DatabaseFiles files_;
 };
 
-// Questions are answered No and told on stderr.
-class StderrPrompts final : public Prompts {
-public:
-    void beep() override {}
-    MessageResult messageBox(std::string_view text, std::string_view caption, MessageIcon, MessageButtons b) override {
-        std::fprintf(stderr, "karvo-sync-log: %.*s: %.*s\n", int(caption.size()), caption.data(), int(text.size()),
-                     text.data());
-        return b == MessageButtons::Ok         ? MessageResult::Ok
-               : b == MessageButtons::OkCancel ? MessageResult::Cancel
-                                               : MessageResult::No;
-    }
-    std::optional<std::string> inputText(std::string_view, std::string_view, std::string_view) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> openFile(std::string_view, std::string_view) override { return std::nullopt; }
-};
-
 class TickHost final : public SongHost {
 public:
     explicit TickHost(QTimer& tick) : tick_(tick) {}
@@ -213,7 +198,7 @@ int run(int argc, char** argv) {
     ReadOnlyFiles files(options->dataDir);
     SyncLog log;
     HeadlessWindow window;
-    StderrPrompts prompts;
+    StderrPrompts prompts("karvo-sync-log");
     TimeSeededRandom random;
     PlayerCore core(cd, db, files, window, prompts, random);
     QTimer tick;
@@ -226,6 +211,10 @@ int run(int argc, char** argv) {
     SingAlongDisplay display(core, db, cd, clock, prompts, random, host,
                              std::filesystem::path(options->dataDir) / "SONGS", hooks);
     display.setSyncLog(&log);
+    // The singer's delay, as the program applies it.
+    const int delayMs = readOwnSettings(DatabaseFiles(options->dataDir).pathOf("WIN.INI")).lyricsDelayMs;
+    display.idleAction().setLyricsDelay(delayMs);
+    log.setLyricsDelay(delayMs);
     core.setLyricsSource(&display.lyrics());
     window.rebuild = [&] { display.rebuild(); };
     FramePacer& pacer = display.pacer();

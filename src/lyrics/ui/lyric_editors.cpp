@@ -17,11 +17,16 @@ LyricEditors::LyricEditors(QWidget& mainWindow, LyricsHost& host, CdDriver& cd, 
       messenger_(messenger),
       tabStrip_(new TabStripWindow(mainWindow, messenger, clock)) {}
 
-void LyricEditors::openLyricsWindow(int track) { new LyricsWindow(track, host_, cd_, &main_); }
+void LyricEditors::openLyricsWindow(int track) {
+    lyricsWindow_ = new LyricsWindow(track, host_, cd_, &main_);
+    if (lyricsOpened_) lyricsOpened_(*lyricsWindow_);
+}
 
 void LyricEditors::openTimingDialog(int track) { new TimingDialog(track, host_, cd_, &main_); }
 
 void LyricEditors::openSyllableDialog(int track) { new SyllableDialog(track, host_, cd_, &main_); }
+
+LyricsWindow* LyricEditors::lyricsWindow() const { return lyricsWindow_; }
 
 bool LyricEditors::menuCommand(int command) {
     if (command == kCmdColors) {

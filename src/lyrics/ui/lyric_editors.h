@@ -1,5 +1,6 @@
 #pragma once
 #include <QPointer>
+#include <functional>
 
 class QWidget;
 
@@ -9,6 +10,7 @@ class CdDriver;
 class Clock;
 class LyricsHost;
 class LyricsMessenger;
+class LyricsWindow;
 class TabStripWindow;
 struct SettingsRecord;
 
@@ -27,6 +29,11 @@ public:
     void openTimingDialog(int track);
     void openSyllableDialog(int track);
 
+    // Told of every lyrics window opened, to add to it.
+    void setLyricsWindowOpened(std::function<void(LyricsWindow&)> opened) { lyricsOpened_ = std::move(opened); }
+    // The lyrics window now open, or null.
+    LyricsWindow* lyricsWindow() const;
+
     // Menu commands 1004 "Colors" and 1012 "Fonts"; false for other commands.
     bool menuCommand(int command);
 
@@ -39,6 +46,8 @@ private:
     SettingsRecord& settings_;
     LyricsMessenger& messenger_;
     QPointer<TabStripWindow> tabStrip_;
+    QPointer<LyricsWindow> lyricsWindow_;
+    std::function<void(LyricsWindow&)> lyricsOpened_;
 };
 
 }  // namespace karvo

@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -18,6 +20,7 @@
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/help_viewer.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/system_menu.h"
 
 namespace karvo {
 namespace {
@@ -52,6 +55,7 @@ LyricsWindow::LyricsWindow(int track, LyricsHost& host, CdDriver& cd, QWidget* o
     setLightGrey(client_);
     setCentralWidget(client_);
     client_->installEventFilter(this);
+    setAcceptDrops(true);
 
     // The editor: a bordered child holding the edit control.
     frame_ = new QFrame(client_);
@@ -60,6 +64,9 @@ LyricsWindow::LyricsWindow(int track, LyricsHost& host, CdDriver& cd, QWidget* o
     frameLayout->setContentsMargins(1, 1, 1, 1);
     edit_ = new QPlainTextEdit(frame_);
     edit_->setFrameStyle(QFrame::NoFrame);
+    // A dropped file is a lyrics file to import, not text to insert.
+    edit_->viewport()->installEventFilter(this);
+    installEventFilter(this);
     frameLayout->addWidget(edit_);
 
     duet_ = new QGroupBox(QStringLiteral("Duet"), client_);
@@ -159,6 +166,20 @@ void LyricsWindow::placeControls() {
 
 bool LyricsWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == client_ && event->type() == QEvent::Resize) placeControls();
+    const QEvent::Type type = event->type();
+    if (fileDropped_ && (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QList<QUrl> urls = drop->mimeData()->urls();
+        if (!urls.isEmpty() && urls.first().isLocalFile()) {
+            drop->acceptProposedAction();
+            // After the drop: the import may ask, and the dragging program should not wait on that.
+            if (type == QEvent::Drop)
+                QMetaObject::invokeMethod(
+                    this, [this, path = fromQString(urls.first().toLocalFile())] { fileDropped_(path); },
+                    Qt::QueuedConnection);
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -189,6 +210,19 @@ void LyricsWindow::runCommand(int id) {
         default:
             break;
     }
+}
+
+void LyricsWindow::addMenu(const std::vector<MenuItem>& items, std::function<void(int)> run) {
+    QMenu* menu = menuBar()->addMenu(QStringLiteral("&Lyrics"));
+    fillMenu(*menu, items);
+    connect(menu, &QMenu::triggered, this, [run = std::move(run)](QAction* action) { run(action->data().toInt()); });
+}
+
+void LyricsWindow::offerText(std::string_view text) {
+    QTextCursor c(edit_->document());
+    c.select(QTextCursor::Document);
+    c.insertText(toQString(text));
+    edit_->document()->setModified(true);
 }
 
 void LyricsWindow::closeEvent(QCloseEvent* event) {

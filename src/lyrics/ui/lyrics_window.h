@@ -1,5 +1,6 @@
 #pragma once
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace karvo {
+
+struct MenuItem;
 
 // Commands of the "&Edit" menu; they act on the editor.
 enum LyricsEditCommand : int {
@@ -58,6 +61,14 @@ public:
     ~LyricsWindow() override;
 
     LyricsWindowModel& model() { return model_; }
+
+    // A "&Lyrics" menu of these items; choosing one calls `run` with its id.
+    void addMenu(const std::vector<MenuItem>& items, std::function<void(int id)> run);
+    // Files dropped on the window, the editor included, go to `dropped`
+    // (once the drop is over) instead of into the text.
+    void setFileDrop(std::function<void(const std::string& path)> dropped) { fileDropped_ = std::move(dropped); }
+    // Puts `text` in the editor as if typed: "Save" turns it into the part.
+    void offerText(std::string_view text);
     QPlainTextEdit* editor() const { return edit_; }
     QWidget* control(int id) const;
     QAction* command(int id) const;
@@ -93,6 +104,7 @@ private:
     QPushButton* pause_;
     QPushButton* save_;
     std::vector<std::pair<int, QAction*>> commands_;
+    std::function<void(const std::string&)> fileDropped_;
     bool closing_ = false;
 };
 

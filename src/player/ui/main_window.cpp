@@ -2,7 +2,10 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
@@ -639,5 +642,26 @@ void MainWindow::bindOwnCommands() {
         });
 }
 
+
+// ---- dropped files ----
+
+void MainWindow::setFileDropHandler(std::function<void(const std::string&)> dropped) {
+    fileDropped_ = std::move(dropped);
+    setAcceptDrops(static_cast<bool>(fileDropped_));
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (fileDropped_ && !urls.isEmpty() && urls.first().isLocalFile()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!fileDropped_ || urls.isEmpty() || !urls.first().isLocalFile()) return;
+    event->acceptProposedAction();
+    // After the drop: the import may ask, and the dragging program should not wait on that.
+    QMetaObject::invokeMethod(
+        this, [this, path = fromQString(urls.first().toLocalFile())] { fileDropped_(path); }, Qt::QueuedConnection);
+}
 
 }  // namespace karvo

@@ -98,6 +98,9 @@ public:
     bool hasCommand(int id) const { return commands_.available(id); }
     void runCommand(int id) { commands_.run(id); }
     void setMixerStarter(ProgramStarter start) { startMixer_ = std::move(start); }
+    // A local file dropped on the window goes here once the drop is over (a
+    // lyrics file to import).
+    void setFileDropHandler(std::function<void(const std::string& path)> dropped);
     // Tests: the volume device dialog's script, run once it is shown.
     void setVolumeDialogScript(std::function<void(TemplateDialog&)> script) { volumeScript_ = std::move(script); }
 
@@ -155,6 +158,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // Runs `draw` on the face and asks for the area to be shown.
@@ -208,6 +213,7 @@ private:
     std::function<void(TemplateDialog&)> volumeScript_;
     std::function<void(const QRect&)> frameFollower_;
     std::function<void(bool)> activity_;
+    std::function<void(const std::string&)> fileDropped_;
 };
 
 }  // namespace karvo

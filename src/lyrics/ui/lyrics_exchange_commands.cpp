@@ -1,0 +1,187 @@
+#include "lyrics/ui/lyrics_exchange_commands.h"
+
+#include <QFileDialog>
+#include <fstream>
+
+#include "cd/audio_sink.h"
+#include "cd/cd_driver.h"
+#include "cd/drive.h"
+#include "database/current_disc.h"
+#include "lyrics/idle_action.h"
+#include "lyrics/lrclib.h"
+#include "lyrics/lyrics_delay.h"
+#include "lyrics/lyrics_exchange.h"
+#include "lyrics/lyrics_host.h"
+#include "lyrics/song_lyrics.h"
+#include "lyrics/ui/lyric_editors.h"
+#include "lyrics/ui/lyrics_delay_dialog.h"
+#include "lyrics/ui/lyrics_window.h"
+#include "lyrics/ui/tab_strip_window.h"
+#include "net/http_client.h"
+#include "platform/prompts.h"
+#include "platform/own_settings.h"
+#include "platform/profile.h"
+#include "platform/stored_text.h"
+#include "platform/ui/background_task.h"
+#include "platform/ui/modal_guard.h"
+#include "platform/ui/qt_text.h"
+#include "player/player_core.h"
+#include "resources/menus.h"
+
+namespace karvo {
+namespace {
+
+constexpr const char* kLyricsFiles = "Lyrics files (*.lrc *.txt);;All files (*)";
+
+int32_t trackStart(CdDriver& cd, int track) {
+    const std::vector<TrackInfo> tracks = cd.drive().tracks();
+    return track >= 1 && static_cast<size_t>(track) <= tracks.size() ? TrackStartMs(tracks[track - 1].firstSector) : 0;
+}
+
+}  // namespace
+
+LyricsExchangeCommands::LyricsExchangeCommands(LyricsExchangeContext context) : c_(context) {}
+
+LyricsExchangeCommands::~LyricsExchangeCommands() = default;
+
+void LyricsExchangeCommands::run(int command) {
+    if (command == kCmdLyricsDelay) return delayDialog();
+    const auto track = currentTrack();
+    if (!track) return;
+    switch (command) {
+        case kCmdImportLyrics:
+            if (auto path = c_.prompts.openFile("Import Lyrics", kLyricsFiles)) importFile(*path);
+            return;
+        case kCmdExportLyrics:
+            return exportSong(*track);
+        case kCmdFindLyrics:
+            return findOnline(*track);
+        default:
+            return;
+    }
+}
+
+std::optional<int> LyricsExchangeCommands::currentTrack() {
+    const char* refusal = nullptr;
+    if (!c_.core.discLoaded())
+        refusal = "Please Insert A CD";
+    else if (!c_.core.order().hasCurrent())
+        refusal = "Please Select A Track";
+    if (refusal) {
+        error(refusal);
+        return std::nullopt;
+    }
+    return c_.core.order().currentTrack();
+}
+
+bool LyricsExchangeCommands::mayReplace(int track, bool* replace) {
+    *replace = std::string_view(c_.core.disc().track(track).file) != kNoFile;
+    if (!*replace) return true;
+    const std::string question = "\"" + storedTextAsUtf8(c_.core.disc().track(track).name) +
+                                 "\" already has lyrics. Replace them?";
+    return c_.prompts.messageBox(question, "Lyrics", MessageIcon::Question, MessageButtons::YesNo) ==
+           MessageResult::Yes;
+}
+
+void LyricsExchangeCommands::importFile(const std::string& path) {
+    const auto track = currentTrack();
+    bool replace = false;
+    if (!track || !mayReplace(*track, &replace)) return;
+    const SongFromFile read = ReadLyricsFile(path, trackStart(c_.cd, *track));
+    if (!read.song) return error(read.error);
+    const ExchangeResult result = c_.lyrics.importSong(*track, *read.song, replace);
+    if (!result.ok) return error(result.error);
+    if (LyricsWindow* window = c_.editors.lyricsWindow()) window->model().reload();
+}
+
+void LyricsExchangeCommands::importSong(int track, const std::string& from, const std::string& text, bool replace) {
+    const SongFromFile read = SongFromLyricsText(text, trackStart(c_.cd, track), from);
+    if (!read.song) return error(read.error);
+    const ExchangeResult result = c_.lyrics.importSong(track, *read.song, replace);
+    if (!result.ok) return error(result.error);
+    if (LyricsWindow* window = c_.editors.lyricsWindow()) window->model().reload();
+}
+
+void LyricsExchangeCommands::exportSong(int track) {
+    const Song& song = c_.lyrics.song();
+    if (std::string_view(c_.core.disc().track(track).file) == kNoFile || HighestPart(song) == 0)
+        return error("This track has no lyrics to export.");
+    const QString lrc = QStringLiteral("LRC, a time per line (*.lrc)");
+    const QString elrc = QStringLiteral("Enhanced LRC, a time per syllable (*.lrc)");
+    const QString ultrastar = QStringLiteral("UltraStar (*.txt)");
+    QFileDialog dialog(&c_.mainWindow, QStringLiteral("Export Lyrics"),
+                       toQString(storedTextAsUtf8(c_.core.disc().track(track).name)) + QStringLiteral(".lrc"),
+                       elrc + QStringLiteral(";;") + lrc + QStringLiteral(";;") + ultrastar);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString filter = dialog.selectedNameFilter();
+    const ExportFormat format = filter == lrc         ? ExportFormat::Lrc
+                                : filter == ultrastar ? ExportFormat::UltraStar
+                                                      : ExportFormat::EnhancedLrc;
+    const std::string path = fromQString(dialog.selectedFiles().first());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << ExportSong(song, c_.core.disc(), track, trackStart(c_.cd, track), format);
+    out.close();
+    if (!out) error("Could not write " + path + ".");
+}
+
+void LyricsExchangeCommands::findOnline(int track) {
+    std::string why;
+    const auto query = LrclibQueryFor(c_.core.disc(), track, &why);
+    if (!query) return error("Cannot ask LRCLIB: " + why + ".");
+    bool replace = false;
+    if (!mayReplace(track, &replace)) return;
+    if (!http_) http_ = makeCurlHttpClient();
+    const std::string key = c_.core.disc().discKey;
+    std::shared_ptr<HttpClient> http = http_;
+    const std::string base = LrclibBaseUrl();
+    runInBackground<LrclibAnswer>(
+        this, [http, base, q = *query] { return FetchFromLrclib(*http, base, q); },
+        [this, track, key, replace, q = *query](LrclibAnswer answer) {
+            const std::string what = "\"" + q.track + "\" by " + q.artist;
+            if (key != c_.core.disc().discKey || !c_.core.discLoaded()) {
+                error("The disc changed before LRCLIB answered.");
+            } else if (answer.found == LrclibFound::Synced) {
+                importSong(track, "LRCLIB's lyrics", answer.text, replace);
+            } else if (answer.found == LrclibFound::PlainOnly) {
+                // Words without times: the lyrics window, ready for timing. It
+                // edits the current track, so that must still be the one asked about.
+                if (!c_.core.order().hasCurrent() || c_.core.order().currentTrack() != track) {
+                    error("Another track was chosen before LRCLIB answered; ask again.");
+                } else {
+                    if (!c_.editors.lyricsWindow()) c_.core.message(static_cast<int32_t>(LyricsMessage::OpenLyrics));
+                    if (LyricsWindow* window = c_.editors.lyricsWindow()) window->offerText(answer.text);
+                }
+            } else if (answer.found == LrclibFound::Instrumental) {
+                c_.prompts.messageBox("LRCLIB knows " + what + " as an instrumental.", "Lyrics",
+                                      MessageIcon::Information);
+            } else if (answer.found == LrclibFound::None) {
+                c_.prompts.messageBox("LRCLIB has no lyrics for " + what + ".", "Lyrics", MessageIcon::Information);
+            } else {
+                error(answer.error);
+            }
+            if (answered_) answered_();
+        });
+}
+
+void LyricsExchangeCommands::lyricsWindowOpened(LyricsWindow& window) {
+    window.addMenu(lyricsMenu(false), [this](int id) { run(id); });
+    window.setFileDrop([this](const std::string& path) { importFile(path); });
+}
+
+void LyricsExchangeCommands::applyStoredDelay() { c_.idle.setLyricsDelay(readOwnSettings(c_.winIni.path()).lyricsDelayMs); }
+
+void LyricsExchangeCommands::delayDialog() {
+    LyricsDelayDialog dialog(readOwnSettings(c_.winIni.path()).lyricsDelayMs, c_.clock, c_.openSink, &c_.mainWindow);
+    if (execModal(dialog) != QDialog::Accepted) return;
+    c_.idle.setLyricsDelay(dialog.delayMs());
+    if (!writeLyricsDelay(c_.winIni.path(), dialog.delayMs()))
+        error("Could not write " + c_.winIni.path() + ": the delay holds until the program ends.");
+}
+
+void LyricsExchangeCommands::error(const std::string& text) {
+    c_.prompts.beep();
+    c_.prompts.messageBox(text, "Error", MessageIcon::Exclamation);
+}
+
+}  // namespace karvo
