@@ -58,11 +58,7 @@ ExchangeResult ImportSong(SongFiles& files, CurrentDisc& disc, int track, const 
     return result;
 }
 
-void RemoveReplacedSong(const SongFiles& files, std::string_view name) {
-    if (name.empty() || !IsPlainSongFileName(name)) return;
-    std::error_code ec;
-    fs::remove(findFileIgnoringCase(files.songsDir().string(), name), ec);
-}
+void RemoveReplacedSong(SongFiles& files, std::string_view name) { files.retireReplacedFile(name); }
 
 std::optional<ExportFormat> ExportFormatNamed(std::string_view name) {
     if (name == "lrc") return ExportFormat::Lrc;

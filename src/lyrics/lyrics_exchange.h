@@ -45,8 +45,9 @@ constexpr uintmax_t kMaxLyricsFileBytes = 4 * 1024 * 1024;
 // and is named in the result, for the caller to remove once the record is
 // safe (RemoveReplacedSong). On failure nothing changes.
 ExchangeResult ImportSong(SongFiles& files, CurrentDisc& disc, int track, const Song& song, bool replace);
-// Deletes a replaced song file from SONGS; a name that could reach outside is left.
-void RemoveReplacedSong(const SongFiles& files, std::string_view name);
+// Deletes a replaced song file from SONGS, or sets it aside when it cannot be
+// read as a song; a name that could reach outside is left.
+void RemoveReplacedSong(SongFiles& files, std::string_view name);
 
 enum class ExportFormat {
     Lrc,          // a time per line

@@ -260,6 +260,31 @@ std::optional<std::string> RandomSongFileName(const fs::path& dir, std::string_v
     return std::nullopt;
 }
 
+void SongFiles::retireReplacedFile(std::string_view name) {
+    if (name.empty() || !IsPlainSongFileName(name)) return;
+    const std::string file(name);
+    std::optional<fs::path> path = existingFile(songsDir_, file);
+    if (!path) return;
+    bool readable = false;
+    if (!damaged_.count(foldedName(file))) {
+        std::ifstream in(*path, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        readable = !in.bad() && (DecodeSong(bytes).song || DecodeEarlierSong(bytes).song ||
+                                 (WithExtension(file, ".SNG") == file && DecodeLegacySong(bytes, 0).song));
+    }
+    if (readable) {
+        std::error_code ec;
+        if (!fs::remove(*path, ec) && ec)
+            this->error("Could not delete the replaced song file " + file + ": " + ec.message() + ".", "Error");
+        return;
+    }
+    std::string why;
+    if (setAside(file, &why))
+        damaged_.erase(foldedName(file));
+    else
+        this->error("Could not set the damaged song file " + file + " aside: " + why + ".", "Error");
+}
+
 bool SongFiles::setAside(const std::string& file, std::string* error) {
     std::optional<fs::path> path = existingFile(songsDir_, file);
     if (!path) return true;  // gone meanwhile: nothing to keep

@@ -78,6 +78,11 @@ public:
 
     const std::filesystem::path& songsDir() const { return songsDir_; }
 
+    // A song file that a new one has replaced: deleted when it reads as a
+    // song, set aside as NAME.damaged when it does not, so what could not
+    // be read is never lost. A name that could reach outside SONGS is left.
+    void retireReplacedFile(std::string_view name);
+
     // Waiting for the track to pass its second second, at most this long.
     static constexpr int64_t kCalibrationTimeoutMs = 10000;
     // Between two looks at the play position while calibrating.

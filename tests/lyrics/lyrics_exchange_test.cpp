@@ -150,6 +150,21 @@ TEST_F(ImportTest, ATrackWithASongIsRefusedUnlessReplacing) {
     EXPECT_EQ(std::distance(fs::directory_iterator(songs), fs::directory_iterator()), 1);
 }
 
+TEST_F(ImportTest, AReplacedSongFileThatCannotBeReadIsSetAsideNotDeleted) {
+    auto files = make();
+    ASSERT_TRUE(ImportSong(files, disc, 1, songOf("[00:01.00]Old\n"), false).ok);
+    const std::string old = disc.track(1).file;
+    auto cut = bytesOf(songs / old);
+    cut.resize(cut.size() / 2);
+    std::ofstream(songs / old, std::ios::binary).write(reinterpret_cast<const char*>(cut.data()), cut.size());
+
+    const ExchangeResult replaced = ImportSong(files, disc, 1, songOf("[00:02.00]New\n"), true);
+    ASSERT_TRUE(replaced.ok);
+    RemoveReplacedSong(files, replaced.replaced);
+    EXPECT_FALSE(fs::exists(songs / old));
+    EXPECT_EQ(bytesOf(songs / (old + ".damaged")), cut) << "what could not be read is kept";
+}
+
 TEST_F(ImportTest, AFailedWriteKeepsTheTrackAndItsOldSong) {
     auto files = make();
     ASSERT_TRUE(ImportSong(files, disc, 1, songOf("[00:01.00]Old\n"), false).ok);
