@@ -161,6 +161,7 @@ int run(int argc, char** argv) {
     if (dataDir.empty()) return fail("no data folder: set --data-dir, KARVO_HOME or HOME");
     std::string error;
     if (!ensureDataDir(dataDir, &error)) return fail(error);
+    const DataDirHold dataDirHold(dataDir);  // karvo-song asks before writing under us
     DatabaseFiles databaseFiles(dataDir);
     const std::string winIniPath = databaseFiles.pathOf(kWinIniName);
     ProfileFile winIni(winIniPath, databaseFiles.profileWriter());

@@ -1,5 +1,10 @@
 #include "platform/data_dir.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -64,6 +69,20 @@ bool ensureDataDir(const std::string& path, std::string* error) {
     if (!ec) ec = statusError;
     if (error) *error = path + ": " + (ec ? ec.message() : std::string("not a directory"));
     return false;
+}
+
+DataDirHold::DataDirHold(const std::string& dir) {
+    fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return;  // a folder that cannot be opened is not held by anyone either
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        heldElsewhere_ = errno == EWOULDBLOCK;
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+DataDirHold::~DataDirHold() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
 }
 
 }  // namespace karvo

@@ -26,4 +26,23 @@ std::optional<std::string> takeDataDirOption(int& argc, char** argv, bool* missi
 // `error`, when it cannot or when the path is not a folder.
 bool ensureDataDir(const std::string& path, std::string* error = nullptr);
 
+// The running player holds its data folder (an advisory lock on the folder
+// itself; no file is made), so that a tool writing the database can tell it
+// would be saved over by the player's copy in memory. Released when
+// destroyed.
+class DataDirHold {
+public:
+    explicit DataDirHold(const std::string& dir);
+    ~DataDirHold();
+    DataDirHold(const DataDirHold&) = delete;
+    DataDirHold& operator=(const DataDirHold&) = delete;
+
+    // Another process (or another hold) has the folder.
+    bool heldElsewhere() const { return heldElsewhere_; }
+
+private:
+    int fd_ = -1;
+    bool heldElsewhere_ = false;
+};
+
 }  // namespace karvo

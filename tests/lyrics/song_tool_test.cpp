@@ -10,6 +10,7 @@
 #include "cd/disc_position.h"
 #include "cd/drive.h"
 #include "demo_songs.h"
+#include "platform/data_dir.h"
 #include "support/local_http_server.h"
 #include "support/temp_dir.h"
 #include "support/tool_run.h"
@@ -102,6 +103,20 @@ TEST_F(SongTool, RefusalsSayWhatAndWhereAndWriteNothing) {
         EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
     }
     EXPECT_EQ(files(), before);
+}
+
+TEST_F(SongTool, WritesNothingUnderARunningPlayer) {
+    std::ofstream(dir / "good.lrc") << "[00:01.00]fine\n";
+    const auto before = files();
+    const DataDirHold player(data.string());
+    for (const std::string& args : {"import --track 3 '" + (dir / "good.lrc").string() + "'", std::string("fetch --track 3")}) {
+        SCOPED_TRACE(args);
+        const ToolRun run = song(args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("the player is running on"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(song("show --track 4 --json").status, 0) << "reading is fine";
 }
 
 TEST_F(SongTool, FetchImportsSyncedLyricsFromTheLibrary) {

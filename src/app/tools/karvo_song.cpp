@@ -338,8 +338,14 @@ int run(int argc, char** argv) {
     std::string error;
     std::unique_ptr<Drive> drive = openToolDisc(drivePath, dataDir, systemClock(), &error);
     if (!drive) return fail(error);
-    DiscSession session(std::move(drive), dataDir);
     const bool writes = o.command == "import" || o.command == "fetch";
+    // The player keeps the database in memory and saves it soon after each
+    // change: a record written under it now would be saved over.
+    const DataDirHold hold(dataDir);
+    if (writes && hold.heldElsewhere())
+        return fail("the player is running on " + dataDir +
+                    ": import from its menu (Lyrics, Import Lyrics...) or quit it first; nothing was written");
+    DiscSession session(std::move(drive), dataDir);
     if (error = session.open(writes); !error.empty()) return fail(error);
     if (error = session.checkTrack(o.track); !error.empty()) return fail(error);
     if (o.command == "show") return show(session, o);
