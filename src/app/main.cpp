@@ -245,6 +245,7 @@ int run(int argc, char** argv) {
     CoreMessenger messenger(core);
     editors = std::make_unique<LyricEditors>(window, singAlong.lyrics(), cd, core.settings(), messenger, clock);
     window.openers().lyricsWindow = [&](int track) { editors->openLyricsWindow(track); };
+    editors->setHeardDelay([&] { return singAlong.idleAction().lyricsDelay(); });
     window.openers().timingDialog = [&](int track) { editors->openTimingDialog(track); };
     window.openers().syllableDialog = [&](int track) { editors->openSyllableDialog(track); };
     for (int id : {kCmdColors, kCmdFonts}) window.setCommandHandler(id, [&, id] { editors->menuCommand(id); });

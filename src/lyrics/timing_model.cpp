@@ -1,5 +1,7 @@
 #include "lyrics/timing_model.h"
 
+#include "lyrics/lyrics_delay.h"
+
 #include "cd/cd_driver.h"
 #include "lyrics/lyrics_host.h"
 #include "platform/text.h"
@@ -78,7 +80,7 @@ void TimingModel::hitMe() {
     SongList<Syllable>* l = list();
     if (!l || nextTap_ >= count()) return;
     Syllable& s = l->items[nextTap_];
-    s.time = cd_.CdGetMilliseconds();
+    s.time = LyricClock(cd_.CdGetMilliseconds(), heardDelayMs_);
     std::string tapped = tapped_;
     if (newLine_) {
         runUpPosition_ = lineStartPosition_;

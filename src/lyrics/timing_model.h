@@ -33,6 +33,10 @@ public:
 
     TimingModel(int track, LyricsHost& host, CdDriver& cd, TimingView& view);
 
+    // The singer's lyrics delay: the sound is heard this much after the
+    // drive's clock, and so are the taps that follow it.
+    void setHeardDelay(int delayMs) { heardDelayMs_ = delayMs; }
+
     void setUp();
     void start();     // button 124 "Start"
     void hitMe();     // button 123 "HIT ME": call it as the key or click arrives
@@ -64,6 +68,7 @@ private:
     TimingView& view_;
     int part_ = 1;
     int nextLine_ = 0;                // first syllable of the line after the one shown
+    int heardDelayMs_ = 0;
     int nextTap_ = 0;                 // the syllable the next tap times
     int lineStart_ = -1;              // first syllable of the line being tapped; -1 before "Start"
     DiscPosition lineStartPosition_;  // where the current line's first tap was

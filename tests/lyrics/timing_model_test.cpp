@@ -87,6 +87,16 @@ TEST(TimingRun, LabelsAndTimesAfterEachTap) {
     EXPECT_NEAR(timesOf(t.host.current, 1).back(), 32207, 1);
 }
 
+TEST(TimingRun, TapsFollowTheSoundTheSingerHearsLate) {
+    Timing t("one two");
+    t.model.setHeardDelay(200);
+    t.model.start();
+    t.disc.advanceMs(1000);
+    const int32_t atTap = t.disc.cd->CdGetMilliseconds();
+    t.model.hitMe();
+    EXPECT_EQ(timesOf(t.host.current, 1).at(0), atTap - 200) << "what was heard at the tap played 200 ms earlier";
+}
+
 TEST(TimingRun, OopsOnTheThirdLinePlaysFromTheSecondLinesFirstTap) {
     Timing t("a\nb c\nd e");
     t.model.start();

@@ -22,7 +22,10 @@ void LyricEditors::openLyricsWindow(int track) {
     if (lyricsOpened_) lyricsOpened_(*lyricsWindow_);
 }
 
-void LyricEditors::openTimingDialog(int track) { new TimingDialog(track, host_, cd_, &main_); }
+void LyricEditors::openTimingDialog(int track) {
+    auto* dialog = new TimingDialog(track, host_, cd_, &main_);
+    if (heardDelay_) dialog->model().setHeardDelay(heardDelay_());
+}
 
 void LyricEditors::openSyllableDialog(int track) { new SyllableDialog(track, host_, cd_, &main_); }
 

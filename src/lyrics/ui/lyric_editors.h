@@ -29,6 +29,9 @@ public:
     void openTimingDialog(int track);
     void openSyllableDialog(int track);
 
+    // The singer's lyrics delay in ms, asked as each timing dialog opens.
+    void setHeardDelay(std::function<int()> delayMs) { heardDelay_ = std::move(delayMs); }
+
     // Told of every lyrics window opened, to add to it.
     void setLyricsWindowOpened(std::function<void(LyricsWindow&)> opened) { lyricsOpened_ = std::move(opened); }
     // The lyrics window now open, or null.
@@ -48,6 +51,7 @@ private:
     QPointer<TabStripWindow> tabStrip_;
     QPointer<LyricsWindow> lyricsWindow_;
     std::function<void(LyricsWindow&)> lyricsOpened_;
+    std::function<int()> heardDelay_;
 };
 
 }  // namespace karvo
