@@ -203,9 +203,9 @@ int run(int argc, char** argv) {
     // Discs not in the database yet are looked up in KARVO.INI.
     OldDatabaseLookup oldDatabase(db, databaseFiles);
     // Disc ids in KARVO.IDS, names from MusicBrainz on the user's word.
-    DiscIdFile discIds(findFileIgnoringCase(dataDir, DiscIdFile::kFileName));
+    DiscIdFile discIds(findFileIgnoringCase(dataDir, DiscIdFile::kFileName), databaseFiles.profileWriter());
     const OnlineNames online{std::make_shared<MusicBrainzLookup>(makeCurlHttpClient(), musicBrainzBaseUrl(), clock),
-                             discIds, prompts, winIniPath};
+                             discIds, prompts, winIniPath, databaseFiles.profileWriter()};
     core.setDiscReadListener(
         [&](bool firstSeen) { noteDiscRead(online, core, db, cd.drive().tracks(), firstSeen, &window); });
     const DatabaseContext databaseContext{core, db, databaseFiles, prompts, random, &online};

@@ -18,7 +18,7 @@ bool DiscIdFile::store(std::string_view discKey, const DiscIds& ids) {
     const auto known = find(discKey);
     if (known && known->musicBrainz == ids.musicBrainz && known->freedb == ids.freedb && known->toc == ids.toc)
         return true;
-    ProfileFile file(path_);
+    ProfileFile file(path_, writer_);
     return file.writeString(discKey, "DiscId", ids.musicBrainz) && file.writeString(discKey, "FreeDb", ids.freedb) &&
            file.writeString(discKey, "Toc", ids.toc);
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cd/disc_id.h"
+#include "platform/profile.h"
 
 namespace karvo {
 
@@ -22,7 +23,9 @@ class DiscIdFile {
 public:
     static constexpr std::string_view kFileName = "KARVO.IDS";
 
-    explicit DiscIdFile(std::string path) : path_(std::move(path)) {}
+    // `writer` as ProfileFile takes it: the program's tells failures and
+    // writes nothing in a read-only folder.
+    explicit DiscIdFile(std::string path, ProfileWriter writer = {}) : path_(std::move(path)), writer_(std::move(writer)) {}
 
     std::optional<DiscIds> find(std::string_view discKey) const;
     // Writes the section when it changed. False when the file cannot be written.
@@ -31,6 +34,7 @@ public:
 
 private:
     std::string path_;
+    ProfileWriter writer_;
 };
 
 }  // namespace karvo

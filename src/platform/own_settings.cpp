@@ -18,12 +18,12 @@ OwnSettings readOwnSettings(const std::string& winIniPath) {
     return settings;
 }
 
-bool writeLookUpOnline(const std::string& winIniPath, bool on) {
-    return ProfileFile(winIniPath).writeString(kOwnSection, kLookUpOnlineKey, on ? "1" : "0");
+bool writeLookUpOnline(const std::string& winIniPath, bool on, ProfileWriter writer) {
+    return ProfileFile(winIniPath, std::move(writer)).writeString(kOwnSection, kLookUpOnlineKey, on ? "1" : "0");
 }
 
-bool writeLyricsDelay(const std::string& winIniPath, int delayMs) {
-    return ProfileFile(winIniPath)
+bool writeLyricsDelay(const std::string& winIniPath, int delayMs, ProfileWriter writer) {
+    return ProfileFile(winIniPath, std::move(writer))
         .writeString(kOwnSection, kLyricsDelayKey, std::to_string(std::clamp(delayMs, kMinLyricsDelayMs, kMaxLyricsDelayMs)));
 }
 

@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/profile.h"
+
 namespace karvo {
 
 // Settings the program keeps beside the fixed formats: a section of its own
@@ -39,8 +41,8 @@ struct OwnSettings {
 // range, and for an empty path.
 OwnSettings readOwnSettings(const std::string& winIniPath);
 // False when WIN.INI cannot be written.
-bool writeLookUpOnline(const std::string& winIniPath, bool on);
+bool writeLookUpOnline(const std::string& winIniPath, bool on, ProfileWriter writer = {});
 // `delayMs` within the range; false when WIN.INI cannot be written.
-bool writeLyricsDelay(const std::string& winIniPath, int delayMs);
+bool writeLyricsDelay(const std::string& winIniPath, int delayMs, ProfileWriter writer = {});
 
 }  // namespace karvo

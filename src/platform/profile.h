@@ -47,6 +47,8 @@ public:
     std::vector<std::string> keys(std::string_view section) const;
     bool exists() const;
     const std::string& path() const { return path_; }
+    // How this file is written; empty for the plain replace.
+    const ProfileWriter& writer() const { return writer_; }
 
 private:
     std::string path_;

@@ -56,7 +56,7 @@ CdInfoDialog::CdInfoDialog(PlayerCore& core, Database& db, std::string discKey, 
             showTrack(model_.CommitAndShowTrack(currentIndex(cdinfo::kTracks), controls()));
         if (id == cdinfo::kLookUp && n == Notification::Clicked) lookUp();
         if (id == cdinfo::kLookUpOnline && n == Notification::Clicked && online_ &&
-            !writeLookUpOnline(online_->winIniPath, isChecked(cdinfo::kLookUpOnline)))
+            !writeLookUpOnline(online_->winIniPath, isChecked(cdinfo::kLookUpOnline), online_->winIniWriter))
             online_->prompts.messageBox("The setting cannot be saved: " + online_->winIniPath + " cannot be written.",
                                         "Error", MessageIcon::Exclamation);
     });

@@ -9,6 +9,7 @@
 
 #include "cd/disc_id.h"
 #include "database/musicbrainz.h"
+#include "platform/profile.h"
 
 namespace karvo {
 
@@ -25,6 +26,7 @@ struct OnlineNames {
     DiscIdFile& ids;                            // KARVO.IDS of the data directory
     Prompts& prompts;                           // what the look-up tells and asks
     std::string winIniPath;                     // where "Look Up Unknown Discs Online" is kept
+    ProfileWriter winIniWriter;                 // how it is written (told, never in a read-only folder)
 };
 
 // Runs the look-up on a worker thread; `done` gets the result on the GUI

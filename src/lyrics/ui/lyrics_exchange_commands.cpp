@@ -175,7 +175,7 @@ void LyricsExchangeCommands::delayDialog() {
     LyricsDelayDialog dialog(readOwnSettings(c_.winIni.path()).lyricsDelayMs, c_.clock, c_.openSink, &c_.mainWindow);
     if (execModal(dialog) != QDialog::Accepted) return;
     c_.idle.setLyricsDelay(dialog.delayMs());
-    if (!writeLyricsDelay(c_.winIni.path(), dialog.delayMs()))
+    if (!writeLyricsDelay(c_.winIni.path(), dialog.delayMs(), c_.winIni.writer()))
         error("Could not write " + c_.winIni.path() + ": the delay holds until the program ends.");
 }
 
