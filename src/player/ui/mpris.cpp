@@ -118,12 +118,6 @@ void MprisObject::positionJumped(DiscPosition to) {
     emit player_->Seeked(us);
 }
 
-void MprisObject::refuse(const QDBusMessage& call, const QString& text) {
-    if (call.type() != QDBusMessage::MethodCallMessage || !bus_.isConnected()) return;
-    call.setDelayedReply(true);
-    bus_.send(call.createErrorReply(QDBusError::InvalidArgs, text));
-}
-
 bool MprisObject::admit() {
     // The adaptors' calls run with this object's bus context.
     if (!calledFromDBus() || callers_.admits(connection(), message())) return true;
@@ -264,7 +258,7 @@ void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong p
     mpris_->remote().seekTo(target);
 }
 
-void MprisPlayerAdaptor::OpenUri(const QString& uri, const QDBusMessage& call) {
+void MprisPlayerAdaptor::OpenUri(const QString& uri) {
     if (!mpris_->admit()) return;
     const QUrl url(uri);
     std::string error;
@@ -273,7 +267,7 @@ void MprisPlayerAdaptor::OpenUri(const QString& uri, const QDBusMessage& call) {
     } else if (mpris_->remote().loadImage(fromQString(url.toLocalFile()), &error)) {
         return;  // the player hears of the disc at its next tick and tells
     }
-    mpris_->refuse(call, toQString(error));
+    mpris_->sendError(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"), toQString(error));
 }
 
 MprisPropertiesAdaptor::MprisPropertiesAdaptor(MprisObject* parent) : QDBusAbstractAdaptor(parent), mpris_(parent) {}

@@ -42,8 +42,7 @@ public:
 
     PlayerRemote& remote() { return remote_; }
     const WindowHooks& hooks() const { return hooks_; }
-    // Answers `call` with an error instead of the empty reply.
-    void refuse(const QDBusMessage& call, const QString& text);
+
 
     // PlayerObserver
     void stateChanged(PlayState) override { refreshSoon(); }
@@ -158,7 +157,7 @@ public Q_SLOTS:
     void SetPosition(const QDBusObjectPath& trackId, qlonglong positionUs);
     // Loads a file:// disc image into the virtual tray; other schemes and
     // images that do not load are answered with an error.
-    void OpenUri(const QString& uri, const QDBusMessage& call);
+    void OpenUri(const QString& uri);
 
 Q_SIGNALS:
     void Seeked(qlonglong positionUs);
