@@ -43,7 +43,6 @@ public:
     PlayerRemote& remote() { return remote_; }
     const WindowHooks& hooks() const { return hooks_; }
 
-
     // PlayerObserver
     void stateChanged(PlayState) override { refreshSoon(); }
     void trackChanged(int) override { refreshSoon(); }
