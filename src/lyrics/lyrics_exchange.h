@@ -22,8 +22,8 @@ struct ExchangeResult {
     bool ok = false;
     std::string error;
     std::string replaced;  // an import's: the song file the track named before, now named by nothing
-    static ExchangeResult success() { return {true, {}}; }
-    static ExchangeResult failure(std::string why) { return {false, std::move(why)}; }
+    static ExchangeResult success() { return {true, {}, {}}; }
+    static ExchangeResult failure(std::string why) { return {false, std::move(why), {}}; }
 };
 
 // A lyrics file (LRC, enhanced LRC or UltraStar) as the song of a track that

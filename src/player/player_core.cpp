@@ -374,7 +374,7 @@ void PlayerCore::supervisePlay() {
 void PlayerCore::repeatFromStart(bool showRepeating) {
     if (disc_.shuffle && settings_.reshuffleAtEnd) {
         performStop();
-        rebuildOrder({.reshuffle = true, .reloadLyrics = false});
+        rebuildOrder({.start = {}, .reshuffle = true, .restoreStored = false, .reloadLyrics = false});
     }
     if (showRepeating) ShowStatus("REPEATING");
     PlayNode(order_.first());
@@ -691,7 +691,7 @@ void PlayerCore::modeButton(ModeThird third) {
             ShowStatus(disc_.shuffle ? "RESHUFFLING" : "SHUFFLE MODE");
             disc_.shuffle = true;
             disc_.program = false;
-            rebuildOrder({.reshuffle = true});
+            rebuildOrder({.start = {}, .reshuffle = true, .restoreStored = false, .reloadLyrics = true});
             break;
     }
 }
