@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "database/current_disc.h"
+#include "database/online_names.h"
 #include "platform/text.h"
 
 namespace karvo {
@@ -141,6 +142,25 @@ size_t CurrentStageLine(const SongList<Syllable>& part, const std::vector<StageL
     for (size_t i = 0; i < lines.size(); ++i)
         if (lines[i].end > lines[i].first && WipeFraction(part, lines[i].end - 1, clockMs) < 1) return i;
     return lines.size();
+}
+
+std::vector<std::string> UniqueScreenNames(const std::vector<std::string>& names) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const auto seen = std::count(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(i), names[i]);
+        out.push_back(seen == 0 ? names[i] : names[i] + " #" + std::to_string(seen + 1));
+    }
+    return out;
+}
+
+StageTitle StageTitleOf(const CurrentDisc& disc, bool discLoaded, std::optional<int> track) {
+    StageTitle t;
+    if (!discLoaded) return t;
+    auto named = [](const char* name) { return IsUserName(name) ? std::string(name) : std::string(); };
+    if (track && *track >= 1 && *track <= kMaxTracks) t.track = named(disc.track(*track).name);
+    t.artist = named(disc.artist);
+    t.disc = named(disc.title);
+    return t;
 }
 
 int ChooseStageScreen(const std::vector<std::string>& names, int primary, std::string_view remembered) {

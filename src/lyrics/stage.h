@@ -11,6 +11,8 @@
 
 namespace karvo {
 
+struct CurrentDisc;
+
 // How the stage display shows the song.
 enum class StageStyle : uint8_t {
     Scroll,  // the band's scrolling lines, laid out to be read across the room
@@ -89,6 +91,10 @@ std::vector<StageLine> StageLinesOf(const Song& song, const SongList<Syllable>& 
 // lines.size() once all are sung.
 size_t CurrentStageLine(const SongList<Syllable>& part, const std::vector<StageLine>& lines, int32_t clockMs);
 
+// The screens' names made unique: a second "HDMI-1" is "HDMI-1 #2" (two X
+// screens of one server share their output's name).
+std::vector<std::string> UniqueScreenNames(const std::vector<std::string>& names);
+
 // Which screen the stage goes on: the remembered one by its name; the first
 // one that is not the primary when nothing was chosen; the primary when the
 // remembered one is gone. -1 without screens.
@@ -145,6 +151,10 @@ struct StageTitle {
     std::string artist;
     std::string disc;
 };
+
+// What the title card names: the track's name (when a track is current) and
+// the disc's artist and title, each only when the user gave it.
+StageTitle StageTitleOf(const CurrentDisc& disc, bool discLoaded, std::optional<int> track);
 
 // Paints a frame: the background, the texts in their part's colour (the
 // sung share again in the sung colour, clipped), the countdown, the now line.

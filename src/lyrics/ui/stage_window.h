@@ -1,0 +1,101 @@
+#pragma once
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lyrics/stage.h"
+#include "lyrics/ui/text_images.h"
+
+class QScreen;
+
+namespace karvo {
+
+class PlayerCore;
+class SingAlongDisplay;
+class SystemMenu;
+struct MenuItem;
+
+// The stage's window: paints the frames the stage model lays out, only where
+// they changed, antialiased at the screen's device pixel ratio. Esc and F11
+// ask for it to close; its own menu (right click, Alt+Space) reports the
+// chosen id. GUI thread.
+class StageWindow final : public QWidget {
+public:
+    StageWindow();
+    ~StageWindow() override;
+
+    std::function<void()> closeRequested;
+    std::function<void()> resized;  // also when it moved to a screen of another ratio
+    std::function<void(int id)> chosen;
+
+    void setMenu(std::vector<MenuItem> items);
+    // Shows the frame; nothing is drawn again when it is what is shown.
+    void showFrame(const StageLayout& layout, const StageFrame& frame, const StagePalette& palette);
+    const StageFrame& frame() const { return frame_; }
+    TextImages& texts() { return texts_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    StageLayout layout_;
+    StageFrame frame_;
+    StagePalette palette_;
+    TextImages texts_;
+    std::unique_ptr<SystemMenu> menu_;
+    bool screenWatched_ = false;
+};
+
+// The stage display: the current song full screen for the room, on the
+// screen the user chose, in the style the user chose (both kept in the
+// program's own settings in WIN.INI). It follows the sing-along display, a
+// rebuild and every round of the band at the play clock the band was drawn
+// at, and the player's ticks for the title card; it times nothing itself.
+// `core` and `singAlong` must outlive it. GUI thread.
+class StageDisplay final {
+public:
+    StageDisplay(PlayerCore& core, SingAlongDisplay& singAlong, std::string winIniPath);
+    ~StageDisplay();
+
+    bool isOpen() const;
+    void setOpen(bool open);
+    void toggle() { setOpen(!isOpen()); }
+    // After every tick of the player: the title card while no song scrolls.
+    void tick();
+
+    StageStyle style() const { return style_; }
+    void setStyle(StageStyle style);
+    // The screen it goes on (or is on), by its unique name.
+    std::string screenName() const;
+    void setScreen(const std::string& name);
+    StageWindow* window() const { return window_.get(); }
+
+private:
+    void relayout();
+    void round(int32_t clockMs, int64_t systemMs);
+    void rebuildMenu();
+    void place();
+    void command(int id);
+    void showTitle();
+    StagePalette palette() const;
+    QScreen* chosenScreen() const;
+    bool songShown() const;
+
+    PlayerCore& core_;
+    SingAlongDisplay& singAlong_;
+    std::string winIniPath_;
+    std::string screen_;  // as remembered; empty: none chosen
+    StageStyle style_ = StageStyle::Scroll;
+    Stage stage_;
+    StageFrame frame_;
+    int64_t lastSystemMs_ = 0;  // of the band's last round
+    std::unique_ptr<StageWindow> window_;
+};
+
+}  // namespace karvo
