@@ -26,6 +26,7 @@ bool writeLookUpOnline(const std::string& winIniPath, bool on, ProfileWriter wri
 
 bool writeOwnSetting(const std::string& winIniPath, std::string_view key, std::string_view value,
                      ProfileWriter writer) {
+    if (winIniPath.empty()) return false;
     return ProfileFile(winIniPath, std::move(writer)).writeString(kOwnSection, key, value);
 }
 

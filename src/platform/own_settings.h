@@ -50,6 +50,7 @@ OwnSettings readOwnSettings(const std::string& winIniPath);
 bool writeLookUpOnline(const std::string& winIniPath, bool on, ProfileWriter writer = {});
 // `delayMs` within the range; false when WIN.INI cannot be written.
 bool writeLyricsDelay(const std::string& winIniPath, int delayMs, ProfileWriter writer = {});
+// False when WIN.INI cannot be written; an empty path writes nothing.
 bool writeOwnSetting(const std::string& winIniPath, std::string_view key, std::string_view value,
                      ProfileWriter writer = {});
 

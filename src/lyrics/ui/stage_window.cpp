@@ -7,11 +7,13 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "database/current_disc.h"
 #include "database/settings_record.h"
 #include "lyrics/song_lyrics.h"
+#include "lyrics/sync_log.h"
 #include "lyrics/ui/lyric_band.h"
 #include "lyrics/ui/sing_along_display.h"
 #include "platform/own_settings.h"
@@ -82,6 +84,11 @@ std::vector<std::string> screenNames(const QList<QScreen*>& screens) {
     return UniqueScreenNames(names);
 }
 
+int64_t nowUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 bool sameLayout(const StageLayout& a, const StageLayout& b) {
     return a.style == b.style && a.width == b.width && a.height == b.height && a.parts == b.parts &&
            a.rowHeight == b.rowHeight && a.top == b.top && a.nowX == b.nowX;
@@ -123,6 +130,7 @@ void StageWindow::showFrame(const StageLayout& layout, const StageFrame& frame, 
     layout_ = layout;
     frame_ = frame;
     palette_ = palette;
+    if (pendingSinceUs_ < 0) pendingSinceUs_ = nowUs();
     update(area);
 }
 
@@ -131,8 +139,14 @@ void StageWindow::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.fillRect(rect(), toQColor(palette_.background));
+    const int64_t startUs = nowUs();
     StageSurface surface(painter, texts_);
     PaintStage(surface, layout_, frame_, palette_);
+    const int64_t endUs = nowUs();
+    ++stats_.paints;
+    stats_.paintUs += endUs - startUs;
+    if (pendingSinceUs_ >= 0) stats_.worstWaitUs = std::max(stats_.worstWaitUs, endUs - pendingSinceUs_);
+    pendingSinceUs_ = -1;
 }
 
 void StageWindow::keyPressEvent(QKeyEvent* event) {
@@ -284,6 +298,7 @@ void StageDisplay::relayout() {
     texts.reset(LyricFont(core_.settings().lyricFontFace, layout.letterHeight, letterWidth),
                 window_->devicePixelRatioF(), true);
     stage_.setLayout(layout, singAlong_.lyrics().song(), track, texts);
+    if (syncLog_) syncLog_->restart();
     // A song in play at the clock of the band's last round; otherwise the title card.
     if (songShown() && core_.playStarted()) return round(singAlong_.lyricsClockMs(), lastSystemMs_);
     showTitle();
@@ -294,8 +309,11 @@ void StageDisplay::round(int32_t clockMs, int64_t systemMs) {
     lastSystemMs_ = systemMs;
     const int track = core_.order().currentTrack();
     const StageTitle title = StageTitleOf(core_.disc(), core_.discLoaded(), track);
-    stage_.frame(singAlong_.lyrics().song(), core_.disc().track(track).partCount, clockMs, systemMs, title,
-                 window_->texts(), frame_);
+    const int parts = core_.disc().track(track).partCount;
+    stage_.frame(singAlong_.lyrics().song(), parts, clockMs, systemMs, title, window_->texts(), frame_);
+    if (syncLog_ && style_ == StageStyle::Scroll && !frame_.title)
+        for (int p = 1; p <= std::min(parts, stage_.layout().parts); ++p)
+            syncLog_->partDrawn(singAlong_.lyrics().song(), stage_.scroll(), p, clockMs);
     window_->showFrame(stage_.layout(), frame_, palette());
 }
 

@@ -14,6 +14,7 @@ namespace karvo {
 
 class PlayerCore;
 class SingAlongDisplay;
+class SyncLog;
 class SystemMenu;
 struct MenuItem;
 
@@ -36,6 +37,14 @@ public:
     const StageFrame& frame() const { return frame_; }
     TextImages& texts() { return texts_; }
 
+    // What painting took, for the benchmark.
+    struct PaintStats {
+        int paints = 0;
+        int64_t worstWaitUs = 0;  // from a new frame to the end of its paint
+        int64_t paintUs = 0;      // all paints together
+    };
+    const PaintStats& paintStats() const { return stats_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -50,6 +59,8 @@ private:
     TextImages texts_;
     std::unique_ptr<SystemMenu> menu_;
     bool screenWatched_ = false;
+    PaintStats stats_;
+    int64_t pendingSinceUs_ = -1;  // a new frame waits for its paint since then
 };
 
 // The stage display: the current song full screen for the room, on the
@@ -75,6 +86,8 @@ public:
     std::string screenName() const;
     void setScreen(const std::string& name);
     StageWindow* window() const { return window_.get(); }
+    // Logs each syllable's arrival at the stage's now line (Scroll); null stops it.
+    void setSyncLog(SyncLog* log) { syncLog_ = log; }
 
 private:
     void relayout();
@@ -95,6 +108,7 @@ private:
     Stage stage_;
     StageFrame frame_;
     int64_t lastSystemMs_ = 0;  // of the band's last round
+    SyncLog* syncLog_ = nullptr;
     std::unique_ptr<StageWindow> window_;
 };
 
