@@ -129,6 +129,47 @@ TEST(LyricBandTest, TheLegacyTextIsDrawnWhereTheModelPlacesIt) {
     EXPECT_LT(right, 300 + width);
 }
 
+TEST(LyricBandTest, DrawnAtTheDevicePixelRatioAntialiasedInTheSameGeometry) {
+    SettingsRecord settings;
+    Song song;
+    AppendSyllable(song, 1, "Sing", SyllableKind::EndWord, 8800);  // 200 pixels left of the now line
+    TrackEntry track;
+    copyBounded(track.file, "11111111.KCD");
+    track.partCount = 1;
+    const QColor ink = toQColor(settings.oddDuetColor);
+    const QColor paper = toQColor(colors::kLightGrey);
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "device pixel ratio " << ratio);
+        SingAlong singAlong;
+        singAlong.Reset(song, &track);
+        LyricBand band;
+        band.rebuild(singAlong, 800, 319, 1, settings, false, ratio);
+        EXPECT_EQ(band.bandWidth(), 800) << "the geometry stays in logical pixels";
+        EXPECT_EQ(band.bandHeight(), 200);
+        const QImage& image = band.image();
+        EXPECT_EQ(image.width(), 800 * ratio);
+        EXPECT_EQ(image.height(), 200 * ratio);
+        EXPECT_EQ(image.devicePixelRatio(), ratio);
+        MeasuredStub measure(band);
+        LyricFrame frame;
+        singAlong.IdleRound(song, 1, 10000, 0, false, measure, frame);
+        band.paint(frame, settings);
+        const auto [left, right] = columnsOf(image, ink, 0, image.height());
+        ASSERT_GE(left, 0);
+        const QFontMetrics fm(band.font());
+        EXPECT_GE(left / ratio, 200) << "the syllable starts at its logical x";
+        EXPECT_LE(left / ratio, 200 + fm.leftBearing(QLatin1Char('S')) + 2);
+        EXPECT_LT(right / ratio, 200 + fm.horizontalAdvance(QStringLiteral("Sing")));
+        int edges = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = left; x <= right; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                edges += c != ink && c != paper;
+            }
+        EXPECT_GT(edges, 0) << "antialiased: the letters' edges blend into the band";
+    }
+}
+
 // The pacer on the event loop, the idle work over a player on a manual clock.
 TEST(FramePacerTest, RunsFramesWhilePlayingRestsInModalsAndStopsWhenNothingPlays) {
     test::SingAlongPlayer p;
