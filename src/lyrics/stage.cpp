@@ -273,8 +273,8 @@ void Stage::titleFrame(const StageTitle& title, TextMeasure& measure, StageFrame
     out = StageFrame{};
     out.title = true;
     std::vector<std::string_view> shown;
-    for (std::string_view t : {std::string_view(title.track), std::string_view(title.artist),
-                               std::string_view(title.disc)})
+    for (std::string_view t :
+         {std::string_view(title.track), std::string_view(title.artist), std::string_view(title.disc)})
         if (!t.empty()) shown.push_back(t);
     const int row = layout_.rowHeight;
     int y = layout_.height / 2 - static_cast<int>(shown.size()) * row / 2;
@@ -304,7 +304,8 @@ void Stage::scrollFrame(const Song& song, int partCount, int32_t clockMs, int64_
         }
         if (const auto& list = song.part(p); list)
             if (const int dots = CountdownDotsAt(*list, clockMs); dots > 0)
-                out.dots.push_back(countdown(p, dots, static_cast<int>(layout_.nowX) - countdownStep(layout_.letterHeight) / 2,
+                out.dots.push_back(countdown(p, dots,
+                                             static_cast<int>(layout_.nowX) - countdownStep(layout_.letterHeight) / 2,
                                              layout_.top + (p - 1) * layout_.rowHeight, layout_.letterHeight));
     }
     out.nowLineX = static_cast<int>(std::trunc(layout_.nowX));

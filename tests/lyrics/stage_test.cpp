@@ -50,8 +50,8 @@ TEST(StageLayout, LetterHeightRowsAndSpeedFromTheScreen) {
     for (const Case& c : cases) {
         const StageLayout l = ComputeStageLayout(c.style, c.width, c.height, c.parts);
         SCOPED_TRACE(testing::Message() << StageStyleName(c.style) << " " << c.width << "x" << c.height << ", "
-                                        << c.parts << " parts: row " << l.rowHeight << ", letters "
-                                        << l.letterHeight << ", top " << l.top << ", speed " << l.speed);
+                                        << c.parts << " parts: row " << l.rowHeight << ", letters " << l.letterHeight
+                                        << ", top " << l.top << ", speed " << l.speed);
         EXPECT_EQ(l.rowHeight, c.row);
         EXPECT_EQ(l.letterHeight, c.letter);
         EXPECT_EQ(l.top, c.top);
@@ -79,7 +79,7 @@ Song waltzDuet(int32_t startMs) {
         const int part = turn % 2;
         for (int i = 0; verses[part][i]; ++i, ++note) {
             const bool last = !verses[part][i + 1];
-            const SyllableKind kind = last              ? SyllableKind::EndLine
+            const SyllableKind kind = last               ? SyllableKind::EndLine
                                       : midWord[part][i] ? SyllableKind::Syllable
                                                          : SyllableKind::EndWord;
             AppendSyllable(song, part + 1, verses[part][i], kind,
@@ -105,7 +105,8 @@ TEST(StageScroll, TheWaltzDuetShowsFourSecondsAheadWithoutOverlapAtFullHd) {
     const int32_t end = song.part(1)->items.back().time + 2000;
     for (int32_t clock = 5000, system = 0; clock < end; clock += 16, system += 16, ++frames) {
         stage.frame(song, 2, clock, system, {}, measure, frame);
-        for (int p = 1; p <= 2; ++p) leastAhead = std::min(leastAhead, StageSecondsAhead(layout, stage.scroll().line(p).speed));
+        for (int p = 1; p <= 2; ++p)
+            leastAhead = std::min(leastAhead, StageSecondsAhead(layout, stage.scroll().line(p).speed));
         for (size_t i = 0; i + 1 < frame.texts.size(); ++i) {
             const StageText& a = frame.texts[i];
             const StageText& b = frame.texts[i + 1];
@@ -133,10 +134,11 @@ TEST(StageLines, HowFarTheWipeHasGone) {
         double wipe;
     };
     const Case cases[] = {
-        {0, 999, 0},    {0, 1000, 0},  {0, 1250, 0.5}, {0, 1500, 1}, {0, 5000, 1},
-        {1, 1499, 0},   {1, 2000, 0.5},  // a line's last syllable wipes for a second, not to the next line
-        {1, 2500, 1},   {2, 9200, 0.5}, {3, 9900, 0.5},  // the part's last: a second too
-        {3, 10400, 1},  {4, 20000, 0},                   // no such syllable
+        {0, 999, 0},   {0, 1000, 0},   {0, 1250, 0.5}, {0, 1500, 1},
+        {0, 5000, 1},  {1, 1499, 0},   {1, 2000, 0.5},  // a line's last syllable wipes for a second, not to the next
+                                                        // line
+        {1, 2500, 1},  {2, 9200, 0.5}, {3, 9900, 0.5},  // the part's last: a second too
+        {3, 10400, 1}, {4, 20000, 0},                   // no such syllable
     };
     for (const Case& c : cases) {
         const double got = WipeFraction(part, c.index, c.clock);
@@ -165,12 +167,12 @@ TEST(StageLines, WhichLineIsShownAndTheCountdownBeforeIt) {
         int dots;
     };
     const Case cases[] = {
-        {1000, 0, 0},  {1999, 0, 0}, {2000, 0, 3}, {2001, 0, 3}, {3500, 0, 2}, {4999, 0, 1}, {5000, 0, 0},
+        {1000, 0, 0},  {1999, 0, 0},  {2000, 0, 3},  {2001, 0, 3},  {3500, 0, 2},  {4999, 0, 1},  {5000, 0, 0},
         {6499, 0, 0},  // the last syllable still wipes
         {6500, 1, 0},  // sung: the next line is current, long before it starts
-        {9999, 1, 0},  {10000, 1, 3}, {12000, 1, 1}, {13000, 1, 0},
-        {14399, 1, 0}, {14400, 2, 0},  // after a short rest: no countdown
-        {16400, 3, 0},                 // all sung
+        {9999, 1, 0},  {10000, 1, 3}, {12000, 1, 1}, {13000, 1, 0}, {14399, 1, 0}, {14400, 2, 0},  // after a short
+                                                                                                   // rest: no countdown
+        {16400, 3, 0},                                                                             // all sung
     };
     for (const Case& c : cases) {
         const size_t line = CurrentStageLine(part, lines, c.clock);
@@ -199,7 +201,7 @@ TEST(StageLines, ALineTooWideBreaksAtWordEnds) {
     };
     const Case cases[] = {
         {1000, {{0, 5}, {5, 6}}, {126, 12}},
-        {70, {{0, 3}, {3, 5}, {5, 6}}, {66, 54, 12}},    // "Turn around" | "and round"
+        {70, {{0, 3}, {3, 5}, {5, 6}}, {66, 54, 12}},                          // "Turn around" | "and round"
         {20, {{0, 1}, {1, 3}, {3, 4}, {4, 5}, {5, 6}}, {24, 36, 18, 30, 12}},  // a word wider than the room stays whole
     };
     for (const Case& c : cases) {
@@ -275,10 +277,8 @@ TEST(Stage, TheTitleCardBeforeAndAfterTheSongAndWithoutOne) {
         bool titleCard;
     };
     const Case cases[] = {
-        {"long before the first syllable", true, 14999, true},
-        {"five seconds before", true, 15000, false},
-        {"just after the last", true, 23000, false},
-        {"three seconds after the last", true, 23001, true},
+        {"long before the first syllable", true, 14999, true}, {"five seconds before", true, 15000, false},
+        {"just after the last", true, 23000, false},           {"three seconds after the last", true, 23001, true},
         {"a track without a song", false, 20000, true},
     };
     for (const Case& c : cases) {
@@ -305,11 +305,11 @@ TEST(Stage, TheScreenItGoesOn) {
         int expected;
     };
     const Case cases[] = {
-        {{"eDP-1", "HDMI-1"}, 0, "", 1},        // nothing chosen: the second screen
-        {{"HDMI-1", "eDP-1"}, 1, "", 0},        // whichever is not the primary
-        {{"eDP-1"}, 0, "", 0},                  // one screen
-        {{"eDP-1", "HDMI-1"}, 0, "eDP-1", 0},   // the chosen one, even the primary
-        {{"eDP-1", "DP-2"}, 0, "HDMI-1", 0},    // the chosen one is gone: the primary
+        {{"eDP-1", "HDMI-1"}, 0, "", 1},       // nothing chosen: the second screen
+        {{"HDMI-1", "eDP-1"}, 1, "", 0},       // whichever is not the primary
+        {{"eDP-1"}, 0, "", 0},                 // one screen
+        {{"eDP-1", "HDMI-1"}, 0, "eDP-1", 0},  // the chosen one, even the primary
+        {{"eDP-1", "DP-2"}, 0, "HDMI-1", 0},   // the chosen one is gone: the primary
         {{}, 0, "HDMI-1", -1},
     };
     for (const Case& c : cases) {
@@ -326,16 +326,15 @@ TEST(Stage, PartColoursKeepTheSettingsOnlyWhereTheyReadOnTheDark) {
         bool kept;
     };
     const Case cases[] = {
-        {{150, 0, 200}, {0, 0, 255}, false},    // the default purple and blue are too dark
-        {{255, 255, 0}, {0, 255, 255}, true},   // yellow and cyan read
+        {{150, 0, 200}, {0, 0, 255}, false},     // the default purple and blue are too dark
+        {{255, 255, 0}, {0, 255, 255}, true},    // yellow and cyan read
         {{255, 255, 0}, {255, 255, 40}, false},  // two yellows are one part
     };
     for (const Case& c : cases) {
         const StagePalette p = StagePaletteFor(c.odd, c.even);
         SCOPED_TRACE(testing::Message() << "kept expected " << c.kept);
         EXPECT_EQ(p.odd == c.odd && p.even == c.even, c.kept);
-        for (Color colour : {p.odd, p.even, p.sungOdd, p.sungEven})
-            EXPECT_GE(ContrastRatio(colour, p.background), 4.5);
+        for (Color colour : {p.odd, p.even, p.sungOdd, p.sungEven}) EXPECT_GE(ContrastRatio(colour, p.background), 4.5);
     }
 }
 

@@ -182,7 +182,8 @@ StageDisplay::StageDisplay(PlayerCore& core, SingAlongDisplay& singAlong, std::s
     const OwnSettings own = readOwnSettings(winIniPath_);
     screen_ = own.stageScreen;
     style_ = StageStyleNamed(own.stageStyle).value_or(StageStyle::Scroll);
-    singAlong_.setFollower({[this] { relayout(); }, [this](int32_t clockMs, int64_t systemMs) { round(clockMs, systemMs); }});
+    singAlong_.setFollower(
+        {[this] { relayout(); }, [this](int32_t clockMs, int64_t systemMs) { round(clockMs, systemMs); }});
 }
 
 StageDisplay::~StageDisplay() { singAlong_.setFollower({}); }
@@ -291,7 +292,8 @@ bool StageDisplay::songShown() const {
 void StageDisplay::relayout() {
     if (!isOpen()) return;
     const TrackEntry* track = songShown() ? &core_.disc().track(core_.order().currentTrack()) : nullptr;
-    const StageLayout layout = ComputeStageLayout(style_, window_->width(), window_->height(), track ? track->partCount : 0);
+    const StageLayout layout =
+        ComputeStageLayout(style_, window_->width(), window_->height(), track ? track->partCount : 0);
     const int letterWidth =
         style_ == StageStyle::Scroll ? static_cast<int>(std::lround(layout.letterHeight * kStageLetterWidth)) : 0;
     TextImages& texts = window_->texts();

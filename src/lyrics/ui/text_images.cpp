@@ -94,8 +94,8 @@ void TextImages::draw(QPainter& painter, int x, int y, std::string_view text, si
     for (size_t done = 0; done < hyphens; done += kHyphenRun) {
         const int count = static_cast<int>(std::min<size_t>(kHyphenRun, hyphens - done));
         const int width = count == kHyphenRun ? runWidth : std::clamp(count * step - run.dx, 0, runWidth);
-        painter.drawImage(QRectF(at + run.dx, y + run.dy, width, run.image.deviceIndependentSize().height()),
-                          run.image, QRectF(0, 0, width * ratio_, run.image.height()));
+        painter.drawImage(QRectF(at + run.dx, y + run.dy, width, run.image.deviceIndependentSize().height()), run.image,
+                          QRectF(0, 0, width * ratio_, run.image.height()));
         at += count * step;
     }
 }
