@@ -296,7 +296,6 @@ int run(int argc, char** argv) {
         core.tick();
         autoSave.check();
         window.afterTick();
-        stage.tick();
         pacer.wake();
         ticking = false;
     });

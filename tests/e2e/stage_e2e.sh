@@ -1,7 +1,8 @@
 #!/bin/sh
 # The real karvo on an X server of two 1920x1080 screens: the stage display
 # opens full screen on the second screen when none was chosen, on the chosen
-# one, and on the primary when the chosen one is gone; while the duet plays
+# one, and on the primary when the chosen one is gone; stopped, it shows the
+# disc's names; while the duet plays
 # its lyrics show across the whole width; Esc and F11 close it, and the main
 # window plays on behind it.
 # usage (inside run_session.sh with KARVO_E2E_SCREENS set to two screens):
@@ -57,6 +58,9 @@ MAIN=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | head -n 1)
 # Nothing chosen: the second screen.
 "$CTL" stage on || fail "karvo-ctl stage on"
 expectStageOn "nothing chosen" "$ROOT1"
+# Stopped: the title card names the disc's artist and title.
+set -- $(DISPLAY=$SCREEN1 "$GRAB" 0 0 1920 1080 255 214 10)
+[ "$1" -gt 0 ] || fail "no title card on the stage of a stopped disc"
 
 # The duet's lyrics across the width of the stage, in the stage's part colours.
 playerctl -p karvo play || fail "playerctl play"

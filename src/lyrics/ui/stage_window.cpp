@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
@@ -184,9 +185,13 @@ StageDisplay::StageDisplay(PlayerCore& core, SingAlongDisplay& singAlong, std::s
     style_ = StageStyleNamed(own.stageStyle).value_or(StageStyle::Scroll);
     singAlong_.setFollower(
         {[this] { relayout(); }, [this](int32_t clockMs, int64_t systemMs) { round(clockMs, systemMs); }});
+    core_.addObserver(*this);
 }
 
-StageDisplay::~StageDisplay() { singAlong_.setFollower({}); }
+StageDisplay::~StageDisplay() {
+    core_.removeObserver(*this);
+    singAlong_.setFollower({});
+}
 
 bool StageDisplay::isOpen() const { return window_ && window_->isVisible(); }
 
@@ -319,7 +324,16 @@ void StageDisplay::round(int32_t clockMs, int64_t systemMs) {
     window_->showFrame(stage_.layout(), frame_, palette());
 }
 
-void StageDisplay::tick() {
+void StageDisplay::refreshSoon() {
+    if (!isOpen() || refreshPending_) return;
+    refreshPending_ = true;
+    QTimer::singleShot(0, window_.get(), [this] {
+        refreshPending_ = false;
+        refresh();
+    });
+}
+
+void StageDisplay::refresh() {
     if (!isOpen()) return;
     // A song in play is drawn by the band's rounds; paused, it holds still.
     if (songShown() && core_.playStarted()) return;

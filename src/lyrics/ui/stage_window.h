@@ -7,6 +7,7 @@
 
 #include "lyrics/stage.h"
 #include "lyrics/ui/text_images.h"
+#include "player/player_observer.h"
 
 class QScreen;
 
@@ -67,18 +68,22 @@ private:
 // screen the user chose, in the style the user chose (both kept in the
 // program's own settings in WIN.INI). It follows the sing-along display, a
 // rebuild and every round of the band at the play clock the band was drawn
-// at, and the player's ticks for the title card; it times nothing itself.
-// `core` and `singAlong` must outlive it. GUI thread.
-class StageDisplay final {
+// at, and hears from the player when the title card changes; it times
+// nothing itself. `core` and `singAlong` must outlive it. GUI thread.
+class StageDisplay final : public PlayerObserver {
 public:
     StageDisplay(PlayerCore& core, SingAlongDisplay& singAlong, std::string winIniPath);
-    ~StageDisplay();
+    ~StageDisplay() override;
 
     bool isOpen() const;
     void setOpen(bool open);
     void toggle() { setOpen(!isOpen()); }
-    // After every tick of the player: the title card while no song scrolls.
-    void tick();
+
+    // PlayerObserver: what the title card names, or whether a song plays, may have changed.
+    void stateChanged(PlayState) override { refreshSoon(); }
+    void trackChanged(int) override { refreshSoon(); }
+    void discNamesChanged() override { refreshSoon(); }
+    void lyricsLoaded(bool) override { refreshSoon(); }
 
     StageStyle style() const { return style_; }
     void setStyle(StageStyle style);
@@ -96,6 +101,9 @@ private:
     void place();
     void command(int id);
     void showTitle();
+    // After the core's work: the title card while no song scrolls.
+    void refreshSoon();
+    void refresh();
     StagePalette palette() const;
     QScreen* chosenScreen() const;
     bool songShown() const;
@@ -108,6 +116,7 @@ private:
     Stage stage_;
     StageFrame frame_;
     int64_t lastSystemMs_ = 0;  // of the band's last round
+    bool refreshPending_ = false;
     SyncLog* syncLog_ = nullptr;
     std::unique_ptr<StageWindow> window_;
 };

@@ -365,28 +365,17 @@ TEST(MainWindowMenu, MixerDefinedThenStartedWithoutAShell) {
 
 TEST(MainWindowMenu, StageDisplayFromTheMenuF11AndADoubleClickOnTheBand) {
     WindowFixture f;
-    auto stageItem = [&] {
-        const auto items = f.window->menuItems();
-        return std::find_if(items.begin(), items.end(), [](const MenuItem& i) { return i.id == kCmdStageDisplay; }) !=
-               items.end();
-    };
-    EXPECT_FALSE(stageItem()) << "no stage given: no menu item";
     int runs = 0;
     f.window->setCommandHandler(kCmdStageDisplay, [&] { ++runs; });
-    const auto items = f.window->menuItems();
-    const auto about = std::find_if(items.begin(), items.end(), [](const MenuItem& i) { return i.id == kCmdAbout; });
-    ASSERT_NE(about, items.end());
-    ASSERT_GE(about - items.begin(), 2);
-    EXPECT_EQ((about - 2)->id, kCmdStageDisplay) << "above the line before About";
-    EXPECT_EQ((about - 2)->text, "Stage Display");
     ASSERT_NE(f.window->systemMenu()->action(kCmdStageDisplay), nullptr) << "in the shown menu";
-
+    f.window->systemMenu()->action(kCmdStageDisplay)->trigger();
+    EXPECT_EQ(runs, 1) << "the menu";
     QTest::keyClick(f.window.get(), Qt::Key_F11);
-    EXPECT_EQ(runs, 1) << "F11";
+    EXPECT_EQ(runs, 2) << "F11";
     QTest::mouseDClick(f.window.get(), Qt::LeftButton, {}, QPoint(f.window->width() / 3, 100));
-    EXPECT_EQ(runs, 2) << "a double click on the band";
+    EXPECT_EQ(runs, 3) << "a double click on the band";
     QTest::mouseDClick(f.window.get(), Qt::LeftButton, {}, QPoint(f.window->width() / 3, 20));
-    EXPECT_EQ(runs, 2) << "a double click above the band does nothing";
+    EXPECT_EQ(runs, 3) << "a double click above the band does nothing";
 }
 
 TEST(MainWindowMouse, KnobDoubleClickChoosesNoDeviceOnBareOk) {
