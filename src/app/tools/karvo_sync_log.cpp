@@ -275,9 +275,11 @@ int run(int argc, char** argv) {
             }
             const StageWindow::PaintStats& paints = stage->window()->paintStats();
             const QSize size = stage->window()->size();
-            std::printf("stage %dx%d: syllables %zu, largest difference %d ms at the now line, largest lag %d ms\n",
-                        size.width(), size.height(), stageLog.entries().size(), stageLog.largestDifferenceMs(),
-                        stageLog.largestLagMs());
+            // Lines has no now line to arrive at.
+            if (*options->stage == StageStyle::Scroll)
+                std::printf("stage %dx%d: syllables %zu, largest difference %d ms at the now line, largest lag %d ms\n",
+                            size.width(), size.height(), stageLog.entries().size(), stageLog.largestDifferenceMs(),
+                            stageLog.largestLagMs());
             std::printf("stage paints %d in %.1f s: %.1f a second, %.2f ms each, a new frame painted within %.1f ms\n",
                         paints.paints, wallS, paints.paints / wallS,
                         paints.paints ? paints.paintUs / 1000.0 / paints.paints : 0.0, paints.worstWaitUs / 1000.0);

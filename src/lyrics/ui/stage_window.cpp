@@ -234,13 +234,6 @@ QScreen* StageDisplay::chosenScreen() const {
     return chosen < 0 ? QGuiApplication::primaryScreen() : screens[chosen];
 }
 
-std::string StageDisplay::screenName() const {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    const std::vector<std::string> unique = screenNames(screens);
-    const int index = static_cast<int>(screens.indexOf(chosenScreen()));
-    return index < 0 ? std::string() : unique[index];
-}
-
 void StageDisplay::setScreen(const std::string& name) {
     screen_ = name;
     writeOwnSetting(winIniPath_, kStageScreenKey, name);
@@ -314,10 +307,8 @@ void StageDisplay::relayout() {
 void StageDisplay::round(int32_t clockMs, int64_t systemMs) {
     if (!isOpen() || !songShown()) return;
     lastSystemMs_ = systemMs;
-    const int track = core_.order().currentTrack();
-    const StageTitle title = StageTitleOf(core_.disc(), core_.discLoaded(), track);
-    const int parts = core_.disc().track(track).partCount;
-    stage_.frame(singAlong_.lyrics().song(), parts, clockMs, systemMs, title, window_->texts(), frame_);
+    const int parts = core_.disc().track(core_.order().currentTrack()).partCount;
+    stage_.frame(singAlong_.lyrics().song(), parts, clockMs, systemMs, title(), window_->texts(), frame_);
     if (syncLog_ && style_ == StageStyle::Scroll && !frame_.title)
         for (int p = 1; p <= std::min(parts, stage_.layout().parts); ++p)
             syncLog_->partDrawn(singAlong_.lyrics().song(), stage_.scroll(), p, clockMs);
@@ -341,10 +332,14 @@ void StageDisplay::refresh() {
 }
 
 void StageDisplay::showTitle() {
+    stage_.titleFrame(title(), window_->texts(), frame_);
+    window_->showFrame(stage_.layout(), frame_, palette());
+}
+
+StageTitle StageDisplay::title() const {
     const std::optional<int> track =
         core_.order().hasCurrent() ? std::optional(core_.order().currentTrack()) : std::nullopt;
-    stage_.titleFrame(StageTitleOf(core_.disc(), core_.discLoaded(), track), window_->texts(), frame_);
-    window_->showFrame(stage_.layout(), frame_, palette());
+    return StageTitleOf(core_.disc(), core_.discLoaded(), track);
 }
 
 StagePalette StageDisplay::palette() const {

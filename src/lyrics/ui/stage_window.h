@@ -87,8 +87,7 @@ public:
 
     StageStyle style() const { return style_; }
     void setStyle(StageStyle style);
-    // The screen it goes on (or is on), by its unique name.
-    std::string screenName() const;
+    // The screen it goes on, by its name (made unique as UniqueScreenNames does).
     void setScreen(const std::string& name);
     StageWindow* window() const { return window_.get(); }
     // Logs each syllable's arrival at the stage's now line (Scroll); null stops it.
@@ -105,6 +104,7 @@ private:
     void refreshSoon();
     void refresh();
     StagePalette palette() const;
+    StageTitle title() const;
     QScreen* chosenScreen() const;
     bool songShown() const;
 
