@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "database/current_disc.h"
 #include "database/online_names.h"
