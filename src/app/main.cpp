@@ -243,7 +243,7 @@ int run(int argc, char** argv) {
     window.setLyricsRebuilder([&] { singAlong.rebuild(); });
     FramePacer& pacer = singAlong.pacer();
     // The same lyrics full screen for the room.
-    StageDisplay stage(core, singAlong, winIniPath);
+    StageDisplay stage(core, singAlong, winIniPath, databaseFiles.profileWriter());
     window.setCommandHandler(kCmdStageDisplay, [&] { stage.toggle(); });
 
     // The lyric editors, the look dialogs and the panel tab strip.

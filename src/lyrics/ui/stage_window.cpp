@@ -178,8 +178,8 @@ void StageWindow::showEvent(QShowEvent* event) {
     });
 }
 
-StageDisplay::StageDisplay(PlayerCore& core, SingAlongDisplay& singAlong, std::string winIniPath)
-    : core_(core), singAlong_(singAlong), winIniPath_(std::move(winIniPath)) {
+StageDisplay::StageDisplay(PlayerCore& core, SingAlongDisplay& singAlong, std::string winIniPath, ProfileWriter writer)
+    : core_(core), singAlong_(singAlong), winIniPath_(std::move(winIniPath)), writer_(std::move(writer)) {
     const OwnSettings own = readOwnSettings(winIniPath_);
     screen_ = own.stageScreen;
     style_ = StageStyleNamed(own.stageStyle).value_or(StageStyle::Scroll);
@@ -236,7 +236,7 @@ QScreen* StageDisplay::chosenScreen() const {
 
 void StageDisplay::setScreen(const std::string& name) {
     screen_ = name;
-    writeOwnSetting(winIniPath_, kStageScreenKey, name);
+    writeOwnSetting(winIniPath_, kStageScreenKey, name, writer_);
     if (!isOpen()) return;
     rebuildMenu();
     place();
@@ -244,7 +244,7 @@ void StageDisplay::setScreen(const std::string& name) {
 
 void StageDisplay::setStyle(StageStyle style) {
     style_ = style;
-    writeOwnSetting(winIniPath_, kStageStyleKey, StageStyleName(style));
+    writeOwnSetting(winIniPath_, kStageStyleKey, StageStyleName(style), writer_);
     if (!isOpen()) return;
     rebuildMenu();
     relayout();

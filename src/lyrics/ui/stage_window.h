@@ -7,6 +7,7 @@
 
 #include "lyrics/stage.h"
 #include "lyrics/ui/text_images.h"
+#include "platform/profile.h"
 #include "player/player_observer.h"
 
 class QScreen;
@@ -69,10 +70,11 @@ private:
 // program's own settings in WIN.INI). It follows the sing-along display, a
 // rebuild and every round of the band at the play clock the band was drawn
 // at, and hears from the player when the title card changes; it times
-// nothing itself. `core` and `singAlong` must outlive it. GUI thread.
+// nothing itself. Choices are written through `writer` (the program's tells
+// of a failure). `core` and `singAlong` must outlive it. GUI thread.
 class StageDisplay final : public PlayerObserver {
 public:
-    StageDisplay(PlayerCore& core, SingAlongDisplay& singAlong, std::string winIniPath);
+    StageDisplay(PlayerCore& core, SingAlongDisplay& singAlong, std::string winIniPath, ProfileWriter writer = {});
     ~StageDisplay() override;
 
     bool isOpen() const;
@@ -111,6 +113,7 @@ private:
     PlayerCore& core_;
     SingAlongDisplay& singAlong_;
     std::string winIniPath_;
+    ProfileWriter writer_;
     std::string screen_;  // as remembered; empty: none chosen
     StageStyle style_ = StageStyle::Scroll;
     Stage stage_;
