@@ -202,7 +202,7 @@ TEST(FramePacerTest, RunsFramesWhilePlayingRestsInModalsAndStopsWhenNothingPlays
 }
 
 // The whole sing-along side as the main window wires it.
-TEST(SingAlongDisplayTest, ThePlayersSongScrollsIntoTheBandAndTheWindowGetsItsPicture) {
+TEST(SingAlongDisplayTest, ThePlayersSongScrollsIntoTheBandTheWindowGetsItsPictureTheStageItsRound) {
     test::PlayerFixture f;
     const auto dir = test::freshTestDir();
     test::QuietHost host;
@@ -223,13 +223,20 @@ TEST(SingAlongDisplayTest, ThePlayersSongScrollsIntoTheBandAndTheWindowGetsItsPi
     f.core->playPause();
     f.tick();
     ASSERT_TRUE(f.view.logged("surface"));
+    int rebuilds = 0;
+    std::vector<int32_t> rounds;
+    display.setFollower({[&] { ++rebuilds; }, [&](int32_t clockMs, int64_t) { rounds.push_back(clockMs); }});
+    display.idleAction().setLyricsDelay(200);
     display.rebuild();  // as the window does when the player asks for the surface
+    EXPECT_EQ(rebuilds, 1) << "the stage lays out again with the band";
     ASSERT_TRUE(display.lyrics().singAlong().songTimed());
     EXPECT_EQ(display.band().bandWidth(), 640);
     EXPECT_EQ(display.band().bandHeight(), 319 - 119) << "one part: the band is the font height";
 
     EXPECT_EQ(display.idleAction().frame(), IdleNeed::Frame);
     ASSERT_EQ(copies, std::vector<LyricCopy>{LyricCopy::ToClient});
+    EXPECT_EQ(rounds, std::vector<int32_t>{display.idleAction().clockMs() - 200})
+        << "one round, at the clock the band was drawn at: the lyrics delay behind the drive's";
     QImage face(640, 400, QImage::Format_RGB32);
     face.fill(Qt::white);
     QPainter painter(&face);
