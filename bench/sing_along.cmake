@@ -1,10 +1,16 @@
 # Whole-process figures of the sing-along display: `cmake --build --preset
-# default --target sing_along_sync` (sync, frame rate, CPU beside mpv, CPU when stopped).
+# default --target sing_along_sync` (sync, frame rate, CPU beside mpv, CPU when stopped)
+# and `--target stage_bench` (the stage display beside mpv, its frame lag).
 if(KARVO_BUILD_UI)
   # A full painted round of ten parts (goal: under 1 ms).
   karvo_bench(sing_along_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/sing_along_bench.cpp LIBS karvo_ui karvo_core)
   add_custom_target(sing_along_sync
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/sing_along_sync.sh ${CMAKE_BINARY_DIR}
+    DEPENDS karvo-sync-log karvo-demo-image
+    USES_TERMINAL)
+  # The stage display at 1920x1080 beside mpv with karaoke subtitles, under Xvfb.
+  add_custom_target(stage_bench
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/stage_bench.sh ${CMAKE_BINARY_DIR}
     DEPENDS karvo-sync-log karvo-demo-image
     USES_TERMINAL)
 endif()

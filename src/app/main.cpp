@@ -37,6 +37,7 @@
 #include "lyrics/ui/lyric_editors.h"
 #include "lyrics/ui/lyrics_exchange_commands.h"
 #include "lyrics/ui/sing_along_display.h"
+#include "lyrics/ui/stage_window.h"
 #include "lyrics/ui/tab_strip_window.h"
 #include "net/http_client.h"
 #include "platform/clock.h"
@@ -227,6 +228,7 @@ int run(int argc, char** argv) {
     };
     band.minimised = [&] { return window.isMinimized(); };
     band.clientSize = [&] { return window.isMinimized() ? window.frameGeometry().size() : window.size(); };
+    band.devicePixelRatio = [&] { return window.devicePixelRatioF(); };
     band.bandChanged = [&](LyricCopy) { window.repaintLyricBand(); };
     std::unique_ptr<LyricEditors> editors;
     band.tabStripStep = [&] {
@@ -240,6 +242,9 @@ int run(int argc, char** argv) {
     window.setLyricBandPainter([&](Canvas& canvas, const QRect& area) { singAlong.paintBand(canvas, area); });
     window.setLyricsRebuilder([&] { singAlong.rebuild(); });
     FramePacer& pacer = singAlong.pacer();
+    // The same lyrics full screen for the room.
+    StageDisplay stage(core, singAlong, winIniPath, databaseFiles.profileWriter());
+    window.setCommandHandler(kCmdStageDisplay, [&] { stage.toggle(); });
 
     // The lyric editors, the look dialogs and the panel tab strip.
     CoreMessenger messenger(core);
@@ -279,6 +284,7 @@ int run(int argc, char** argv) {
     hooks.hasCommand = [&](int id) { return window.hasCommand(id); };
     hooks.runCommand = [&](int id) { window.runCommand(id); };
     hooks.quit = [&] { window.close(); };
+    hooks.stage = [&](std::optional<bool> on) { stage.setOpen(on.value_or(!stage.isOpen())); };
     desktop.publish(*remote, std::move(hooks));
 
     QObject::connect(&window, &MainWindow::idleWanted, &window, [&] { pacer.wake(); });

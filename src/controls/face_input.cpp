@@ -134,6 +134,7 @@ FaceCommand FaceInput::release() {
 }
 
 FaceCommand FaceInput::doubleClick(int x, int y, const FaceLayout& l) {
+    if (contains(l.lyricBand, x, y)) return command(Kind::StageDisplay);
     // Elsewhere the second click of a double click does nothing.
     if (!contains(l.knob, x, y)) return {};
     FaceCommand c = command(Kind::ChooseVolumeDevice);

@@ -49,6 +49,7 @@ struct FaceCommand {
         ThumbDropped,    // `drag`'s thumb was let go at x
         VolumeReleased,  // the knob was let go
         ChooseVolumeDevice,  // a double click on the knob; `drag` is Volume when that drag ended with it
+        StageDisplay,        // a double click on the sing-along band: the stage display on or off
     };
     Kind kind = Kind::None;
     FaceDrag drag = FaceDrag::None;

@@ -64,6 +64,11 @@ void SingAlong::setGeometry(const LyricGeometry& geometry, int hyphenWidth) {
     hyphenWidth_ = hyphenWidth;
 }
 
+void SingAlong::setSpeedLimit(int32_t start, int32_t max) {
+    maxSpeed_ = std::clamp(max, kMinSpeed, kMaxSpeed);
+    for (auto& line : lines_) line.speed = std::clamp(start, kMinSpeed, maxSpeed_);
+}
+
 void SingAlong::Reset(const Song& song, TrackEntry* track) {
     songTimed_ = false;
     if (!track || track->file == kNoFile) return;
@@ -179,9 +184,9 @@ void SingAlong::adaptSpeed(PartLine& line, const RoundFlags& flags, int64_t syst
     if (flags.collision) {
         if (line.overflowRun < std::numeric_limits<int32_t>::max()) ++line.overflowRun;
         // Rounded after each step; the run grows while the collisions last.
-        for (int32_t k = 0; k < line.overflowRun && line.speed < kMaxSpeed; ++k)
+        for (int32_t k = 0; k < line.overflowRun && line.speed < maxSpeed_; ++k)
             line.speed = static_cast<int32_t>(std::lround(line.speed * kSpeedUp));
-        line.speed = std::min(line.speed, kMaxSpeed);
+        line.speed = std::min(line.speed, maxSpeed_);
         return;
     }
     if (line.overflowRun != 0) line.overflowEndMs = systemMs;

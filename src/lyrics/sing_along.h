@@ -95,6 +95,10 @@ public:
     // After a rebuild; `hyphenWidth` is the width of "-" in the new font.
     void setGeometry(const LyricGeometry& geometry, int hyphenWidth);
 
+    // Every part's line starts at `start` pixels per minute and never goes
+    // faster than `max` (the stage keeps what comes in view).
+    void setSpeedLimit(int32_t start, int32_t max);
+
     // Restarts the lines for the song in memory; `track` is null when no
     // track is current. An untimed song sets the track's PartCount to 0.
     void Reset(const Song& song, TrackEntry* track);
@@ -127,6 +131,7 @@ private:
     std::array<PartLine, kSongParts> lines_{};
     LyricGeometry geometry_;
     int hyphenWidth_ = 0;
+    int32_t maxSpeed_ = kMaxSpeed;
 };
 
 }  // namespace karvo

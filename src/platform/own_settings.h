@@ -15,11 +15,15 @@ namespace karvo {
 //   Audio=auto                       the sound output from the next start: auto, pulse, alsa, null
 //                                    (read and written by cd/sound_output.h)
 //   Lyrics Delay=0                   ms the lyric displays run behind the play clock, -1000..1000
+//   Stage Screen=HDMI-1              the screen the stage display goes on; empty: the second screen
+//   Stage Style=Scroll               the stage's lyrics: Scroll or Lines
 inline constexpr std::string_view kOwnSection = "Karvo CD";
 inline constexpr std::string_view kLookUpOnlineKey = "Look Up Unknown Discs Online";
 inline constexpr std::string_view kQuietSpeedKey = "Quiet Read Speed";
 inline constexpr std::string_view kAudioKey = "Audio";
 inline constexpr std::string_view kLyricsDelayKey = "Lyrics Delay";
+inline constexpr std::string_view kStageScreenKey = "Stage Screen";
+inline constexpr std::string_view kStageStyleKey = "Stage Style";
 
 // Four times real time leaves paranoia room to reread a damaged stretch
 // during play while most drives stay well below their noisy top speed.
@@ -35,6 +39,8 @@ struct OwnSettings {
     bool lookUpOnline = false;  // off unless the user turns it on
     int quietSpeed = kDefaultQuietSpeed;
     int lyricsDelayMs = 0;  // stored song times stay as they are
+    std::string stageScreen;  // a screen's name; empty until the user chooses one
+    std::string stageStyle;   // as written; the stage reads an unknown one as Scroll
 };
 
 // The settings in `winIniPath`; the defaults for what is absent or out of
@@ -44,5 +50,8 @@ OwnSettings readOwnSettings(const std::string& winIniPath);
 bool writeLookUpOnline(const std::string& winIniPath, bool on, ProfileWriter writer = {});
 // `delayMs` within the range; false when WIN.INI cannot be written.
 bool writeLyricsDelay(const std::string& winIniPath, int delayMs, ProfileWriter writer = {});
+// False when WIN.INI cannot be written; an empty path writes nothing.
+bool writeOwnSetting(const std::string& winIniPath, std::string_view key, std::string_view value,
+                     ProfileWriter writer = {});
 
 }  // namespace karvo

@@ -29,6 +29,7 @@ constexpr int kCmdOpenDrawer = 1060;
 constexpr int kCmdCloseDrawer = 1061;
 constexpr int kCmdLoadImage = 1062;
 constexpr int kCmdEject = 1063;
+constexpr int kCmdStageDisplay = 1070;
 constexpr int kCmdHelp = 1500;
 constexpr int kCmdMixer = 1900;
 constexpr int kCmdDefineMixer = 1999;
@@ -65,6 +66,8 @@ struct CommandSpec {
 inline constexpr CommandSpec kCommandSpecs[] = {
     {kCmdImportDatabase, "Import Database", CommandPlace::SystemMenu, CommandNeed::OldDatabase},
     {kCmdHousekeeping, "Housekeeping", CommandPlace::SystemMenu},
+    // The lyrics full screen for the room, on and off; also a double click on the band.
+    {kCmdStageDisplay, "Stage Display", CommandPlace::SystemMenu, CommandNeed::Nothing, "F11"},
     {kCmdAbout, "About", CommandPlace::SystemMenu},
     {kCmdColors, "Colors", CommandPlace::ConfigureMenu},
     {kCmdFonts, "Fonts", CommandPlace::ConfigureMenu},

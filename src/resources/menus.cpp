@@ -35,6 +35,7 @@ std::vector<MenuItem> playerSystemMenu(bool importAvailable, bool reshuffleAtEnd
         MenuItem::popup("Configure", configMenu(reshuffleAtEnd, autoplayUnrecognized)),
         MenuItem::popup("Song Exchange", songExchangeMenu()),
         MenuItem::popup("Lyrics", lyricsMenu()),
+        item(kCmdStageDisplay),
         MenuItem::line(),
         item(kCmdAbout),
     };

@@ -71,6 +71,8 @@ std::string text(const FaceCommand& c) {
             return "volume released";
         case Kind::ChooseVolumeDevice:
             return "choose device" + std::string(c.drag == FaceDrag::Volume ? " after drag" : "");
+        case Kind::StageDisplay:
+            return "stage";
     }
     return "?";
 }
@@ -159,9 +161,11 @@ TEST(FaceInput, CursorWhileHovering) {
     }
 }
 
-TEST(FaceInput, DoubleClickOnTheKnobChoosesTheDevice) {
+TEST(FaceInput, DoubleClickOnTheKnobChoosesTheDeviceOnTheBandTheStage) {
     FaceInput input;
-    EXPECT_EQ(text(input.doubleClick(300, 150, layout())), "-");
+    EXPECT_EQ(text(input.doubleClick(300, 65, layout())), "-") << "between the sliders and the band";
+    EXPECT_EQ(text(input.doubleClick(300, 79, layout())), "stage") << "the band's top row";
+    EXPECT_EQ(text(input.doubleClick(300, 150, layout())), "stage");
     EXPECT_EQ(text(input.doubleClick(540, 180, layout())), "choose device");
     // The first press of the double click began a volume drag: it ends there.
     EXPECT_EQ(text(input.press(540, 180, layout(), facts())), "drag volume ADJUSTING VOLUME");

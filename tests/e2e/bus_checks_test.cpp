@@ -148,6 +148,30 @@ TEST(BusService, WindowCallsWithoutHooksAreErrorsAndEditorsOpenLater) {
     EXPECT_EQ(remote.calls, std::vector<std::string>{"openTiming"});
 }
 
+TEST(BusService, StageTakesOnOffOrToggleAndActsLater) {
+    RecordingRemote remote;
+    std::vector<std::optional<bool>> asked;
+    PlayerBusService without(remote, WindowHooks{});
+    without.Stage(QStringLiteral("on"));
+    EXPECT_TRUE(without.lastError().contains(u"no stage display")) << without.lastError().toStdString();
+    WindowHooks hooks;
+    hooks.stage = [&](std::optional<bool> on) { asked.push_back(on); };
+    PlayerBusService service(remote, hooks);
+    struct Case {
+        const char* mode;
+        bool accepted;
+    };
+    for (const Case& c : {Case{"on", true}, Case{"off", true}, Case{"toggle", true}, Case{"ON", false}, Case{"", false},
+                          Case{"sideways", false}}) {
+        SCOPED_TRACE(c.mode);
+        service.Stage(QString::fromLatin1(c.mode));
+        EXPECT_EQ(service.lastError().isEmpty(), c.accepted) << service.lastError().toStdString();
+    }
+    EXPECT_TRUE(asked.empty()) << "answered first";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, (std::vector<std::optional<bool>>{true, false, std::nullopt}));
+}
+
 NowPlaying playing(int track) {
     NowPlaying n;
     n.discLoaded = true;

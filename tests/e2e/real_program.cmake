@@ -30,6 +30,12 @@ add_test(NAME e2e.real_saves
 add_test(NAME e2e.real_other_user
          COMMAND ${KARVO_E2E_SESSION} ${CMAKE_CURRENT_LIST_DIR}/other_user_e2e.sh $<TARGET_FILE:karvo>
                  $<TARGET_FILE:karvo-ctl> $<TARGET_FILE:karvo-demo-image> ${KARVO_E2E_WORK}/e2e-real-other-user)
+add_test(NAME e2e.real_stage
+         COMMAND ${KARVO_E2E_SESSION} ${CMAKE_CURRENT_LIST_DIR}/stage_e2e.sh $<TARGET_FILE:karvo>
+                 $<TARGET_FILE:karvo-ctl> $<TARGET_FILE:karvo-demo-image> $<TARGET_FILE:band-grab>
+                 ${KARVO_E2E_WORK}/e2e-real-stage)
+set_tests_properties(e2e.real_stage PROPERTIES ENVIRONMENT
+                     "KARVO_E2E_SCREENS=-screen 0 1920x1080x24 -screen 1 1920x1080x24")
 set_tests_properties(e2e.real_second_start_and_ctl e2e.real_lyrics_scroll e2e.real_skip_detection e2e.real_desktop e2e.real_rip_images
-                     e2e.real_saves e2e.real_other_user PROPERTIES TIMEOUT 90 LABELS e2e)
+                     e2e.real_saves e2e.real_other_user e2e.real_stage PROPERTIES TIMEOUT 90 LABELS e2e)
 set_tests_properties(e2e.real_other_user PROPERTIES SKIP_RETURN_CODE 77)

@@ -14,7 +14,9 @@ trap cleanup EXIT
 export XDG_RUNTIME_DIR="$runtime"
 unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY DISPLAY
 
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$runtime/display" 2>"$runtime/xvfb.log" &
+# KARVO_E2E_SCREENS: the X screens, for a test that needs more than one.
+# shellcheck disable=SC2086
+Xvfb -displayfd 3 -nolisten tcp ${KARVO_E2E_SCREENS:--screen 0 1024x768x24} 3>"$runtime/display" 2>"$runtime/xvfb.log" &
 xpid=$!
 for _ in $(seq 100); do
     [ -s "$runtime/display" ] && break

@@ -49,12 +49,12 @@ TEST(SystemMenu, PlayerMenuKeepsItsOrderIdsAndMarks) {
          "Import Database 1035 (grey) | Housekeeping 1034 | Configure {Colors 1004 | Fonts 1012 | "
          "Reshuffle at end of playlist 1014 | Autoplay unrecognized CDs 1026 [x] | Skip Detection Setup 1027 | "
          "Define Mixer 1999} | Song Exchange {Import All 1050 | Export All 1051} | Lyrics {Import Lyrics... 1052 | "
-         "Export Lyrics... 1053 | Find Lyrics Online 1054 | Lyrics Delay... 1055} | - | About 6000"},
+         "Export Lyrics... 1053 | Find Lyrics Online 1054 | Lyrics Delay... 1055} | Stage Display 1070 | - | About 6000"},
         {true, true, false,
          "Import Database 1035 | Housekeeping 1034 | Configure {Colors 1004 | Fonts 1012 | "
          "Reshuffle at end of playlist 1014 [x] | Autoplay unrecognized CDs 1026 | Skip Detection Setup 1027 | "
          "Define Mixer 1999} | Song Exchange {Import All 1050 | Export All 1051} | Lyrics {Import Lyrics... 1052 | "
-         "Export Lyrics... 1053 | Find Lyrics Online 1054 | Lyrics Delay... 1055} | - | About 6000"},
+         "Export Lyrics... 1053 | Find Lyrics Online 1054 | Lyrics Delay... 1055} | Stage Display 1070 | - | About 6000"},
     };
     for (const auto& c : cases) {
         QMenu menu;

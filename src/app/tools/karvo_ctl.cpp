@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QVariantMap>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -16,7 +17,7 @@
 
 namespace {
 
-enum class Arg { None, Number, Text, Image };
+enum class Arg { None, Number, Text, Image, Switch };
 enum class Shows { Nothing, Number, Text, Record };
 
 struct Command {
@@ -46,6 +47,7 @@ constexpr Command kCommands[] = {
     {"open-syllables", "OpenSyllables", Arg::None, Shows::Nothing, "open the syllable editor for the current track"},
     {"raise", "Raise", Arg::None, Shows::Nothing, "bring the player's window to the front"},
     {"command", "RunCommand", Arg::Number, Shows::Nothing, "run menu command ID (listed below)"},
+    {"stage", "Stage", Arg::Switch, Shows::Nothing, "the full-screen stage display on, off, or (no argument) toggled"},
     {"open-drawer", "OpenDrawer", Arg::None, Shows::Nothing, "open the virtual tray"},
     {"close-drawer", "CloseDrawer", Arg::None, Shows::Nothing, "close the virtual tray"},
     {"load", "Load", Arg::Image, Shows::Nothing, "put disc image IMAGE (.cue, .toc, .nrg) in the virtual tray"},
@@ -65,6 +67,8 @@ const char* argName(const Command& c) {
             return " TEXT";
         case Arg::Image:
             return " IMAGE";
+        case Arg::Switch:
+            return " [on|off]";
     }
     return "";
 }
@@ -125,7 +129,7 @@ int run(const QCoreApplication& app) {
     for (const Command& c : kCommands)
         if (args[0] == QLatin1String(c.name)) command = &c;
     if (!command) return fail(QStringLiteral("unknown command \"%1\"; see karvo-ctl --help").arg(args[0]));
-    const int wanted = command->arg == Arg::None ? 1 : 2;
+    const int wanted = command->arg == Arg::None ? 1 : command->arg == Arg::Switch ? std::min<int>(args.size(), 2) : 2;
     if (args.size() != wanted)
         return fail(QStringLiteral("%1 takes %2")
                         .arg(args[0], wanted == 1 ? QStringLiteral("no argument") : QStringLiteral("one argument")));
@@ -149,6 +153,11 @@ int run(const QCoreApplication& app) {
         case Arg::Image:
             // The player runs elsewhere: it needs the path from the root.
             call << QFileInfo(args[1]).absoluteFilePath();
+            break;
+        case Arg::Switch:
+            if (args.size() == 2 && args[1] != u"on" && args[1] != u"off")
+                return fail(QStringLiteral("%1 takes on or off, not \"%2\"").arg(args[0], args[1]));
+            call << (args.size() == 2 ? args[1] : QStringLiteral("toggle"));
             break;
     }
 

@@ -4,7 +4,7 @@
 // left of the now line. Also reports the frame rate and the CPU it took.
 #include <sys/resource.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTimer>
 #include <algorithm>
 #include <charconv>
@@ -32,6 +32,7 @@
 #include "lyrics/sync_log.h"
 #include "lyrics/ui/frame_pacer.h"
 #include "lyrics/ui/sing_along_display.h"
+#include "lyrics/ui/stage_window.h"
 #include "platform/clock.h"
 #include "platform/own_settings.h"
 #include "platform/prompts.h"
@@ -46,12 +47,15 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: karvo-sync-log --drive IMAGE --data-dir DIR --track N [--seconds S] [--log FILE] [--audio A]\n"
+    "                      [--stage Scroll|Lines [--stage-log FILE]]\n"
     "       karvo-sync-log --drive IMAGE --data-dir DIR --stopped S\n"
     "Plays track N for S seconds (default: to its end) and logs, per syllable, the play clock of the\n"
     "first frame that draws it at the now line and the difference from its time (ms).\n"
     "--stopped S  the disc loaded and nothing playing for S seconds: the CPU that takes\n"
     "--audio A    pulse (the sound server), alsa, null (silent, paced by the clock) or auto\n"
     "--silent     the same as --audio null\n"
+    "--stage S    the stage display full screen on the primary screen too, in style S; its\n"
+    "             syllables' arrival at its now line (Scroll) and its paints are logged too\n"
     "The data directory is only read; the lyrics delay of its WIN.INI ([Karvo CD] Lyrics Delay) applies.\n";
 constexpr int kTickMs = 333;
 
@@ -63,6 +67,8 @@ struct Options {
     double stoppedSeconds = 0;
     std::string logPath;
     SoundOutput output = SoundOutput::Automatic;
+    std::optional<StageStyle> stage;
+    std::string stageLogPath;
 };
 
 std::optional<double> number(std::string_view text) {
@@ -96,6 +102,10 @@ std::optional<Options> parse(int argc, char** argv) {
             const auto output = parseSoundOutput(*v);
             if (!output) return std::nullopt;
             o.output = *output;
+        } else if (a == "--stage") {
+            if (!(o.stage = StageStyleNamed(*v))) return std::nullopt;
+        } else if (a == "--stage-log") {
+            o.stageLogPath = *v;
         } else if (a == "--track" || a == "--seconds" || a == "--stopped") {
             const auto n = number(*v);
             if (!n) return std::nullopt;
@@ -177,7 +187,7 @@ int run(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     Clock& clock = systemClock();
 
     std::string error;
@@ -218,6 +228,15 @@ int run(int argc, char** argv) {
     core.setLyricsSource(&display.lyrics());
     window.rebuild = [&] { display.rebuild(); };
     FramePacer& pacer = display.pacer();
+    // Measured beside the band: one view of the same rounds more. Its
+    // settings are the defaults; nothing is written.
+    std::unique_ptr<StageDisplay> stage;
+    SyncLog stageLog;
+    if (options->stage) {
+        stage = std::make_unique<StageDisplay>(core, display, std::string());
+        stage->setStyle(*options->stage);
+        stage->setSyncLog(&stageLog);
+    }
 
     const SetUpResult set = core.setUp();
     if (!set.ok) {
@@ -249,6 +268,22 @@ int run(int argc, char** argv) {
                             latenciesUs.back() / 1e3, latenciesUs[latenciesUs.size() / 2] / 1e3, latenciesUs.size());
             }
         }
+        if (stage && stage->window()) {
+            if (!options->stageLogPath.empty()) {
+                std::ofstream out(options->stageLogPath);
+                stageLog.write(out);
+            }
+            const StageWindow::PaintStats& paints = stage->window()->paintStats();
+            const QSize size = stage->window()->size();
+            // Lines has no now line to arrive at.
+            if (*options->stage == StageStyle::Scroll)
+                std::printf("stage %dx%d: syllables %zu, largest difference %d ms at the now line, largest lag %d ms\n",
+                            size.width(), size.height(), stageLog.entries().size(), stageLog.largestDifferenceMs(),
+                            stageLog.largestLagMs());
+            std::printf("stage paints %d in %.1f s: %.1f a second, %.2f ms each, a new frame painted within %.1f ms\n",
+                        paints.paints, wallS, paints.paints / wallS,
+                        paints.paints ? paints.paintUs / 1000.0 / paints.paints : 0.0, paints.worstWaitUs / 1000.0);
+        }
         std::printf("cpu %.2f s in %.1f s: %.2f %% of a core\n", cpuS, wallS, 100.0 * cpuS / wallS);
         core.shutdown();
         app.exit(status);
@@ -270,6 +305,7 @@ int run(int argc, char** argv) {
             return;
         }
         started = true;
+        if (stage) stage->setOpen(true);
         startUs = clock.nowUs();
         startCpu = cpuSeconds();
         double seconds = options->stoppedSeconds;

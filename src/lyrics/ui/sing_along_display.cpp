@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "database/current_disc.h"
+#include "lyrics/lyrics_delay.h"
 #include "lyrics/song_lyrics.h"
 #include "lyrics/song_store.h"
 #include "lyrics/sync_log.h"
 #include "lyrics/ui/frame_pacer.h"
 #include "lyrics/ui/lyric_band.h"
+#include "platform/clock.h"
 #include "platform/ui/canvas.h"
 #include "player/player_core.h"
 
@@ -17,6 +19,7 @@ SingAlongDisplay::SingAlongDisplay(PlayerCore& core, Database& db, CdDriver& cd,
                                    Random& random, SongHost& songHost, const std::filesystem::path& songsDir,
                                    SingAlongWindow window)
     : core_(core),
+      clock_(clock),
       window_(std::move(window)),
       store_(std::make_unique<SongStore>(songsDir, songHost, prompts, cd, clock, random)),
       skip_(std::make_unique<SkipDetector>()),
@@ -43,9 +46,13 @@ void SingAlongDisplay::rebuild() {
         if (track >= 1 && track <= kMaxTracks) parts = core_.disc().track(track).partCount;
     }
     const QSize size = window_.clientSize ? window_.clientSize() : QSize();
-    band_->rebuild(lyrics_->singAlong(), size.width(), size.height(), parts, core_.settings(), minimised());
+    const qreal ratio = window_.devicePixelRatio ? window_.devicePixelRatio() : 1.0;
+    band_->rebuild(lyrics_->singAlong(), size.width(), size.height(), parts, core_.settings(), minimised(), ratio);
     if (syncLog_) syncLog_->restart();
+    if (follower_.rebuilt) follower_.rebuilt();
 }
+
+int32_t SingAlongDisplay::lyricsClockMs() const { return LyricClock(idle_->clockMs(), idle_->lyricsDelay()); }
 
 void SingAlongDisplay::paintBand(Canvas& canvas, const QRect& area) {
     // The bitmap keeps the last song's picture after a stop or on a track without lyrics.
@@ -65,7 +72,9 @@ TextMeasure& SingAlongDisplay::lyricMeasure() { return *band_; }
 
 void SingAlongDisplay::paintLyrics(const LyricFrame& frame) {
     const LyricCopy copy = band_->paint(frame, core_.settings());
-    if (copy != LyricCopy::None && window_.bandChanged) window_.bandChanged(copy);
+    if (copy == LyricCopy::None) return;
+    if (window_.bandChanged) window_.bandChanged(copy);
+    if (follower_.round) follower_.round(lyricsClockMs(), clock_.nowMs());
 }
 
 }  // namespace karvo

@@ -34,6 +34,7 @@ struct SingAlongWindow {
     std::function<void(std::optional<int> track, const CurrentDisc& disc, DiscPosition position)> showTrackPosition;
     std::function<bool()> minimised;
     std::function<QSize()> clientSize;  // the client area in pixels; the whole window while minimised
+    std::function<qreal()> devicePixelRatio;  // of the window; 1 when empty
     // The band has a new picture: copy it at (0, 79) of the client area, or
     // at (0, 0) of the whole window when minimised (paintBand draws it).
     std::function<void(LyricCopy copy)> bandChanged;
@@ -64,6 +65,17 @@ public:
     // Logs each syllable's arrival at the now line; null stops logging.
     void setSyncLog(SyncLog* log) { syncLog_ = log; }
 
+    // A second view of the same lyrics (the stage): told after every rebuild
+    // (a new song, size or font) and after every complete round of the band,
+    // with the play clock the band was drawn at and the system time.
+    struct Follower {
+        std::function<void()> rebuilt;
+        std::function<void(int32_t clockMs, int64_t systemMs)> round;
+    };
+    void setFollower(Follower follower) { follower_ = std::move(follower); }
+    // The play clock of the band's last round, the lyrics delay behind the drive's.
+    int32_t lyricsClockMs() const;
+
     // IdleView
     bool tabStripStep() override;
     bool trackSliderDragging() override;
@@ -74,6 +86,7 @@ public:
 
 private:
     PlayerCore& core_;
+    Clock& clock_;
     SingAlongWindow window_;
     std::unique_ptr<SongStore> store_;
     std::unique_ptr<SkipDetector> skip_;
@@ -82,6 +95,7 @@ private:
     std::unique_ptr<LyricBand> band_;
     std::unique_ptr<FramePacer> pacer_;
     SyncLog* syncLog_ = nullptr;
+    Follower follower_;
 };
 
 }  // namespace karvo

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/ui/qt_text.h"
@@ -186,8 +187,12 @@ int Canvas::textHeight() { return QFontMetrics(font_, painter_.device()).height(
 int Canvas::textAscent() { return QFontMetrics(font_, painter_.device()).ascent(); }
 int Canvas::averageCharWidth() { return karvo::averageCharWidth(font_); }
 
-MemoryBitmap::MemoryBitmap(int width, int height, Color fill, const BitmapStore* bitmaps)
-    : image_(width, height, QImage::Format_RGB32) {
+MemoryBitmap::MemoryBitmap(int width, int height, Color fill, const BitmapStore* bitmaps, qreal devicePixelRatio)
+    : image_(static_cast<int>(std::ceil(width * std::max<qreal>(devicePixelRatio, 1))),
+             static_cast<int>(std::ceil(height * std::max<qreal>(devicePixelRatio, 1))), QImage::Format_RGB32),
+      width_(width),
+      height_(height) {
+    image_.setDevicePixelRatio(std::max<qreal>(devicePixelRatio, 1));
     image_.fill(toQColor(fill));
     painter_ = std::make_unique<QPainter>(&image_);
     canvas_ = std::make_unique<Canvas>(*painter_, bitmaps);

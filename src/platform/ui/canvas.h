@@ -101,16 +101,18 @@ private:
 };
 
 // An off-screen bitmap with a canvas on it, the pair of a memory context and
-// the bitmap selected into it. The bitmap's pixels are 32-bit RGB.
+// the bitmap selected into it. The bitmap's pixels are 32-bit RGB; it is
+// width x height logical pixels of `devicePixelRatio` device pixels each.
 class MemoryBitmap {
 public:
-    MemoryBitmap(int width, int height, Color fill = colors::kWhite, const BitmapStore* bitmaps = nullptr);
+    MemoryBitmap(int width, int height, Color fill = colors::kWhite, const BitmapStore* bitmaps = nullptr,
+                 qreal devicePixelRatio = 1);
     ~MemoryBitmap();
     MemoryBitmap(const MemoryBitmap&) = delete;
     MemoryBitmap& operator=(const MemoryBitmap&) = delete;
 
-    int width() const { return image_.width(); }
-    int height() const { return image_.height(); }
+    int width() const { return width_; }
+    int height() const { return height_; }
     Canvas& canvas() { return *canvas_; }
     // The pixels as drawn so far; valid while the bitmap lives.
     const QImage& image() const { return image_; }
@@ -120,6 +122,8 @@ public:
 
 private:
     QImage image_;
+    int width_ = 0;
+    int height_ = 0;
     std::unique_ptr<QPainter> painter_;
     std::unique_ptr<Canvas> canvas_;
 };

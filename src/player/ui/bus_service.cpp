@@ -159,6 +159,24 @@ void PlayerBusService::RunCommand(int id) {
     later([this, id] { hooks_.runCommand(id); });
 }
 
+void PlayerBusService::Stage(const QString& mode) {
+    if (!admit()) return;
+    std::optional<bool> on;
+    if (mode == u"on")
+        on = true;
+    else if (mode == u"off")
+        on = false;
+    else if (mode != u"toggle") {
+        fail(bus::kErrorOutOfRange, QStringLiteral("the stage is \"on\", \"off\" or \"toggle\", not \"%1\"").arg(mode));
+        return;
+    }
+    if (!hooks_.stage) {
+        fail(bus::kErrorUnavailable, QStringLiteral("the player has no stage display"));
+        return;
+    }
+    later([this, on] { hooks_.stage(on); });
+}
+
 void PlayerBusService::OpenDrawer() {
     if (!admit()) return;
     std::string error;

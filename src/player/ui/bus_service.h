@@ -50,6 +50,7 @@ public Q_SLOTS:
 
     void Raise();
     void RunCommand(int id);
+    void Stage(const QString& mode);  // "on", "off" or "toggle"
     void OpenDrawer();
     void CloseDrawer();
     void Load(const QString& imagePath);

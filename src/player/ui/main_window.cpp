@@ -579,6 +579,8 @@ void MainWindow::carryOut(const FaceCommand& c) {
             if (core_) core_->volumeChanged();
             redrawVolumeKnob(false);
             return;
+        case Kind::StageDisplay:
+            return runCommand(kCmdStageDisplay);
     }
 }
 

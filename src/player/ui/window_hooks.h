@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 
 namespace karvo {
 
@@ -10,6 +11,8 @@ struct WindowHooks {
     std::function<bool(int id)> hasCommand;  // the context menu has this command
     std::function<void(int id)> runCommand;  // runs it as the menu would
     std::function<void()> quit;              // closes the main window
+    // The stage display on (true), off (false) or the other way (nullopt).
+    std::function<void(std::optional<bool> on)> stage;
 };
 
 }  // namespace karvo

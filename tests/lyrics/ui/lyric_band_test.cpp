@@ -129,6 +129,47 @@ TEST(LyricBandTest, TheLegacyTextIsDrawnWhereTheModelPlacesIt) {
     EXPECT_LT(right, 300 + width);
 }
 
+TEST(LyricBandTest, DrawnAtTheDevicePixelRatioAntialiasedInTheSameGeometry) {
+    SettingsRecord settings;
+    Song song;
+    AppendSyllable(song, 1, "Sing", SyllableKind::EndWord, 8800);  // 200 pixels left of the now line
+    TrackEntry track;
+    copyBounded(track.file, "11111111.KCD");
+    track.partCount = 1;
+    const QColor ink = toQColor(settings.oddDuetColor);
+    const QColor paper = toQColor(colors::kLightGrey);
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "device pixel ratio " << ratio);
+        SingAlong singAlong;
+        singAlong.Reset(song, &track);
+        LyricBand band;
+        band.rebuild(singAlong, 800, 319, 1, settings, false, ratio);
+        EXPECT_EQ(band.bandWidth(), 800) << "the geometry stays in logical pixels";
+        EXPECT_EQ(band.bandHeight(), 200);
+        const QImage& image = band.image();
+        EXPECT_EQ(image.width(), 800 * ratio);
+        EXPECT_EQ(image.height(), 200 * ratio);
+        EXPECT_EQ(image.devicePixelRatio(), ratio);
+        MeasuredStub measure(band);
+        LyricFrame frame;
+        singAlong.IdleRound(song, 1, 10000, 0, false, measure, frame);
+        band.paint(frame, settings);
+        const auto [left, right] = columnsOf(image, ink, 0, image.height());
+        ASSERT_GE(left, 0);
+        const QFontMetrics fm(band.font());
+        EXPECT_GE(left / ratio, 200) << "the syllable starts at its logical x";
+        EXPECT_LE(left / ratio, 200 + fm.leftBearing(QLatin1Char('S')) + 2);
+        EXPECT_LT(right / ratio, 200 + fm.horizontalAdvance(QStringLiteral("Sing")));
+        int edges = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = left; x <= right; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                edges += c != ink && c != paper;
+            }
+        EXPECT_GT(edges, 0) << "antialiased: the letters' edges blend into the band";
+    }
+}
+
 // The pacer on the event loop, the idle work over a player on a manual clock.
 TEST(FramePacerTest, RunsFramesWhilePlayingRestsInModalsAndStopsWhenNothingPlays) {
     test::SingAlongPlayer p;
@@ -161,7 +202,7 @@ TEST(FramePacerTest, RunsFramesWhilePlayingRestsInModalsAndStopsWhenNothingPlays
 }
 
 // The whole sing-along side as the main window wires it.
-TEST(SingAlongDisplayTest, ThePlayersSongScrollsIntoTheBandAndTheWindowGetsItsPicture) {
+TEST(SingAlongDisplayTest, ThePlayersSongScrollsIntoTheBandTheWindowGetsItsPictureTheStageItsRound) {
     test::PlayerFixture f;
     const auto dir = test::freshTestDir();
     test::QuietHost host;
@@ -182,13 +223,20 @@ TEST(SingAlongDisplayTest, ThePlayersSongScrollsIntoTheBandAndTheWindowGetsItsPi
     f.core->playPause();
     f.tick();
     ASSERT_TRUE(f.view.logged("surface"));
+    int rebuilds = 0;
+    std::vector<int32_t> rounds;
+    display.setFollower({[&] { ++rebuilds; }, [&](int32_t clockMs, int64_t) { rounds.push_back(clockMs); }});
+    display.idleAction().setLyricsDelay(200);
     display.rebuild();  // as the window does when the player asks for the surface
+    EXPECT_EQ(rebuilds, 1) << "the stage lays out again with the band";
     ASSERT_TRUE(display.lyrics().singAlong().songTimed());
     EXPECT_EQ(display.band().bandWidth(), 640);
     EXPECT_EQ(display.band().bandHeight(), 319 - 119) << "one part: the band is the font height";
 
     EXPECT_EQ(display.idleAction().frame(), IdleNeed::Frame);
     ASSERT_EQ(copies, std::vector<LyricCopy>{LyricCopy::ToClient});
+    EXPECT_EQ(rounds, std::vector<int32_t>{display.idleAction().clockMs() - 200})
+        << "one round, at the clock the band was drawn at: the lyrics delay behind the drive's";
     QImage face(640, 400, QImage::Format_RGB32);
     face.fill(Qt::white);
     QPainter painter(&face);

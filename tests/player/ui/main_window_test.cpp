@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <algorithm>
 #include <QMenu>
 #include <cstring>
 #include <functional>
@@ -360,6 +361,21 @@ TEST(MainWindowMenu, MixerDefinedThenStartedWithoutAShell) {
     QTest::keyClick(f.window.get(), Qt::Key_M, Qt::AltModifier);
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0], "/opt/mixer tools/mix; rm -rf x") << "the path as one program name";
+}
+
+TEST(MainWindowMenu, StageDisplayFromTheMenuF11AndADoubleClickOnTheBand) {
+    WindowFixture f;
+    int runs = 0;
+    f.window->setCommandHandler(kCmdStageDisplay, [&] { ++runs; });
+    ASSERT_NE(f.window->systemMenu()->action(kCmdStageDisplay), nullptr) << "in the shown menu";
+    f.window->systemMenu()->action(kCmdStageDisplay)->trigger();
+    EXPECT_EQ(runs, 1) << "the menu";
+    QTest::keyClick(f.window.get(), Qt::Key_F11);
+    EXPECT_EQ(runs, 2) << "F11";
+    QTest::mouseDClick(f.window.get(), Qt::LeftButton, {}, QPoint(f.window->width() / 3, 100));
+    EXPECT_EQ(runs, 3) << "a double click on the band";
+    QTest::mouseDClick(f.window.get(), Qt::LeftButton, {}, QPoint(f.window->width() / 3, 20));
+    EXPECT_EQ(runs, 3) << "a double click above the band does nothing";
 }
 
 TEST(MainWindowMouse, KnobDoubleClickChoosesNoDeviceOnBareOk) {

@@ -1,0 +1,103 @@
+#include "lyrics/ui/text_images.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/canvas.h"
+#include "platform/ui/qt_text.h"
+
+namespace karvo {
+namespace {
+
+// More distinct texts than any song has: a cache starts again rather than grow.
+constexpr size_t kMaxCachedWidths = 8192;
+constexpr int64_t kMaxRenderedPixels = int64_t{16} << 20;  // 64 MB of text images
+// Pixels kept around a text's ink box, which font metrics round.
+constexpr int kInkMargin = 2;
+// Hyphens are drawn from one rendered run of this many.
+constexpr int kHyphenRun = 32;
+
+}  // namespace
+
+TextImages::TextImages() : probe_(1, 1, QImage::Format_RGB32) {}
+
+void TextImages::reset(const QFont& font, qreal devicePixelRatio, bool antialiased) {
+    font_ = font;
+    font_.setStyleStrategy(antialiased ? QFont::PreferAntialias : QFont::NoAntialias);
+    ratio_ = std::max<qreal>(devicePixelRatio, 1);
+    antialiased_ = antialiased;
+    widths_.clear();
+    rendered_.clear();
+    renderedPixels_ = 0;
+}
+
+int TextImages::textWidth(std::string_view text) {
+    std::string key(text);
+    if (auto it = widths_.find(key); it != widths_.end()) return it->second;
+    if (widths_.size() >= kMaxCachedWidths) widths_.clear();
+    const int width = QFontMetrics(font_, &probe_).horizontalAdvance(toQString(text));
+    widths_.emplace(std::move(key), width);
+    return width;
+}
+
+const TextImages::Rendered& TextImages::rendered(std::string_view text, Color colour) {
+    std::string key{static_cast<char>(colour.r), static_cast<char>(colour.g), static_cast<char>(colour.b)};
+    key += text;
+    if (auto it = rendered_.find(key); it != rendered_.end()) return it->second;
+    if (renderedPixels_ > kMaxRenderedPixels) {
+        rendered_.clear();
+        renderedPixels_ = 0;
+    }
+    const QFontMetrics fm(font_, &probe_);
+    const QString s = toQString(text);
+    // Only the ink (with a margin for rounding): the rest would be blended in
+    // as transparent pixels every frame. Glyphs may reach past the advance.
+    const QRect ink = fm.boundingRect(s);
+    const int left = ink.left() - kInkMargin;
+    const int top = ink.top() - kInkMargin;
+    const int width = std::max(ink.width() + 2 * kInkMargin, 1);
+    const int height = std::max(ink.height() + 2 * kInkMargin, 1);
+    Rendered r;
+    r.image = QImage(static_cast<int>(std::ceil(width * ratio_)), static_cast<int>(std::ceil(height * ratio_)),
+                     QImage::Format_ARGB32_Premultiplied);
+    r.image.setDevicePixelRatio(ratio_);
+    r.image.fill(Qt::transparent);
+    {
+        QPainter p(&r.image);
+        p.setRenderHint(QPainter::TextAntialiasing, antialiased_);
+        p.setRenderHint(QPainter::Antialiasing, antialiased_);
+        p.setFont(font_);
+        p.setPen(toQColor(colour));
+        p.drawText(QPoint(-left, -top), s);
+    }
+    r.dx = left;
+    r.dy = fm.ascent() + top;
+    renderedPixels_ += static_cast<int64_t>(r.image.width()) * r.image.height();
+    return rendered_.emplace(std::move(key), std::move(r)).first->second;
+}
+
+void TextImages::draw(QPainter& painter, int x, int y, std::string_view text, size_t hyphens, Color colour) {
+    hyphens = std::min(hyphens, text.size());
+    const std::string_view core = text.substr(0, text.size() - hyphens);
+    if (!core.empty()) {
+        const Rendered& r = rendered(core, colour);
+        painter.drawImage(QPoint(x + r.dx, y + r.dy), r.image);
+    }
+    if (hyphens == 0) return;
+    // Each hyphen advances by the same width, so a run of them is one image cut to length.
+    const int step = textWidth("-");
+    const Rendered& run = rendered(std::string(kHyphenRun, '-'), colour);
+    const int runWidth = static_cast<int>(run.image.deviceIndependentSize().width());
+    int at = x + textWidth(core);
+    for (size_t done = 0; done < hyphens; done += kHyphenRun) {
+        const int count = static_cast<int>(std::min<size_t>(kHyphenRun, hyphens - done));
+        const int width = count == kHyphenRun ? runWidth : std::clamp(count * step - run.dx, 0, runWidth);
+        painter.drawImage(QRectF(at + run.dx, y + run.dy, width, run.image.deviceIndependentSize().height()), run.image,
+                          QRectF(0, 0, width * ratio_, run.image.height()));
+        at += count * step;
+    }
+}
+
+}  // namespace karvo

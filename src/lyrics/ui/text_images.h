@@ -1,0 +1,51 @@
+#pragma once
+#include <QFont>
+#include <QImage>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "lyrics/sing_along.h"
+#include "platform/surface.h"
+
+class QPainter;
+
+namespace karvo {
+
+// Lyric texts drawn once in a font and a colour onto transparent images at
+// a device pixel ratio, then copied: large letters would otherwise be
+// rasterised afresh for every frame. Also measures in that font (a legacy
+// text as Windows-1252). GUI thread; needs a QGuiApplication.
+class TextImages final : public TextMeasure {
+public:
+    TextImages();
+    // A new font, ratio or antialiasing choice: the images and widths go.
+    void reset(const QFont& font, qreal devicePixelRatio, bool antialiased);
+    const QFont& font() const { return font_; }
+
+    // Draws `text` with the top of its line at (x, y) in logical pixels; its
+    // last `hyphens` bytes are hyphens, drawn from one run of them.
+    void draw(QPainter& painter, int x, int y, std::string_view text, size_t hyphens, Color colour);
+
+    int textWidth(std::string_view text) override;
+
+private:
+    struct Rendered {
+        QImage image;
+        int dx = 0;  // where the image goes from the text's left edge
+        int dy = 0;  // and from the top of its line
+    };
+    const Rendered& rendered(std::string_view text, Color colour);
+
+    QFont font_;
+    qreal ratio_ = 1;
+    bool antialiased_ = true;
+    QImage probe_;  // what texts are measured on
+    // Widths by text: a round measures the same syllables every frame.
+    std::unordered_map<std::string, int> widths_;
+    std::unordered_map<std::string, Rendered> rendered_;  // by colour and text
+    int64_t renderedPixels_ = 0;
+};
+
+}  // namespace karvo
