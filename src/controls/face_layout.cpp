@@ -16,7 +16,6 @@ constexpr int kKnobFromCorner = 22;  // the knob's centre from the right and bot
 // A press from 30 to 6 pixels in from the right and bottom edges, inclusive, takes the knob.
 constexpr int kKnobOuter = 30, kKnobInner = 6;
 constexpr int kKnobAreaSize = 36;
-constexpr int kModeWidth = 64, kModeHeight = 24;
 
 Rect at(int x, int y, int width, int height) { return {x, y, x + width, y + height}; }
 

@@ -26,6 +26,8 @@ struct FaceLayout {
     static constexpr int kMinWidth = 295, kMinHeight = 147;  // the smallest frame, frame included
     static constexpr int kLyricBottomInset = 39;             // the band ends this far above the bottom
     static constexpr int kTrackListClosedHeight = 27;        // one 21-pixel item and its frame
+    static constexpr int kModeWidth = 64, kModeHeight = 24;  // the mode button's pictures
+    static constexpr double kDefaultSplit = 0.75;            // until the settings give theirs
 
     // `sliderSplit` is the playlist slider's share of the width.
     static FaceLayout forClient(int width, int height, double sliderSplit);
