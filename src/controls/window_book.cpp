@@ -37,6 +37,36 @@ void WindowBook::moved(bool minimized, const WindowRect& frame, int partCount, S
     }
 }
 
+WindowRect WindowBook::frameOf(const WindowFacts& now, const SettingsRecord& settings) {
+    if (now.placeKnown) return now.frame;
+    const int left = settings.windowLeft, top = settings.windowTop;
+    return WindowRect{left, top, left + now.frame.right - now.frame.left, top + now.frame.bottom - now.frame.top};
+}
+
+bool WindowBook::windowResized(const WindowFacts& now, SettingsRecord& settings) {
+    if (settled_ && !now.maximized) sized(now.minimized, frameOf(now, settings), now.partCount, settings);
+    return !now.minimized;
+}
+
+bool WindowBook::windowMoved(const WindowFacts& now, SettingsRecord& settings) {
+    if (settled_) moved(now.minimized, frameOf(now, settings), now.partCount, settings);
+    return !now.minimized && !layoutPending_;
+}
+
+void WindowBook::windowStateChanged(const WindowFacts& now, SettingsRecord& settings) {
+    if (settled_ && now.minimized != iconic_) sized(now.minimized, frameOf(now, settings), now.partCount, settings);
+}
+
+WindowRect WindowBook::storedFrame(int partCount, const SettingsRecord& settings) {
+    const int height = settings.windowHeights[std::clamp(partCount, 0, kWindowHeightCount - 1)];
+    return WindowRect{settings.windowLeft, settings.windowTop, settings.windowRight, settings.windowTop + height};
+}
+
+std::optional<WindowRect> WindowBook::pendingFrame(int partCount, const SettingsRecord& settings) const {
+    if (!layoutPending_ || iconic_) return std::nullopt;
+    return storedFrame(partCount, settings);
+}
+
 namespace {
 
 // Splits seconds into a track's minutes, seconds and frames.

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "database/current_disc.h"
+#include <string>
+#include <vector>
+
 #include "controls/window_book.h"
+#include "database/current_disc.h"
 
 namespace karvo {
 namespace {
@@ -99,6 +102,122 @@ TEST(WindowBook, StoresOnlyTheUsersMovesAndSizes) {
     book.moved(false, {40, 50, 620, 270}, 0, s);
     EXPECT_EQ(s.windowLeft, 40);
     EXPECT_EQ(s.windowHeights[0], 220);
+}
+
+// The window's geometry events as they come, and what the book stores and
+// whether what follows the frame is told.
+TEST(WindowBook, WindowEventsTable) {
+    enum class Event { Resized, Moved, StateChanged };
+    struct Step {
+        Event event;
+        WindowFacts now;
+        bool follow = false;  // Resized and Moved only
+    };
+    WindowFacts normal;
+    normal.frame = {20, 30, 600, 250};
+    normal.partCount = 2;
+    WindowFacts minimized = normal;
+    minimized.minimized = true;
+    minimized.frame = {0, 700, 40, 740};
+    WindowFacts maximized = normal;
+    maximized.maximized = true;
+    maximized.frame = {0, 0, 1920, 1080};
+    WindowFacts wayland = normal;
+    wayland.placeKnown = false;
+    wayland.frame = {0, 0, 500, 300};
+    WindowFacts moved = normal;
+    moved.frame = {40, 50, 620, 270};
+    const struct Case {
+        const char* what;
+        bool settled;
+        std::vector<Step> steps;
+        WindowRect stored;  // left, top, right and the height of part count 2 as bottom - top
+        bool iconic = false;
+        bool pending = false;
+    } cases[] = {
+        {"before the window is framed nothing is stored",
+         false,
+         {{Event::Resized, normal, true}, {Event::Moved, moved, true}},
+         {5, 6, 550, 206}},
+        {"the user's resize", true, {{Event::Resized, normal, true}}, {20, 30, 600, 250}},
+        {"a maximised size is not the user's", true, {{Event::Resized, maximized, true}}, {5, 6, 550, 206}},
+        {"where the place is unknown the stored one stays", true, {{Event::Resized, wayland, true}}, {5, 6, 505, 306}},
+        {"minimised: the icon is not stored and nothing follows it",
+         true,
+         {{Event::Resized, normal, true},
+          {Event::StateChanged, minimized},
+          {Event::Resized, minimized, false},
+          {Event::Moved, minimized, false}},
+         {20, 30, 600, 250},
+         true},
+        {"restored: its move is skipped and the size waits for the next tick",
+         true,
+         {{Event::Resized, normal, true},
+          {Event::StateChanged, minimized},
+          {Event::Moved, minimized, false},
+          {Event::StateChanged, normal},
+          {Event::Moved, moved, false},
+          {Event::Resized, normal, true}},
+         {20, 30, 600, 250},
+         false,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsRecord s;
+        s.windowLeft = 5;
+        s.windowTop = 6;
+        s.windowRight = 550;
+        s.windowHeights.fill(200);
+        WindowBook book;
+        if (c.settled) book.settle();
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& step = c.steps[i];
+            SCOPED_TRACE("step " + std::to_string(i));
+            switch (step.event) {
+                case Event::Resized:
+                    EXPECT_EQ(book.windowResized(step.now, s), step.follow);
+                    break;
+                case Event::Moved:
+                    EXPECT_EQ(book.windowMoved(step.now, s), step.follow);
+                    break;
+                case Event::StateChanged:
+                    book.windowStateChanged(step.now, s);
+                    break;
+            }
+        }
+        const WindowRect got = WindowBook::storedFrame(2, s);
+        EXPECT_EQ((std::vector<int>{got.left, got.top, got.right, got.bottom}),
+                  (std::vector<int>{c.stored.left, c.stored.top, c.stored.right, c.stored.bottom}));
+        EXPECT_EQ(book.iconic(), c.iconic);
+        EXPECT_EQ(book.layoutPending(), c.pending);
+    }
+}
+
+TEST(WindowBook, PendingFrameHasTheHeightOfTheShownPartCount) {
+    SettingsRecord s;
+    s.windowLeft = 10;
+    s.windowTop = 20;
+    s.windowRight = 570;
+    s.windowHeights.fill(200);
+    s.windowHeights[2] = 260;
+    WindowBook book;
+    book.settle();
+    EXPECT_FALSE(book.pendingFrame(2, s)) << "nothing restored";
+    WindowFacts icon;
+    icon.minimized = true;
+    book.windowStateChanged(icon, s);
+    EXPECT_FALSE(book.pendingFrame(2, s)) << "still an icon";
+    book.windowStateChanged(WindowFacts{}, s);
+    for (const auto& [parts, bottom] : {std::pair{2, 280}, std::pair{0, 220}, std::pair{99, 220}}) {
+        const auto frame = book.pendingFrame(parts, s);
+        ASSERT_TRUE(frame) << parts;
+        EXPECT_EQ((std::vector<int>{frame->left, frame->top, frame->right, frame->bottom}),
+                  (std::vector<int>{10, 20, 570, bottom}))
+            << parts << " parts";
+    }
+    book.layoutDone();
+    EXPECT_FALSE(book.pendingFrame(2, s));
 }
 
 }  // namespace
