@@ -11,12 +11,9 @@
 #include <QShortcut>
 #include <QTimer>
 #include <algorithm>
-#include <cmath>
 
 #include "cd/cd_driver.h"
 #include "cd/drive.h"
-#include "controls/main_face.h"
-#include "controls/window_book.h"
 #include "platform/profile.h"
 #include "platform/prompts.h"
 #include "platform/ui/canvas.h"
@@ -32,9 +29,6 @@ namespace {
 
 // Until the window manager has framed a new window, its moves are not the user's.
 constexpr int kSettleMs = 400;
-constexpr double kDefaultSplit = 0.75;
-
-std::array<std::string, ModeButton::kMaxStates> modeNames() { return {"PROGRAM", "NORMAL", "SHUFFLE"}; }
 
 QRect toQRect(const Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 
@@ -46,7 +40,6 @@ MainWindow::MainWindow(const BitmapStore& bitmaps, Prompts& prompts, ProfileFile
     : bitmaps_(bitmaps),
       prompts_(prompts),
       winIni_(winIni),
-      modeButton_(3, static_cast<int>(ModeState::Normal), modeNames(), 0, 3, 64, 24),
       startMixer_(detachedStarter()) {
     setWindowTitle("KARVO CD");
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -119,7 +112,7 @@ std::string MainWindow::buttonBitmap(ButtonId id) const {
 
 QComboBox* MainWindow::trackList() const { return trackList_; }
 
-// ---- the face ----
+// ---- the face: the model draws, the window keeps the picture ----
 
 void MainWindow::ensureFace() {
     const qreal dpr = devicePixelRatioF();
@@ -131,7 +124,7 @@ void MainWindow::ensureFace() {
     faceStale_ = true;
 }
 
-void MainWindow::onFace(const std::function<void(Canvas&)>& draw, const Rect& area) {
+void MainWindow::onFace(const std::function<Rect(Canvas&)>& draw) {
     ensureFace();
     QPainter p(&face_);
     Canvas c(p, &bitmaps_);
@@ -142,47 +135,14 @@ void MainWindow::onFace(const std::function<void(Canvas&)>& draw, const Rect& ar
         paintFace(c);
         update();
     }
-    draw(c);
+    const Rect area = draw(c);
     p.end();
     update(toQRect(area));
 }
 
 void MainWindow::paintFace(Canvas& c) {
-    const int w = width(), h = height();
-    c.fillRect(Rect{0, 0, w, h}, colors::kLightGrey);
-    face::paintFrame(c, w, h);
-    face::drawVolumeKnob(c, w, h, cd_ ? cd_->CdGetVolume() : 0, input_.drag() == FaceDrag::Volume, false);
-    if (core_) {
-        const Color ink = core_->settings().scrollBarColor;
-        playlistSlider_.DrawRuler(c, core_->disc(), core_->discLoaded(), core_->order().tracks(), true, ink);
-        trackSlider_.DrawRuler(c, core_->disc(), core_->discLoaded(), currentTrack(), true, ink);
-        drawThumbs(c);
-    } else {
-        playlistSlider_.DrawRuler(c, CurrentDisc{}, false, {}, true, colors::kBlack);
-        trackSlider_.DrawRuler(c, CurrentDisc{}, false, std::nullopt, true, colors::kBlack);
-    }
-    modeButton_.draw(c);
-    if (lyricBand_) lyricBand_(c, toQRect(layout_.lyricBand));
-    // The display comes back at once rather than at the next change of the time.
-    if (core_ && !core_->statusActive() && !core_->shownTime().empty()) face::drawTime(c, core_->shownTime(), false);
-}
-
-std::optional<int> MainWindow::currentTrack() const {
-    if (!core_ || !core_->order().hasCurrent()) return std::nullopt;
-    return core_->order().currentTrack();
-}
-
-int MainWindow::thumbX(const Slider& s) const { return s.dragging() ? input_.dragX() : s.thumbX(); }
-
-// Both strips were erased: their thumbs are drawn again where they are.
-void MainWindow::drawThumbs(Canvas& c) {
-    if (!core_ || !core_->discLoaded() || !core_->order().hasCurrent()) return;
-    const PlayOrder& order = core_->order();
-    const DiscPosition pos = core_->position();
-    playlistSlider_.markStripErased();
-    playlistSlider_.ShowPosition(c, order.tracks(), order.current(), core_->disc(), pos, thumbX(playlistSlider_));
-    trackSlider_.markStripErased();
-    trackSlider_.ShowPosition(c, order.currentTrack(), core_->disc(), pos, thumbX(trackSlider_));
+    model_.paint(c, scene());
+    if (lyricBand_) lyricBand_(c, toQRect(model_.layout().lyricBand));
 }
 
 void MainWindow::paintEvent(QPaintEvent* event) {
@@ -200,11 +160,37 @@ void MainWindow::paintEvent(QPaintEvent* event) {
         QRectF(event->rect().topLeft() * face_.devicePixelRatio(), event->rect().size() * face_.devicePixelRatio()));
 }
 
-// ---- layout ----
+FaceScene MainWindow::scene() const {
+    FaceScene s;
+    s.volume = cd_ ? cd_->CdGetVolume() : 0;
+    s.paused = paused_;
+    s.songTimed = songTimed_;
+    if (!core_) return s;
+    const PlayOrder& order = core_->order();
+    s.disc = &core_->disc();
+    s.discLoaded = core_->discLoaded();
+    s.order = order.tracks();
+    if (order.hasCurrent()) s.currentIndex = order.current();
+    s.position = core_->position();
+    s.rulerInk = core_->settings().scrollBarColor;
+    if (!core_->statusActive()) s.restingTime = core_->shownTime();
+    s.secondaryWindowOpen = core_->secondaryWindowOpen();
+    s.lyricMark = core_->settings().lyricMark;
+    return s;
+}
 
-int MainWindow::partCount() const {
-    if (!core_ || !core_->order().hasCurrent()) return 0;
-    return core_->disc().track(core_->order().currentTrack()).partCount;
+// ---- geometry: the book decides, the window places ----
+
+WindowFacts MainWindow::windowFacts() const {
+    WindowFacts f;
+    f.minimized = isMinimized();
+    f.maximized = isMaximized() || isFullScreen();
+    const QRect frame = frameGeometry();
+    f.frame = WindowRect{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
+    f.placeKnown = !QGuiApplication::platformName().startsWith("wayland");
+    if (core_ && core_->order().hasCurrent())
+        f.partCount = core_->disc().track(core_->order().currentTrack()).partCount;
+    return f;
 }
 
 QSize MainWindow::frameExtra() const {
@@ -212,33 +198,16 @@ QSize MainWindow::frameExtra() const {
     return QSize(std::max(0, f.width() - width()), std::max(0, f.height() - height()));
 }
 
-WindowRect MainWindow::frameRect() const {
-    const QRect f = frameGeometry();
-    int left = f.left(), top = f.top();
-    // Wayland tells a program nothing of where its window is: keep the place stored.
-    if (core_ && QGuiApplication::platformName().startsWith("wayland")) {
-        left = core_->settings().windowLeft;
-        top = core_->settings().windowTop;
-    }
-    return WindowRect{left, top, left + f.width(), top + f.height()};
-}
-
-void MainWindow::placeSliders() {
-    layout_ = FaceLayout::forClient(width(), height(), core_ ? core_->settings().sliderSplit : kDefaultSplit);
-    playlistSlider_.Resize(layout_.playlist.x, layout_.playlist.baseline, layout_.playlist.width);
-    trackSlider_.Resize(layout_.track.x, layout_.track.baseline, layout_.track.width);
-}
-
 void MainWindow::layOut() {
-    placeSliders();
-    place(buttons_[ButtonId::Prev], layout_.prevButton);
-    place(buttons_[ButtonId::Play], layout_.playButton);
-    place(buttons_[ButtonId::Stop], layout_.stopButton);
-    place(buttons_[ButtonId::Next], layout_.nextButton);
-    place(buttons_[ButtonId::Repeat], layout_.repeatButton);
-    place(trackList_, layout_.trackList);
-    trackList_->setMaxVisibleItems(layout_.trackListRows);
-    modeButton_.Place(layout_.modeButton.left, layout_.modeButton.top);
+    model_.layOut(width(), height(), core_ ? core_->settings().sliderSplit : FaceLayout::kDefaultSplit);
+    const FaceLayout& l = model_.layout();
+    place(buttons_[ButtonId::Prev], l.prevButton);
+    place(buttons_[ButtonId::Play], l.playButton);
+    place(buttons_[ButtonId::Stop], l.stopButton);
+    place(buttons_[ButtonId::Next], l.nextButton);
+    place(buttons_[ButtonId::Repeat], l.repeatButton);
+    place(trackList_, l.trackList);
+    trackList_->setMaxVisibleItems(l.trackListRows);
     const QSize extra = frameExtra();
     setMinimumSize(std::max(1, FaceLayout::kMinWidth - extra.width()),
                    std::max(1, FaceLayout::kMinHeight - extra.height()));
@@ -247,24 +216,21 @@ void MainWindow::layOut() {
 }
 
 void MainWindow::resizeEvent(QResizeEvent*) {
-    // A maximised window is not the size the user gave it.
-    if (settled_ && core_ && !isMaximized() && !isFullScreen())
-        book_.sized(isMinimized(), frameRect(), partCount(), core_->settings());
-    if (frameFollower_ && !isMinimized()) frameFollower_(frameGeometry());
-    if (core_) core_->setIconic(book_.iconic());
+    if (core_) {
+        if (book_.windowResized(windowFacts(), core_->settings()) && frameFollower_) frameFollower_(frameGeometry());
+        core_->setIconic(book_.iconic());
+    }
     layOut();
     rebuildLyricsSurface();
 }
 
 void MainWindow::moveEvent(QMoveEvent*) {
-    if (settled_ && core_) book_.moved(isMinimized(), frameRect(), partCount(), core_->settings());
-    if (frameFollower_ && !isMinimized() && !book_.layoutPending()) frameFollower_(frameGeometry());
+    if (core_ && book_.windowMoved(windowFacts(), core_->settings()) && frameFollower_) frameFollower_(frameGeometry());
 }
 
 void MainWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange && core_ && settled_) {
-        const bool minimized = isMinimized();
-        if (minimized != book_.iconic()) book_.sized(minimized, frameRect(), partCount(), core_->settings());
+    if (event->type() == QEvent::WindowStateChange && core_) {
+        book_.windowStateChanged(windowFacts(), core_->settings());
         core_->setIconic(book_.iconic());
     }
     QWidget::changeEvent(event);
@@ -272,19 +238,26 @@ void MainWindow::changeEvent(QEvent* event) {
 
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!settled_) QTimer::singleShot(kSettleMs, this, [this] { settleGeometry(); });
+    if (!book_.settled()) QTimer::singleShot(kSettleMs, this, [this] { settleGeometry(); });
 }
 
 void MainWindow::settleGeometry() {
-    if (settled_) return;
+    if (book_.settled()) return;
     // Now that the frame is known, the stored rectangle is applied once more
     // so that its size counts the frame in.
     if (core_) {
-        const SettingsRecord& s = core_->settings();
-        const int height = s.windowHeights[std::clamp(partCount(), 0, kWindowHeightCount - 1)];
-        placeWindow(s.windowLeft, s.windowTop, s.windowRight - s.windowLeft, height);
+        const WindowRect r = WindowBook::storedFrame(windowFacts().partCount, core_->settings());
+        placeWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
-    settled_ = true;
+    book_.settle();
+}
+
+void MainWindow::afterTick() {
+    if (!core_) return;
+    const std::optional<WindowRect> r = book_.pendingFrame(windowFacts().partCount, core_->settings());
+    if (!r) return;
+    setWindowSize(r->right - r->left, r->bottom - r->top);
+    book_.layoutDone();
 }
 
 void MainWindow::bringToFront() {
@@ -292,13 +265,6 @@ void MainWindow::bringToFront() {
     show();
     raise();
     activateWindow();
-}
-
-void MainWindow::afterTick() {
-    if (!core_ || !book_.layoutPending() || book_.iconic()) return;
-    const SettingsRecord& s = core_->settings();
-    setWindowSize(s.windowRight - s.windowLeft, s.windowHeights[std::clamp(partCount(), 0, kWindowHeightCount - 1)]);
-    book_.layoutDone();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -320,7 +286,7 @@ void MainWindow::setButtonBitmap(ButtonId id, std::string_view name) {
 }
 
 void MainWindow::setModeButton(ModeState state) {
-    onFace([&](Canvas& c) { modeButton_.SetState(static_cast<int>(state), c); }, modeButton_.rect());
+    onFace([&](Canvas& c) { return model_.showMode(c, static_cast<int>(state)); });
 }
 
 void MainWindow::setMenuCheck(MenuCheck item, bool checked) {
@@ -345,25 +311,19 @@ void MainWindow::selectTrack(std::optional<int> track) {
 }
 
 void MainWindow::showTimeText(std::string_view text, bool clearFirst) {
-    onFace([&](Canvas& c) { face::drawTime(c, text, clearFirst); }, layout_.display);
+    onFace([&](Canvas& c) { return model_.showTime(c, text, clearFirst); });
 }
 
 void MainWindow::clearStatusArea() {
-    onFace([&](Canvas& c) { face::clearDisplay(c, face::kDisplayLeft); }, layout_.display);
+    onFace([&](Canvas& c) { return model_.clearStatus(c); });
 }
 
 void MainWindow::drawStatusWord(std::string_view text, int x) {
-    onFace([&](Canvas& c) { face::drawStatusWord(c, text, x); }, layout_.display);
+    onFace([&](Canvas& c) { return model_.showStatusWord(c, text, x); });
 }
 
 void MainWindow::redrawVolumeKnob(bool blinkPhase) {
-    const int w = width(), h = height();
-    onFace(
-        [&](Canvas& c) {
-            face::drawVolumeKnob(c, w, h, cd_ ? cd_->CdGetVolume() : 0, input_.drag() == FaceDrag::Volume,
-                                 blinkPhase);
-        },
-        layout_.knobArea);
+    onFace([&](Canvas& c) { return model_.showKnob(c, cd_ ? cd_->CdGetVolume() : 0, blinkPhase); });
 }
 
 void MainWindow::invalidate(bool) {
@@ -374,10 +334,7 @@ void MainWindow::invalidate(bool) {
 }
 
 void MainWindow::invalidateLyrics(int bottomInset) {
-    const Rect band{0, kLyricBandTop, width(), std::max(kLyricBandTop, height() - bottomInset)};
-    // Erased only: the idle round copies the band again once the song plays,
-    // so a stopped player or a track without lyrics shows none.
-    onFace([&](Canvas& c) { c.fillRect(band, colors::kLightGrey); }, band);
+    onFace([&](Canvas& c) { return model_.eraseLyrics(c, bottomInset); });
 }
 
 void MainWindow::rebuildLyricsSurface() {
@@ -386,12 +343,15 @@ void MainWindow::rebuildLyricsSurface() {
 
 void MainWindow::repaintLyricBand() {
     if (!lyricBand_) return;
-    const Rect band = layout_.lyricBand;
-    onFace([&](Canvas& c) { lyricBand_(c, toQRect(band)); }, band);
+    onFace([&](Canvas& c) {
+        const Rect band = model_.layout().lyricBand;
+        lyricBand_(c, toQRect(band));
+        return band;
+    });
 }
 
 void MainWindow::showTrackPosition(std::optional<int> track, const CurrentDisc& disc, DiscPosition position) {
-    onFace([&](Canvas& c) { trackSlider_.ShowPosition(c, track, disc, position, 0); }, layout_.track.strip());
+    onFace([&](Canvas& c) { return model_.showTrackPosition(c, track, disc, position); });
 }
 
 void MainWindow::setWindowSize(int width, int height) {
@@ -409,35 +369,16 @@ void MainWindow::restoreWindow() {
 }
 
 void MainWindow::drawPlaylistRuler(std::span<const int> order, bool erase) {
-    if (!core_) return;
-    onFace(
-        [&](Canvas& c) {
-            playlistSlider_.DrawRuler(c, core_->disc(), core_->discLoaded(), order, erase,
-                                      core_->settings().scrollBarColor);
-            if (erase) drawThumbs(c);
-        },
-        layout_.playlist.ruler());
+    if (core_) onFace([&](Canvas& c) { return model_.drawPlaylistRuler(c, scene(), order, erase); });
 }
 
 void MainWindow::drawTrackRuler(std::optional<int> track) {
-    if (!core_) return;
-    onFace(
-        [&](Canvas& c) {
-            trackSlider_.DrawRuler(c, core_->disc(), core_->discLoaded(), track, true,
-                                   core_->settings().scrollBarColor);
-            if (track && core_->order().hasCurrent())
-                trackSlider_.ShowPosition(c, track, core_->disc(), core_->position(), thumbX(trackSlider_));
-        },
-        layout_.track.ruler());
+    if (core_) onFace([&](Canvas& c) { return model_.drawTrackRuler(c, scene(), track); });
 }
 
 void MainWindow::showPlaylistPosition(std::span<const int> order, int currentIndex, DiscPosition position) {
-    if (!core_) return;
-    onFace(
-        [&](Canvas& c) {
-            playlistSlider_.ShowPosition(c, order, currentIndex, core_->disc(), position, input_.dragX());
-        },
-        layout_.playlist.strip());
+    if (core_)
+        onFace([&](Canvas& c) { return model_.showPlaylistPosition(c, scene(), order, currentIndex, position); });
 }
 
 void MainWindow::openProgramWindow() {
@@ -456,22 +397,11 @@ void MainWindow::openSyllableDialog(int track) {
     if (openers_.syllableDialog) openers_.syllableDialog(track);
 }
 
-// ---- the mouse: FaceInput decides, the window carries it out ----
-
-FaceFacts MainWindow::faceFacts() const {
-    FaceFacts f;
-    f.paused = paused_;
-    f.songTimed = songTimed_;
-    f.secondaryWindowOpen = core_ && core_->secondaryWindowOpen();
-    f.lyricMarkX = core_ ? static_cast<int>(std::lround(core_->settings().lyricMark * width())) : width() / 2;
-    f.playlistThumbX = playlistSlider_.thumbX();
-    f.trackThumbX = trackSlider_.thumbX();
-    return f;
-}
-
 void MainWindow::stateChanged(PlayState state) { paused_ = state == PlayState::Paused || state == PlayState::Cued; }
 
 void MainWindow::lyricsLoaded(bool timed) { songTimed_ = timed; }
+
+// ---- the mouse: the model decides, the window carries it out ----
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !core_) {
@@ -479,7 +409,7 @@ void MainWindow::mousePressEvent(QMouseEvent* event) {
         return;
     }
     const QPoint at = event->position().toPoint();
-    carryOut(input_.press(at.x(), at.y(), layout_, faceFacts()));
+    carryOut(model_.press(at.x(), at.y(), scene()));
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
@@ -488,22 +418,17 @@ void MainWindow::mouseMoveEvent(QMouseEvent* event) {
         emit idleWanted();
     }
     const QPoint at = event->position().toPoint();
-    carryOut(input_.move(at.x(), at.y(), layout_, faceFacts()));
+    carryOut(model_.move(at.x(), at.y(), scene()));
 }
 
 void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !core_) return;
-    carryOut(input_.release());
+    carryOut(model_.release());
 }
 
 void MainWindow::mouseDoubleClickEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && cd_) carryOut(input_.doubleClick(at.x(), at.y(), layout_));
-}
-
-Slider& MainWindow::slider(FaceDrag thumb) {
-    if (thumb == FaceDrag::PlaylistThumb) return playlistSlider_;
-    return trackSlider_;
+    if (event->button() == Qt::LeftButton && cd_) carryOut(model_.doubleClick(at.x(), at.y()));
 }
 
 void MainWindow::carryOut(const FaceCommand& c) {
@@ -526,50 +451,34 @@ void MainWindow::carryOut(const FaceCommand& c) {
             return core_->toggleElapsedMode();
         case Kind::DragStarted:
             core_->ShowStatus(c.status);
-            if (c.drag == FaceDrag::PlaylistThumb || c.drag == FaceDrag::TrackThumb) slider(c.drag).setDragging(true);
             if (c.drag == FaceDrag::PlaylistThumb) core_->setPlaylistDragging(true);
             if (c.drag == FaceDrag::Volume) {
                 core_->setVolumeDragging(true);
                 grabMouse();
             }
             return;
-        case Kind::ThumbMoved: {
-            onFace(
-                [&](Canvas& canvas) {
-                    if (!core_->discLoaded() || !core_->order().hasCurrent()) return;
-                    const PlayOrder& o = core_->order();
-                    if (c.drag == FaceDrag::PlaylistThumb)
-                        playlistSlider_.ShowPosition(canvas, o.tracks(), o.current(), core_->disc(), core_->position(),
-                                                     c.x);
-                    else
-                        trackSlider_.ShowPosition(canvas, o.currentTrack(), core_->disc(), core_->position(), c.x);
-                },
-                (c.drag == FaceDrag::PlaylistThumb ? layout_.playlist : layout_.track).strip());
-            return;
-        }
+        case Kind::ThumbMoved:
+            return onFace([&](Canvas& canvas) { return model_.followThumb(canvas, scene(), c); });
         case Kind::SplitMoved:
             core_->settings().sliderSplit = c.ratio;
-            placeSliders();
             faceStale_ = true;
-            update(toQRect(layout_.sliders()));
-            return;
+            return update(toQRect(model_.moveSplit(c)));
         case Kind::LyricMarkMoved:
             core_->settings().lyricMark = c.ratio;
-            invalidateLyrics(FaceLayout::kLyricBottomInset);
-            return;
-        case Kind::VolumeAt: {
-            const uint32_t v = volumeAtPointer(c.x, c.y, layout_.knobCentreX, layout_.knobCentreY);
-            core_->setVolume(v | v << 16);
-            redrawVolumeKnob(false);
+            return invalidateLyrics(FaceLayout::kLyricBottomInset);
+        case Kind::VolumeAt:
+            core_->setVolume(model_.volumeAt(c));
+            return redrawVolumeKnob(false);
+        case Kind::ThumbDropped: {
+            const DiscPosition resumeAt = model_.dropThumb(c, scene());
+            if (c.drag == FaceDrag::PlaylistThumb) core_->setPlaylistDragging(false);
+            if (resumeAt.track() != 0) core_->resumeAfterDrag(resumeAt);
             return;
         }
-        case Kind::ThumbDropped:
-            return dropThumb(c.drag, c.x);
         case Kind::VolumeReleased:
             core_->setVolumeDragging(false);
             releaseMouse();
-            redrawVolumeKnob(false);
-            return;
+            return redrawVolumeKnob(false);
         case Kind::ChooseVolumeDevice:
             if (c.drag == FaceDrag::Volume) {
                 if (core_) core_->setVolumeDragging(false);
@@ -577,25 +486,10 @@ void MainWindow::carryOut(const FaceCommand& c) {
             }
             SelectVolumeDevice(*cd_, winIni_, nullptr, volumeScript_);
             if (core_) core_->volumeChanged();
-            redrawVolumeKnob(false);
-            return;
+            return redrawVolumeKnob(false);
         case Kind::StageDisplay:
             return runCommand(kCmdStageDisplay);
     }
-}
-
-void MainWindow::dropThumb(FaceDrag thumb, int x) {
-    slider(thumb).setDragging(false);
-    DiscPosition pos;
-    if (thumb == FaceDrag::PlaylistThumb) {
-        core_->setPlaylistDragging(false);
-        const auto order = core_->order().tracks();
-        pos = playlistDropPosition(core_->disc(), order.data(), static_cast<int>(order.size()), x,
-                                   layout_.playlist.x, layout_.playlist.width);
-    } else {
-        pos = trackDropPosition(core_->disc(), core_->order().currentTrack(), x, layout_.track.x, layout_.track.width);
-    }
-    if (pos.track() != 0) core_->resumeAfterDrag(pos);
 }
 
 // ---- the menu and commands ----

@@ -8,10 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/buttons.h"
-#include "controls/face_input.h"
-#include "controls/face_layout.h"
-#include "controls/slider.h"
+#include "controls/face_model.h"
 #include "controls/window_book.h"
 #include "player/commands.h"
 #include "player/player_observer.h"
@@ -49,10 +46,11 @@ using LyricBandPainter = std::function<void(Canvas& canvas, const QRect& band)>;
 
 // The player's main window: the dot-matrix display, the volume knob, the
 // sliders, the mode button, the transport buttons and the track list, drawn
-// into a kept face image the way the player's calls draw on it. It shows what
-// PlayerCore tells it and carries out what FaceInput makes of the user's
-// gestures; where things are (FaceLayout), what a gesture means (FaceInput)
-// and how they are drawn live in src/controls. GUI thread only.
+// into a kept face image the way the player's calls draw on it. The window
+// holds no rules of its own: it forwards the player's drawing calls and its
+// mouse events to the face model (FaceModel), its geometry events to the
+// window book (WindowBook), shows the areas they name and carries out the
+// commands they return. GUI thread only.
 class MainWindow final : public QWidget, public PlayerView, public PlayerObserver {
     Q_OBJECT
 public:
@@ -91,7 +89,7 @@ public:
     void repaintLyricBand();
     // The idle work's track slider step: the thumb at the play position.
     void showTrackPosition(std::optional<int> track, const CurrentDisc& disc, DiscPosition position);
-    bool trackSliderDragging() const { return trackSlider_.dragging(); }
+    bool trackSliderDragging() const { return model_.trackSlider().dragging(); }
     // A command another part of the program handles; replaces any handler of `id`.
     void setCommandHandler(int id, std::function<void()> handler) { commands_.bind(id, std::move(handler)); }
     // What the menu, the keys and other programs can run.
@@ -106,9 +104,9 @@ public:
 
     // The face as last drawn, in logical pixels times the device pixel ratio.
     const QImage& face() const { return face_; }
-    const PlaylistSlider& playlistSlider() const { return playlistSlider_; }
-    const TrackSlider& trackSlider() const { return trackSlider_; }
-    const ModeButton& modeButton() const { return modeButton_; }
+    const PlaylistSlider& playlistSlider() const { return model_.playlistSlider(); }
+    const TrackSlider& trackSlider() const { return model_.trackSlider(); }
+    const ModeButton& modeButton() const { return model_.modeButton(); }
     const WindowBook& book() const { return book_; }
     QWidget* button(ButtonId id) const;
     std::string buttonBitmap(ButtonId id) const;
@@ -162,22 +160,17 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // Runs `draw` on the face and asks for the area to be shown.
-    void onFace(const std::function<void(Canvas&)>& draw, const Rect& area);
+    // Runs `draw` on the up-to-date face and shows the area it returns.
+    void onFace(const std::function<Rect(Canvas&)>& draw);
     void ensureFace();
     void paintFace(Canvas& c);
-    void drawThumbs(Canvas& c);
-    std::optional<int> currentTrack() const;
-    int thumbX(const Slider& s) const;
+    // What the model draws and hit-tests with, read from the player.
+    FaceScene scene() const;
+    // What the book decides with, read from the window.
+    WindowFacts windowFacts() const;
     void layOut();
-    void placeSliders();
-    int partCount() const;
-    WindowRect frameRect() const;
     QSize frameExtra() const;
-    FaceFacts faceFacts() const;
     void carryOut(const FaceCommand& command);
-    Slider& slider(FaceDrag thumb);
-    void dropThumb(FaceDrag thumb, int x);
     void rebuildMenu();
     bool needMet(CommandNeed need) const;
     void bindOwnCommands();
@@ -190,20 +183,15 @@ private:
 
     QImage face_;
     bool faceStale_ = true;  // the whole face is repainted before it is shown
-    FaceLayout layout_;
-    FaceInput input_;
+    FaceModel model_;
     bool paused_ = false;  // as the player last told
     bool songTimed_ = false;
-    PlaylistSlider playlistSlider_{0, 49, 100};
-    TrackSlider trackSlider_{100, 49, 100};
-    ModeButton modeButton_;
     std::map<ButtonId, FaceButton*> buttons_;
     TrackListBox* trackList_ = nullptr;
     std::unique_ptr<SystemMenu> menu_;
     bool importEnabled_ = false;
 
     WindowBook book_;
-    bool settled_ = false;
 
     WindowOpeners openers_;
     LyricBandPainter lyricBand_;
