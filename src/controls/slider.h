@@ -11,8 +11,8 @@ namespace karvo {
 struct CurrentDisc;
 
 // Geometry and drawing shared by the two position sliders under the display.
-// Plain objects drawn into the main window's face; the window hit-tests them
-// and owns `dragging`. GUI thread only.
+// Plain objects drawn into the main window's face; the face model
+// (FaceModel) hit-tests them and owns `dragging`. GUI thread only.
 class Slider {
 public:
     static constexpr int kStripHeight = 14;  // the thumb strip above the baseline
