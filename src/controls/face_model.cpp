@@ -96,6 +96,8 @@ Rect FaceModel::showKnob(Surface& s, uint32_t volume, bool blinkPhase) {
 
 Rect FaceModel::eraseLyrics(Surface& s, int bottomInset) {
     const Rect band{0, kLyricBandTop, layout_.width, std::max(kLyricBandTop, layout_.height - bottomInset)};
+    // Erased only: the idle round copies the band again once the song plays,
+    // so a stopped player or a track without lyrics shows none.
     s.fillRect(band, colors::kLightGrey);
     return band;
 }

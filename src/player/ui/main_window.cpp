@@ -188,9 +188,13 @@ WindowFacts MainWindow::windowFacts() const {
     const QRect frame = frameGeometry();
     f.frame = WindowRect{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
     f.placeKnown = !QGuiApplication::platformName().startsWith("wayland");
-    if (core_ && core_->order().hasCurrent())
-        f.partCount = core_->disc().track(core_->order().currentTrack()).partCount;
+    f.partCount = partCount();
     return f;
+}
+
+int MainWindow::partCount() const {
+    if (!core_ || !core_->order().hasCurrent()) return 0;
+    return core_->disc().track(core_->order().currentTrack()).partCount;
 }
 
 QSize MainWindow::frameExtra() const {
@@ -246,7 +250,7 @@ void MainWindow::settleGeometry() {
     // Now that the frame is known, the stored rectangle is applied once more
     // so that its size counts the frame in.
     if (core_) {
-        const WindowRect r = WindowBook::storedFrame(windowFacts().partCount, core_->settings());
+        const WindowRect r = WindowBook::storedFrame(partCount(), core_->settings());
         placeWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
     book_.settle();
@@ -254,7 +258,7 @@ void MainWindow::settleGeometry() {
 
 void MainWindow::afterTick() {
     if (!core_) return;
-    const std::optional<WindowRect> r = book_.pendingFrame(windowFacts().partCount, core_->settings());
+    const std::optional<WindowRect> r = book_.pendingFrame(partCount(), core_->settings());
     if (!r) return;
     setWindowSize(r->right - r->left, r->bottom - r->top);
     book_.layoutDone();

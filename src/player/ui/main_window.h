@@ -168,6 +168,8 @@ private:
     FaceScene scene() const;
     // What the book decides with, read from the window.
     WindowFacts windowFacts() const;
+    // Lyric parts of the current track; 0 without one.
+    int partCount() const;
     void layOut();
     QSize frameExtra() const;
     void carryOut(const FaceCommand& command);
