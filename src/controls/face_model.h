@@ -36,9 +36,9 @@ struct FaceScene {
 // two sliders and the mode button, what is drawn for each of the player's
 // requests and what the mouse does over them (FaceInput). The window
 // forwards its sizes, paint requests and mouse events here. Each drawing
-// call draws on an up-to-date face and returns the area to show again. The
-// lyric band is not drawn here: the sing-along display paints it at
-// layout().lyricBand. Client pixels. GUI thread only.
+// call draws over the face as last painted and returns the area to show
+// again. The lyric band is not drawn here: the sing-along display paints
+// it at layout().lyricBand. Client pixels. GUI thread only.
 class FaceModel {
 public:
     FaceModel();
