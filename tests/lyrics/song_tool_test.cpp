@@ -188,7 +188,10 @@ TEST_F(SongTool, TheLyricsDelayMovesEveryCrossingInTheSyncLog) {
     int compared = 0;
     for (const auto& [index, difference] : late) {
         if (!plain.count(index)) continue;
-        EXPECT_NEAR(difference - plain.at(index), 200, 5) << "syllable " << index;
+        // Two real-time runs start at other phases of the 60 Hz frames, and a
+        // crossing is seen on the first frame after it: up to a frame apart.
+        // The exact 200 +/- 5 ms is checked on a manual clock (idle_action_test).
+        EXPECT_NEAR(difference - plain.at(index), 200, 20) << "syllable " << index;
         ++compared;
     }
     EXPECT_GE(compared, 3);
