@@ -280,7 +280,7 @@ int run(int argc, char** argv) {
     // Media players show the lyrics of the current song as plain text.
     remote->lyricsText = [&] { return PlainLyricsText(singAlong.lyrics().song()); };
     WindowHooks hooks;
-    hooks.raise = [&] { window.bringToFront(); };
+    hooks.raise = [&](const QString& activationToken) { window.bringToFront(activationToken); };
     hooks.hasCommand = [&](int id) { return window.hasCommand(id); };
     hooks.runCommand = [&](int id) { window.runCommand(id); };
     hooks.quit = [&] { window.close(); };

@@ -20,6 +20,7 @@
 #include "platform/ui/help_viewer.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/system_menu.h"
+#include "platform/ui/window_system.h"
 #include "player/player_core.h"
 #include "player/ui/face_widgets.h"
 #include "resources/menus.h"
@@ -187,7 +188,7 @@ WindowFacts MainWindow::windowFacts() const {
     f.maximized = isMaximized() || isFullScreen();
     const QRect frame = frameGeometry();
     f.frame = WindowRect{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
-    f.placeKnown = !QGuiApplication::platformName().startsWith("wayland");
+    f.placeKnown = !onWayland();
     f.partCount = partCount();
     return f;
 }
@@ -264,12 +265,7 @@ void MainWindow::afterTick() {
     book_.layoutDone();
 }
 
-void MainWindow::bringToFront() {
-    if (isMinimized()) showNormal();
-    show();
-    raise();
-    activateWindow();
-}
+void MainWindow::bringToFront(const QString& activationToken) { bringWindowToFront(*this, activationToken); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (core_) core_->closeQuery();
@@ -364,7 +360,9 @@ void MainWindow::setWindowSize(int width, int height) {
 }
 
 void MainWindow::placeWindow(int left, int top, int width, int height) {
-    move(left, top);
+    // The compositor places windows on Wayland; a move would only put Qt's
+    // idea of the place out of step with the popups anchored to it.
+    if (!onWayland()) move(left, top);
     setWindowSize(width, height);
 }
 

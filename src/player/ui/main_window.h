@@ -67,8 +67,9 @@ public:
     // until then they are its own doing.
     void settleGeometry();
 
-    // To the front, restored when minimised, without moving or resizing.
-    void bringToFront();
+    // To the front, restored when minimised, without moving or resizing;
+    // `activationToken` is the desktop's leave to take the focus, or empty.
+    void bringToFront(const QString& activationToken = {});
 
     WindowOpeners& openers() { return openers_; }
     // Told the window's frame rectangle whenever it is resized or moved by
