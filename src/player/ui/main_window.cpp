@@ -64,16 +64,14 @@ MainWindow::MainWindow(const BitmapStore& bitmaps, Prompts& prompts, ProfileFile
     trackList_ = new TrackListBox(this, bitmaps_);
     trackList_->disc = [this]() -> const CurrentDisc* { return core_ ? &core_->disc() : nullptr; };
 
-    auto click = [this](ButtonId id, std::function<void(PlayerCore&)> command) {
-        connect(buttons_[id], &QAbstractButton::clicked, this, [this, command] {
-            if (core_) command(*core_);
-        });
-    };
-    click(ButtonId::Play, [](PlayerCore& c) { c.playPause(); });
-    click(ButtonId::Stop, [](PlayerCore& c) { c.stop(); });
-    click(ButtonId::Next, [](PlayerCore& c) { c.next(); });
-    click(ButtonId::Prev, [](PlayerCore& c) { c.prev(); });
-    click(ButtonId::Repeat, [](PlayerCore& c) { c.repeat(); });
+    // The buttons run the commands their keys run.
+    const std::pair<ButtonId, int> clicks[] = {{ButtonId::Play, kCmdPlayPause},
+                                               {ButtonId::Stop, kCmdStop},
+                                               {ButtonId::Next, kCmdNext},
+                                               {ButtonId::Prev, kCmdPrev},
+                                               {ButtonId::Repeat, kCmdRepeat}};
+    for (const auto& [id, command] : clicks)
+        connect(buttons_[id], &QAbstractButton::clicked, this, [this, command = command] { runCommand(command); });
     connect(trackList_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         if (core_ && index >= 0) core_->trackChosen(trackList_->itemData(index).toInt());
     });
@@ -534,6 +532,25 @@ void MainWindow::bindOwnCommands() {
     commands_.bind(kCmdAbout, [this] { openAboutDialog(this); });
     commands_.bind(kCmdHelp, [] { HelpViewer::showIndex(); });
     commands_.bind(kCmdMixer, [this] { StartMixer(winIni_, startMixer_); });
+    const std::pair<int, void (PlayerCore::*)()> transport[] = {{kCmdPlayPause, &PlayerCore::playPause},
+                                                                 {kCmdStop, &PlayerCore::stop},
+                                                                 {kCmdNext, &PlayerCore::next},
+                                                                 {kCmdPrev, &PlayerCore::prev},
+                                                                 {kCmdRepeat, &PlayerCore::repeat}};
+    for (const auto& [id, command] : transport)
+        commands_.bind(id, [this, command = command] {
+            if (core_) (core_->*command)();
+        });
+    for (int direction : {-1, +1}) {
+        commands_.bind(direction < 0 ? kCmdSeekBack : kCmdSeekForward, [this, direction] {
+            if (core_) core_->Seek(direction);
+        });
+        commands_.bind(direction < 0 ? kCmdVolumeDown : kCmdVolumeUp, [this, direction] {
+            if (!cd_) return;
+            cd_->CdSetVolume(face::steppedVolume(cd_->CdGetVolume(), direction));
+            redrawVolumeKnob(false);
+        });
+    }
     for (int id : {kCmdOpenDrawer, kCmdCloseDrawer, kCmdLoadImage, kCmdEject})
         commands_.bind(id, [this, id] {
             if (cd_) runDriveCommand(id, cd_->drive(), prompts_);
