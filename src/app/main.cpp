@@ -28,6 +28,7 @@
 #include "database/ui/database_commands.h"
 #include "database/ui/database_context.h"
 #include "database/ui/online_names_ui.h"
+#include "lyrics/lyric_text.h"
 #include "lyrics/lyrics_host.h"
 #include "lyrics/song_files.h"
 #include "lyrics/song_format.h"
@@ -241,6 +242,7 @@ int run(int argc, char** argv) {
     core.setLyricsSource(&singAlong.lyrics());
     window.setLyricBandPainter([&](Canvas& canvas, const QRect& area) { singAlong.paintBand(canvas, area); });
     window.setLyricsRebuilder([&] { singAlong.rebuild(); });
+    window.setSungLineReader([&] { return SungLines(singAlong.lyrics().song(), cd.CdGetMilliseconds()); });
     FramePacer& pacer = singAlong.pacer();
     // The same lyrics full screen for the room.
     StageDisplay stage(core, singAlong, winIniPath, databaseFiles.profileWriter());

@@ -14,6 +14,7 @@
 
 #include "cd/cd_driver.h"
 #include "cd/drive.h"
+#include "controls/main_face.h"
 #include "platform/profile.h"
 #include "platform/prompts.h"
 #include "platform/ui/canvas.h"
@@ -82,6 +83,7 @@ MainWindow::MainWindow(const BitmapStore& bitmaps, Prompts& prompts, ProfileFile
         connect(key, &QShortcut::activated, this, [this, id = c.id] { runCommand(id); });
     }
     bindOwnCommands();
+    makeFaceParts();
 
     menu_ = std::make_unique<SystemMenu>(this, std::vector<MenuItem>{});
     connect(menu_.get(), &SystemMenu::chosen, this, [this](int id) { runCommand(id); });
@@ -211,6 +213,7 @@ void MainWindow::layOut() {
     place(buttons_[ButtonId::Repeat], l.repeatButton);
     place(trackList_, l.trackList);
     trackList_->setMaxVisibleItems(l.trackListRows);
+    placeFaceParts();
     const QSize extra = frameExtra();
     setMinimumSize(std::max(1, FaceLayout::kMinWidth - extra.width()),
                    std::max(1, FaceLayout::kMinHeight - extra.height()));
@@ -462,7 +465,8 @@ void MainWindow::carryOut(const FaceCommand& c) {
         case Kind::SplitMoved:
             core_->settings().sliderSplit = c.ratio;
             faceStale_ = true;
-            return update(toQRect(model_.moveSplit(c)));
+            update(toQRect(model_.moveSplit(c)));
+            return placeFaceParts();
         case Kind::LyricMarkMoved:
             core_->settings().lyricMark = c.ratio;
             return invalidateLyrics(FaceLayout::kLyricBottomInset);
@@ -522,6 +526,74 @@ bool MainWindow::needMet(CommandNeed need) const {
     }
     return false;
 }
+
+// ---- keyboard and screen readers ----
+
+void MainWindow::makeFaceParts() {
+    const std::pair<FacePart, ButtonId> buttons[] = {{FacePart::RepeatButton, ButtonId::Repeat},
+                                                     {FacePart::PrevButton, ButtonId::Prev},
+                                                     {FacePart::PlayButton, ButtonId::Play},
+                                                     {FacePart::StopButton, ButtonId::Stop},
+                                                     {FacePart::NextButton, ButtonId::Next}};
+    for (const auto& [part, id] : buttons) {
+        markFacePart(*buttons_[id], part);
+        faceParts_[part] = buttons_[id];
+    }
+    // Qt would read the list by its entries' text, which is the bare track number.
+    markFacePart(*trackList_, FacePart::TrackList);
+    faceParts_[FacePart::TrackList] = trackList_;
+    for (FacePart part : kFaceParts)
+        if (!faceParts_.count(part)) faceParts_[part] = new FacePartWidget(part, this);
+    QWidget* previous = nullptr;
+    for (FacePart part : kFaceParts) {
+        if (previous) setTabOrder(previous, faceParts_[part]);
+        previous = faceParts_[part];
+    }
+}
+
+void MainWindow::placeFaceParts() {
+    const FaceLayout& l = model_.layout();
+    const std::pair<FacePart, Rect> drawn[] = {{FacePart::Display, l.display},
+                                               {FacePart::ModeButton, l.modeButton},
+                                               {FacePart::PlaylistSlider, l.playlist.ruler()},
+                                               {FacePart::TrackSlider, l.track.ruler()},
+                                               {FacePart::LyricBand, l.lyricBand},
+                                               {FacePart::VolumeKnob, l.knob}};
+    for (const auto& [part, r] : drawn)
+        if (QWidget* w = facePart(part)) place(w, r);
+}
+
+QWidget* MainWindow::facePart(FacePart part) const {
+    auto it = faceParts_.find(part);
+    return it == faceParts_.end() ? nullptr : it->second;
+}
+
+FaceShown MainWindow::faceShown() const {
+    FaceShown s;
+    s.playBitmap = buttons_.at(ButtonId::Play)->state.bitmapName;
+    if (cd_) s.volume = cd_->CdGetVolume();
+    if (!core_) return s;
+    s.statusActive = core_->statusActive();
+    s.statusText = core_->statusText();
+    s.shownTime = core_->shownTime();
+    s.elapsedMode = core_->elapsedMode();
+    s.discLoaded = core_->discLoaded();
+    s.mode = model_.modeButton().text();
+    s.repeat = core_->disc().repeat;
+    const PlayOrder& order = core_->order();
+    s.orderCount = static_cast<int>(order.tracks().size());
+    if (s.discLoaded && order.hasCurrent()) {
+        s.orderIndex = order.current() + 1;
+        s.track = order.currentTrack();
+        s.trackLength = core_->disc().track(s.track).length;
+        s.trackSeconds = core_->playStarted() && cd_ ? cd_->CdTrackSeconds() : 0;
+        s.trackListText = "[" + std::to_string(s.track) + "] " + core_->disc().track(s.track).name;
+    }
+    if (sungLine_) s.sungLine = sungLine_();
+    return s;
+}
+
+FaceReading MainWindow::faceReading(FacePart part) const { return readFace(part, faceShown()); }
 
 void MainWindow::bindOwnCommands() {
     for (MenuCheck option : {MenuCheck::ReshuffleAtEnd, MenuCheck::AutoplayUnrecognized})

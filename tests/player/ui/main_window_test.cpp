@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include "device/disc_time.h"
 
 #include "cd/image_drive.h"
+#include "controls/face_reading.h"
 #include "controls/main_face.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/system_menu.h"
@@ -502,6 +505,84 @@ TEST(MainWindowKeys, HelpListsEveryKey) {
         SCOPED_TRACE(c.key);
         EXPECT_NE(html.find("<b>" + std::string(c.key) + "</b>"), std::string::npos) << "help page";
         EXPECT_NE(help.find("  " + std::string(c.key) + " "), std::string::npos) << "karvo --help";
+    }
+}
+
+// A screen reader asking through QAccessible hears each part of the face.
+TEST(MainWindowAccess, EachPartHasANameARoleAndAValue) {
+    WindowFixture f({20, 15, 30});
+    f.window->setSungLineReader([] { return std::string("la la la"); });
+    f.playing();
+    // While the status word slides through the display, the display reads as the word.
+    ASSERT_TRUE(f.core->statusActive());
+    QAccessibleInterface* display = QAccessible::queryAccessibleInterface(f.window->facePart(FacePart::Display));
+    EXPECT_EQ(display->text(QAccessible::Value).toStdString(), f.core->statusText());
+    EXPECT_EQ(f.core->statusText().rfind("PLAY", 0), 0u) << f.core->statusText();
+    f.tick(24);  // 8 s: the word has gone
+    ASSERT_FALSE(f.core->statusActive());
+    f.cd->CdSetVolume(0x7FFF7FFF);
+    const int at = f.cd->CdTrackSeconds();
+    const struct Case {
+        FacePart part;
+        QAccessible::Role role;
+        const char* name;
+        std::string value;
+    } cases[] = {
+        {FacePart::Display, QAccessible::StaticText, "Display", f.core->shownTime() + " elapsed"},
+        {FacePart::TrackList, QAccessible::ComboBox, "Track", "[1] No Name"},
+        {FacePart::ModeButton, QAccessible::Button, "Play order", "NORMAL"},
+        {FacePart::RepeatButton, QAccessible::CheckBox, "Repeat", "off"},
+        {FacePart::PlaylistSlider, QAccessible::Slider, "Play order position", "track 1, 1 of 3"},
+        {FacePart::TrackSlider, QAccessible::Slider, "Track position", "0:0" + std::to_string(at) + " of 0:20"},
+        {FacePart::LyricBand, QAccessible::StaticText, "Lyrics", "la la la"},
+        {FacePart::PrevButton, QAccessible::Button, "Previous track", ""},
+        {FacePart::PlayButton, QAccessible::Button, "Play or pause", "playing"},
+        {FacePart::StopButton, QAccessible::Button, "Stop", ""},
+        {FacePart::NextButton, QAccessible::Button, "Next track", ""},
+        {FacePart::VolumeKnob, QAccessible::Dial, "Volume", "50%"},
+    };
+    ASSERT_FALSE(f.core->shownTime().empty());
+    for (const Case& c : cases) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(f.window->facePart(c.part));
+        ASSERT_NE(a, nullptr) << c.name;
+        SCOPED_TRACE(std::string(c.name) + ": heard \"" + a->text(QAccessible::Name).toStdString() + "\", role " +
+                     std::to_string(a->role()) + ", \"" + a->text(QAccessible::Value).toStdString() + "\"");
+        EXPECT_EQ(a->text(QAccessible::Name).toStdString(), c.name);
+        EXPECT_EQ(a->role(), c.role);
+        EXPECT_EQ(a->text(QAccessible::Value).toStdString(), c.value);
+        EXPECT_EQ(a->parent()->object(), f.window.get()) << "a child of the main window";
+    }
+    // The knob and the sliders give numbers too; repeat says whether it is on.
+    QAccessibleValueInterface* knob =
+        QAccessible::queryAccessibleInterface(f.window->facePart(FacePart::VolumeKnob))->valueInterface();
+    ASSERT_NE(knob, nullptr);
+    EXPECT_EQ(knob->currentValue().toInt(), 50);
+    EXPECT_EQ(knob->maximumValue().toInt(), 100);
+    QAccessibleInterface* repeat = QAccessible::queryAccessibleInterface(f.window->facePart(FacePart::RepeatButton));
+    EXPECT_FALSE(repeat->state().checked);
+    f.window->runCommand(kCmdRepeat);
+    f.window->runCommand(kCmdPlayPause);
+    f.cd->settle();
+    f.tick();
+    EXPECT_TRUE(repeat->state().checked);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(f.window->facePart(FacePart::PlayButton))
+                  ->text(QAccessible::Value)
+                  .toStdString(),
+              "paused");
+}
+
+// Tab goes through every control of the face in order and round again.
+TEST(MainWindowAccess, TabReachesEveryControl) {
+    WindowFixture f({20, 15, 30});
+    f.tick();
+    QApplication::setActiveWindow(f.window.get());
+    f.window->facePart(FacePart::Display)->setFocus();
+    std::vector<FacePart> order(std::begin(kFaceParts), std::end(kFaceParts));
+    order.push_back(FacePart::Display);
+    for (size_t i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        SCOPED_TRACE("Tab number " + std::to_string(i));
+        EXPECT_EQ(QApplication::focusWidget(), f.window->facePart(order[i]));
     }
 }
 
