@@ -64,21 +64,16 @@ FaceReading readFace(FacePart part, const FaceShown& shown) {
             r.name = "Lyrics";
             r.value = shown.sungLine;
             break;
-        case FacePart::PrevButton:
-            r.name = "Previous track";
-            r.role = ReadingRole::Button;
-            break;
         case FacePart::PlayButton:
             r.name = "Play or pause";
             r.role = ReadingRole::Button;
             r.value = shown.playBitmap == "PLAYING" ? "playing" : shown.playBitmap == "PAUSED" ? "paused" : "stopped";
             break;
+        case FacePart::PrevButton:
         case FacePart::StopButton:
-            r.name = "Stop";
-            r.role = ReadingRole::Button;
-            break;
         case FacePart::NextButton:
-            r.name = "Next track";
+            // They do the same whatever the player does: their name says it all.
+            r.name = part == FacePart::PrevButton ? "Previous track" : part == FacePart::StopButton ? "Stop" : "Next track";
             r.role = ReadingRole::Button;
             break;
         case FacePart::VolumeKnob: {
