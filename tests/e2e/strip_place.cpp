@@ -2,8 +2,11 @@
 // taken on a plain background, for the Wayland end-to-end test.
 //   strip-place FILE.png
 // prints "main LEFT TOP RIGHT BOTTOM strip LEFT TOP" (inclusive pixels), or
-// says what it could not find and ends with status 1.
+// says what it could not find and ends with status 1;
+//   strip-place --background FILE.png
+// prints how many pixels show the compositor's background colour.
 #include <QColor>
+#include <cstring>
 #include <QImage>
 #include <cstdio>
 #include <optional>
@@ -16,6 +19,8 @@ namespace {
 constexpr int kGripLengths[] = {30, 26, 18};
 constexpr int kGripBelowTop = 11;
 constexpr int kStripHalfWidth = 100;
+// The background of the test compositor (wayland_session.sh).
+constexpr QRgb kBackground = qRgb(0x20, 0x40, 0x60);
 
 bool dark(const QImage& shot, int x, int y) { return qGray(shot.pixel(x, y)) < 64; }
 
@@ -49,17 +54,26 @@ std::optional<Grip> findGrip(const QImage& shot) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: strip-place FILE.png\n");
+    const bool counting = argc == 3 && std::strcmp(argv[1], "--background") == 0;
+    if (argc != 2 && !counting) {
+        std::fprintf(stderr, "usage: strip-place [--background] FILE.png\n");
         return 2;
     }
-    QImage shot(QString::fromLocal8Bit(argv[1]));
+    const char* file = argv[argc - 1];
+    QImage shot(QString::fromLocal8Bit(file));
     if (shot.isNull()) {
-        std::fprintf(stderr, "strip-place: cannot read %s\n", argv[1]);
+        std::fprintf(stderr, "strip-place: cannot read %s\n", file);
         return 1;
     }
     shot = shot.convertToFormat(QImage::Format_RGB32);
-    const QRgb background = shot.pixel(0, 0);
+    const QRgb background = kBackground;
+    if (counting) {
+        long count = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) count += shot.pixel(x, y) == background;
+        std::printf("%ld\n", count);
+        return 0;
+    }
     const std::optional<Grip> grip = findGrip(shot);
     if (!grip) {
         std::printf("no tab strip in the picture\n");

@@ -31,18 +31,33 @@ expect "second start's status" 0 $?
 kill -0 "$PID" 2>/dev/null || fail "the first karvo ended when the second started"
 stopKarvo
 
+# The whole screen as weston-screenshooter sees it, saved as $WORK/$1.png.
+shoot() {
+    rm -f wayland-screenshot-*.png
+    weston-screenshooter >/dev/null 2>&1 || fail "weston-screenshooter failed"
+    shot=$(ls wayland-screenshot-*.png 2>/dev/null | head -1)
+    [ -n "$shot" ] || fail "no screen shot"
+    mv "$shot" "$WORK/$1.png"
+}
+
 # The disc is known now: no viewer, and the strip in sight below the main window.
+export WAYLAND_DEBUG=client
 startKarvo --data-dir "$WORK/data" --drive "$CUE"
+unset WAYLAND_DEBUG
 sleep 1
-rm -f wayland-screenshot-*.png
-weston-screenshooter >/dev/null 2>&1 || fail "weston-screenshooter failed"
-SHOT=$(ls wayland-screenshot-*.png 2>/dev/null | head -1)
-[ -n "$SHOT" ] || fail "no screen shot"
-cp "$SHOT" "$WORK/screen.png"
+shoot screen
 set -- $("$PLACE" "$WORK/screen.png")
 [ "${1:-}" = main ] && [ "${2:-}" != none ] || fail "strip-place: $*"
 MAIN_RIGHT=$4 MAIN_BOTTOM=$5 STRIP_LEFT=$7 STRIP_TOP=$8
 expect "the strip's top (main window's bottom $MAIN_BOTTOM)" $((MAIN_BOTTOM + 1)) "$STRIP_TOP"
 expect "the strip's left (main window's right $MAIN_RIGHT)" $((MAIN_RIGHT + 1 - 250)) "$STRIP_LEFT"
+
+# The stage display asks for the full screen of its output and covers all of it.
+"$CTL" stage on || fail "karvo-ctl stage on"
+waitFor 50 grep -q 'xdg_toplevel@[0-9]*\.set_fullscreen(wl_output@' "$WORK/karvo.log" ||
+    fail "the stage did not ask for the full screen of an output"
+sleep 1
+shoot stage
+expect "background left beside the stage" 0 "$("$PLACE" --background "$WORK/stage.png")"
 stopKarvo
 echo ok
