@@ -43,8 +43,8 @@ FaceReading readFace(FacePart part, const FaceShown& shown) {
             r.name = "Play order position";
             r.role = ReadingRole::Slider;
             if (current && shown.orderIndex > 0) {
-                r.value = "track " + std::to_string(shown.track) + ", " + std::to_string(shown.orderIndex) +
-                          " of " + std::to_string(shown.orderCount);
+                r.value = "track " + std::to_string(shown.track) + ", " + std::to_string(shown.orderIndex) + " of " +
+                          std::to_string(shown.orderCount);
                 r.range = ReadingRange{shown.orderIndex, 1, shown.orderCount};
             } else {
                 r.value = "no track";
@@ -73,7 +73,9 @@ FaceReading readFace(FacePart part, const FaceShown& shown) {
         case FacePart::StopButton:
         case FacePart::NextButton:
             // They do the same whatever the player does: their name says it all.
-            r.name = part == FacePart::PrevButton ? "Previous track" : part == FacePart::StopButton ? "Stop" : "Next track";
+            r.name = part == FacePart::PrevButton   ? "Previous track"
+                     : part == FacePart::StopButton ? "Stop"
+                                                    : "Next track";
             r.role = ReadingRole::Button;
             break;
         case FacePart::VolumeKnob: {

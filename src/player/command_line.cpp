@@ -58,7 +58,6 @@ std::string helpText() {
            keysText();
 }
 
-
 std::string versionText() { return std::string("karvo ") + KARVO_VERSION; }
 
 CommandLine parseCommandLine(std::span<const std::string_view> args) {

@@ -11,12 +11,18 @@ namespace {
 
 const char* roleName(ReadingRole r) {
     switch (r) {
-        case ReadingRole::Text: return "text";
-        case ReadingRole::List: return "list";
-        case ReadingRole::Button: return "button";
-        case ReadingRole::Toggle: return "toggle";
-        case ReadingRole::Slider: return "slider";
-        case ReadingRole::Dial: return "dial";
+        case ReadingRole::Text:
+            return "text";
+        case ReadingRole::List:
+            return "list";
+        case ReadingRole::Button:
+            return "button";
+        case ReadingRole::Toggle:
+            return "toggle";
+        case ReadingRole::Slider:
+            return "slider";
+        case ReadingRole::Dial:
+            return "dial";
     }
     return "?";
 }
@@ -105,8 +111,8 @@ TEST(FaceReading, VolumeStepsInTwentiethsWithinTheRange) {
         int direction;
         int percent;
     } cases[] = {
-        {0, -1, 0}, {0, +1, 5}, {0x7FFF7FFF, +1, 55}, {0x7FFF7FFF, -1, 45},
-        {0xFFFFFFFF, +1, 100}, {0xFFFFFFFF, -1, 95}, {0x10001000, +1, 10},  // 6 %: from the nearest step, 5 %
+        {0, -1, 0},           {0, +1, 5},           {0x7FFF7FFF, +1, 55}, {0x7FFF7FFF, -1, 45}, {0xFFFFFFFF, +1, 100},
+        {0xFFFFFFFF, -1, 95}, {0x10001000, +1, 10},  // 6 %: from the nearest step, 5 %
     };
     for (const auto& c : cases) {
         const uint32_t to = face::steppedVolume(c.from, c.direction);

@@ -6,9 +6,9 @@
 //   strip-place --background FILE.png
 // prints how many pixels show the compositor's background colour.
 #include <QColor>
-#include <cstring>
 #include <QImage>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace {

@@ -1,6 +1,8 @@
 #include "player/ui/face_access.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 #include <QPainter>
@@ -13,12 +15,18 @@ constexpr const char* kPartProperty = "karvoFacePart";
 
 QAccessible::Role qtRole(ReadingRole role) {
     switch (role) {
-        case ReadingRole::Text: return QAccessible::StaticText;
-        case ReadingRole::List: return QAccessible::ComboBox;
-        case ReadingRole::Button: return QAccessible::Button;
-        case ReadingRole::Toggle: return QAccessible::CheckBox;
-        case ReadingRole::Slider: return QAccessible::Slider;
-        case ReadingRole::Dial: return QAccessible::Dial;
+        case ReadingRole::Text:
+            return QAccessible::StaticText;
+        case ReadingRole::List:
+            return QAccessible::ComboBox;
+        case ReadingRole::Button:
+            return QAccessible::Button;
+        case ReadingRole::Toggle:
+            return QAccessible::CheckBox;
+        case ReadingRole::Slider:
+            return QAccessible::Slider;
+        case ReadingRole::Dial:
+            return QAccessible::Dial;
     }
     return QAccessible::StaticText;
 }
@@ -32,9 +40,12 @@ public:
     QString text(QAccessible::Text t) const override {
         const FaceReading r = reading();
         switch (t) {
-            case QAccessible::Name: return QString::fromStdString(r.name);
-            case QAccessible::Value: return QString::fromStdString(r.value);
-            default: return QAccessibleWidget::text(t);
+            case QAccessible::Name:
+                return QString::fromStdString(r.name);
+            case QAccessible::Value:
+                return QString::fromStdString(r.value);
+            default:
+                return QAccessibleWidget::text(t);
         }
     }
     QAccessible::State state() const override {
@@ -48,8 +59,22 @@ public:
         return s;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::ValueInterface && reading().range) return static_cast<QAccessibleValueInterface*>(this);
+        if (type == QAccessible::ValueInterface && reading().range)
+            return static_cast<QAccessibleValueInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
+    }
+
+    // A screen reader presses the buttons as a click would.
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (button()) names.prepend(pressAction());
+        return names;
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction() && button())
+            button()->click();
+        else
+            QAccessibleWidget::doAction(action);
     }
 
     // The player's state sets these values; a screen reader only reads them.
@@ -65,6 +90,7 @@ private:
         return reader ? reader->faceReading(part_) : FaceReading{};
     }
     ReadingRange range() const { return reading().range.value_or(ReadingRange{}); }
+    QAbstractButton* button() const { return qobject_cast<QAbstractButton*>(widget()); }
 
     FacePart part_;
 };

@@ -605,10 +605,10 @@ void MainWindow::bindOwnCommands() {
     commands_.bind(kCmdHelp, [] { HelpViewer::showIndex(); });
     commands_.bind(kCmdMixer, [this] { StartMixer(winIni_, startMixer_); });
     const std::pair<int, void (PlayerCore::*)()> transport[] = {{kCmdPlayPause, &PlayerCore::playPause},
-                                                                 {kCmdStop, &PlayerCore::stop},
-                                                                 {kCmdNext, &PlayerCore::next},
-                                                                 {kCmdPrev, &PlayerCore::prev},
-                                                                 {kCmdRepeat, &PlayerCore::repeat}};
+                                                                {kCmdStop, &PlayerCore::stop},
+                                                                {kCmdNext, &PlayerCore::next},
+                                                                {kCmdPrev, &PlayerCore::prev},
+                                                                {kCmdRepeat, &PlayerCore::repeat}};
     for (const auto& [id, command] : transport)
         commands_.bind(id, [this, command = command] {
             if (core_) (core_->*command)();

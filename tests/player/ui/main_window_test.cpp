@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAccessibleValueInterface>
 #include <QComboBox>
 #include <QDialog>
@@ -560,8 +561,12 @@ TEST(MainWindowAccess, EachPartHasANameARoleAndAValue) {
     EXPECT_EQ(knob->maximumValue().toInt(), 100);
     QAccessibleInterface* repeat = QAccessible::queryAccessibleInterface(f.window->facePart(FacePart::RepeatButton));
     EXPECT_FALSE(repeat->state().checked);
-    f.window->runCommand(kCmdRepeat);
-    f.window->runCommand(kCmdPlayPause);
+    // Pressed through its action as a screen reader presses it.
+    ASSERT_NE(repeat->actionInterface(), nullptr);
+    repeat->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QAccessible::queryAccessibleInterface(f.window->facePart(FacePart::PlayButton))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
     f.cd->settle();
     f.tick();
     EXPECT_TRUE(repeat->state().checked);
