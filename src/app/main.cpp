@@ -28,6 +28,7 @@
 #include "database/ui/database_commands.h"
 #include "database/ui/database_context.h"
 #include "database/ui/online_names_ui.h"
+#include "lyrics/lyric_text.h"
 #include "lyrics/lyrics_host.h"
 #include "lyrics/song_files.h"
 #include "lyrics/song_format.h"
@@ -241,6 +242,7 @@ int run(int argc, char** argv) {
     core.setLyricsSource(&singAlong.lyrics());
     window.setLyricBandPainter([&](Canvas& canvas, const QRect& area) { singAlong.paintBand(canvas, area); });
     window.setLyricsRebuilder([&] { singAlong.rebuild(); });
+    window.setSungLineReader([&] { return SungLines(singAlong.lyrics().song(), cd.CdGetMilliseconds()); });
     FramePacer& pacer = singAlong.pacer();
     // The same lyrics full screen for the room.
     StageDisplay stage(core, singAlong, winIniPath, databaseFiles.profileWriter());
@@ -280,7 +282,7 @@ int run(int argc, char** argv) {
     // Media players show the lyrics of the current song as plain text.
     remote->lyricsText = [&] { return PlainLyricsText(singAlong.lyrics().song()); };
     WindowHooks hooks;
-    hooks.raise = [&] { window.bringToFront(); };
+    hooks.raise = [&](const QString& activationToken) { window.bringToFront(activationToken); };
     hooks.hasCommand = [&](int id) { return window.hasCommand(id); };
     hooks.runCommand = [&](int id) { window.runCommand(id); };
     hooks.quit = [&] { window.close(); };

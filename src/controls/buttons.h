@@ -52,6 +52,8 @@ public:
         y_ = y;
     }
     int state() const { return state_; }
+    // The text the button shows now.
+    const std::string& text() const { return names_[state_ - 1]; }
     Rect rect() const { return Rect{x_, y_, x_ + width_, y_ + height_}; }
 
 private:

@@ -1,5 +1,6 @@
 #include "controls/main_face.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -119,6 +120,18 @@ void paintFrame(Surface& s, int W, int H) {
 double knobAngle(uint32_t volume) {
     double f = static_cast<double>(volume >> 16) / 65535.0;
     return 220.0 - 260.0 * f;
+}
+
+int volumePercent(uint32_t volume) { return static_cast<int>(std::lround((volume >> 16) * 100.0 / 65535.0)); }
+
+uint32_t steppedVolume(uint32_t volume, int direction) {
+    constexpr int kSteps = 20;  // silence to full in twenty presses
+    constexpr int kFull = 65535;
+    // From the nearest step, so that presses up and down meet the same levels.
+    const int step = static_cast<int>(std::lround((volume >> 16) * double(kSteps) / kFull));
+    const int next = std::clamp(step + (direction < 0 ? -1 : 1), 0, kSteps);
+    const uint32_t level = static_cast<uint32_t>(std::lround(next * double(kFull) / kSteps));
+    return level | level << 16;
 }
 
 void drawVolumeKnob(Surface& s, int W, int H, uint32_t volume, bool dragging, bool blinkPhase) {

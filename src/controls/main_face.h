@@ -56,6 +56,11 @@ void paintFrame(Surface& s, int clientWidth, int clientHeight);
 void drawVolumeKnob(Surface& s, int clientWidth, int clientHeight, uint32_t volume, bool dragging, bool blinkPhase);
 // The knob's pointer angle in degrees: 220 at silence, -40 at full volume.
 double knobAngle(uint32_t volume);
+// The level the knob shows (`volume`'s high word) in percent, rounded.
+int volumePercent(uint32_t volume);
+// One press of Up (+1) or Down (-1): the knob's level moved by a twentieth
+// of the range, within it, on both channels.
+uint32_t steppedVolume(uint32_t volume, int direction);
 
 enum class ItemLook {
     Normal,    // the list's own colours

@@ -24,6 +24,35 @@ std::string PartToText(const Song& song, int part) {
     return std::string(utf8Prefix(text, kMaxLyricText));
 }
 
+std::string SungLine(const Song& song, int part, int32_t clockMs) {
+    if (part < 1 || part > kSongParts || !song.part(part)) return {};
+    const auto& items = song.part(part)->items;
+    if (items.empty() || items.front().time == 0) return {};
+    size_t lineStart = 0, sungLineStart = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].time != 0 && items[i].time <= clockMs) sungLineStart = lineStart;
+        if (items[i].kind == SyllableKind::EndLine) lineStart = i + 1;
+    }
+    std::string line;
+    for (size_t i = sungLineStart; i < items.size(); ++i) {
+        line += TextOf(song, items[i]);
+        if (items[i].kind == SyllableKind::EndLine) break;
+        if (items[i].kind != SyllableKind::Syllable && i + 1 < items.size()) line += ' ';
+    }
+    return line;
+}
+
+std::string SungLines(const Song& song, int32_t clockMs) {
+    std::string lines;
+    for (int part = 1; part <= kSongParts; ++part) {
+        const std::string line = SungLine(song, part, clockMs);
+        if (line.empty()) continue;
+        if (!lines.empty()) lines += " / ";
+        lines += line;
+    }
+    return lines;
+}
+
 void TextToPart(Song& song, int part, std::string_view text) {
     if (part < 1 || part > kSongParts) return;
     song.part(part).reset();

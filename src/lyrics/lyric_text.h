@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,14 @@ constexpr size_t kMaxSyllableText = 99;  // one syllable
 // The part's syllables as text, separators after all but the last, lines
 // ending in "\n"; at most kMaxLyricText bytes. Empty for an absent part.
 std::string PartToText(const Song& song, int part);
+
+// The line of `part` being sung at play clock `clockMs`: the one holding the
+// last syllable due by then (the first line before the song starts), its
+// syllables joined into words and the words by blanks. Empty for an absent
+// part or one without times.
+std::string SungLine(const Song& song, int part, int32_t clockMs);
+// The sung lines of all parts with one, joined by " / " (a duet's voices).
+std::string SungLines(const Song& song, int32_t clockMs);
 
 // Replaces the part by the syllables of `text` (all untimed). Runs of
 // separators count once and the first decides; a line ends at "\n" or at a

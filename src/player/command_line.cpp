@@ -1,6 +1,9 @@
 #include "player/command_line.h"
 
 #include <array>
+#include <cstdio>
+
+#include "player/commands.h"
 
 namespace karvo {
 
@@ -16,6 +19,18 @@ CommandLine only(CommandLine::Action action, std::string why = {}) {
     line.action = action;
     line.error = std::move(why);
     return line;
+}
+
+// The main window's keys, one a line, from the command table.
+std::string keysText() {
+    std::string text = "\nKeys of the main window:\n";
+    for (const CommandSpec& c : commandSpecs()) {
+        if (!c.key) continue;
+        char line[80];
+        std::snprintf(line, sizeof line, "  %-18s %s\n", c.key, c.name);
+        text += line;
+    }
+    return text;
 }
 
 CommandLine refused(std::string why) { return only(CommandLine::Action::Refuse, std::move(why)); }
@@ -39,7 +54,8 @@ std::string helpText() {
            "  --scratch T:S:KIND:MS[:N]\n"
            "                     a simulated defect on a disc image (forward, circular, unreadable)\n"
            "  --help             this text\n"
-           "  --version          the program's version\n";
+           "  --version          the program's version\n" +
+           keysText();
 }
 
 std::string versionText() { return std::string("karvo ") + KARVO_VERSION; }

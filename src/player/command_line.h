@@ -32,7 +32,7 @@ struct CommandLine {
 CommandLine parseCommandLine(std::span<const std::string_view> args);
 
 std::string_view usageLine();    // "usage: karvo [OPTIONS] [IMAGE]"
-std::string helpText();          // the usage line and every option
+std::string helpText();          // the usage line, every option and the keys
 std::string versionText();       // "karvo 0.1.0"
 
 }  // namespace karvo

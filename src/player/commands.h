@@ -12,6 +12,17 @@ class Prompts;
 // programs send with RunCommand (karvo-ctl command ID). Each is defined here
 // once; kCommandSpecs below says what they are called, where they
 // appear and when they can run.
+// The transport keys run the buttons' commands, under the buttons' own
+// numbers; seeking and the volume have no button and take numbers of their own.
+constexpr int kCmdPlayPause = 101;
+constexpr int kCmdStop = 102;
+constexpr int kCmdNext = 103;
+constexpr int kCmdPrev = 126;
+constexpr int kCmdRepeat = 141;
+constexpr int kCmdSeekBack = 1101;
+constexpr int kCmdSeekForward = 1102;
+constexpr int kCmdVolumeUp = 1103;
+constexpr int kCmdVolumeDown = 1104;
 constexpr int kCmdColors = 1004;
 constexpr int kCmdFonts = 1012;
 constexpr int kCmdReshuffleAtEnd = 1014;
@@ -58,7 +69,7 @@ struct CommandSpec {
     const char* name;  // the menu text, or what the key does
     CommandPlace place;
     CommandNeed need = CommandNeed::Nothing;
-    const char* key = nullptr;  // the shortcut ("F1", "Alt+M"), or none
+    const char* key = nullptr;  // the shortcut in QKeySequence's portable text ("F1", "Alt+M"), or none
 };
 
 // Every command, in menu order within each place. In the header, so that
@@ -87,6 +98,15 @@ inline constexpr CommandSpec kCommandSpecs[] = {
     {kCmdEject, "Eject", CommandPlace::DriveMenu, CommandNeed::Eject},
     {kCmdHelp, "Help", CommandPlace::KeyOnly, CommandNeed::Nothing, "F1"},
     {kCmdMixer, "Mixer", CommandPlace::KeyOnly, CommandNeed::Nothing, "Alt+M"},
+    {kCmdPlayPause, "Play or pause", CommandPlace::KeyOnly, CommandNeed::Nothing, "Space"},
+    {kCmdStop, "Stop", CommandPlace::KeyOnly, CommandNeed::Nothing, "S"},
+    {kCmdSeekBack, "Two seconds back", CommandPlace::KeyOnly, CommandNeed::Nothing, "Left"},
+    {kCmdSeekForward, "Two seconds on", CommandPlace::KeyOnly, CommandNeed::Nothing, "Right"},
+    {kCmdPrev, "Previous track", CommandPlace::KeyOnly, CommandNeed::Nothing, "PgUp"},
+    {kCmdNext, "Next track", CommandPlace::KeyOnly, CommandNeed::Nothing, "PgDown"},
+    {kCmdRepeat, "Repeat on or off", CommandPlace::KeyOnly, CommandNeed::Nothing, "R"},
+    {kCmdVolumeUp, "Volume up", CommandPlace::KeyOnly, CommandNeed::Nothing, "Up"},
+    {kCmdVolumeDown, "Volume down", CommandPlace::KeyOnly, CommandNeed::Nothing, "Down"},
 };
 
 inline std::span<const CommandSpec> commandSpecs() { return kCommandSpecs; }

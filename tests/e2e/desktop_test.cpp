@@ -292,13 +292,17 @@ TEST_F(Desktop, VirtualTrayOpensAndCloses) {
 }
 
 TEST_F(Desktop, SecondStartRaisesTheFirstAndEnds) {
-    Running second(env("KARVO_E2E_PLAYER"), playerArgs(dir_));
+    // The desktop's leave to take the focus goes with the hand-over.
+    QProcessEnvironment launched = QProcessEnvironment::systemEnvironment();
+    launched.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), QStringLiteral("launcher-token-1"));
+    Running second(env("KARVO_E2E_PLAYER"), playerArgs(dir_), launched);
     EXPECT_EQ(second.waitForEnd(), 0) << second.errors().toStdString();
     EXPECT_EQ(second.countOf("handed over"), 1);
     EXPECT_EQ(second.countOf("ready"), 0);
     // Raised where it was, at its size.
-    EXPECT_EQ(player_->waitFor("raised"), u"raised 10 23 550 200");
+    EXPECT_EQ(player_->waitFor("raised"), u"raised 10 23 550 200 token \"launcher-token-1\"");
     EXPECT_EQ(ctl({"raise"}).status, 0);
+    EXPECT_EQ(player_->lines().count(u"raised 10 23 550 200 token \"\""), 1);
 }
 
 TEST_F(Desktop, PlayerctlDrivesThePlayer) {

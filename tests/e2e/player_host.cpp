@@ -99,11 +99,17 @@ int main(int argc, char** argv) {
     CoreRemote remote(core, cd);
     remote.lyricsText = [&]() -> std::string { return core.order().currentTrack() == 1 ? "la la la" : ""; };
     WindowHooks hooks;
-    hooks.raise = [&] {
+    hooks.raise = [&](const QString& activationToken) {
         window.raise();
         window.activateWindow();
         const QRect g = window.geometry();
-        say(QStringLiteral("raised %1 %2 %3 %4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).toStdString());
+        say(QStringLiteral("raised %1 %2 %3 %4 token \"%5\"")
+                .arg(g.x())
+                .arg(g.y())
+                .arg(g.width())
+                .arg(g.height())
+                .arg(activationToken)
+                .toStdString());
     };
     hooks.hasCommand = [](int id) { return id == 1050; };
     hooks.runCommand = [](int id) { say("command " + std::to_string(id)); };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "lyrics/song.h"
@@ -76,6 +77,37 @@ TEST(LyricText, LimitsCutWithoutSplittingCharacters) {
     TextToPart(song, 3, huge);
     EXPECT_LE(PartToText(song, 3).size(), kMaxLyricText);
     EXPECT_EQ(song.part(3)->items.size(), 3333u) << "9999 bytes of 'la ' make 3333 syllables";
+}
+
+// The band reads as the line whose syllable came last, one line per part.
+TEST(LyricText, SungLineIsTheLineOfTheLastSyllableDue) {
+    Song song;
+    // Part 1: "hel-lo world" from 1 s, "good-bye" from 5 s.
+    for (auto [text, kind, time] : {std::tuple{"hel", S, 1000}, {"lo", W, 1500}, {"world", L, 2000},
+                                    {"good", S, 5000}, {"bye", W, 5500}})
+        ASSERT_TRUE(AppendSyllable(song, 1, text, kind, time));
+    ASSERT_TRUE(AppendSyllable(song, 2, "oh", L, 3000));
+    const struct {
+        int32_t clockMs;
+        const char* part1;
+        const char* all;
+    } cases[] = {
+        {0, "hello world", "hello world / oh"},  // before the song: its first lines
+        {1200, "hello world", "hello world / oh"},
+        {4999, "hello world", "hello world / oh"},
+        {5000, "goodbye", "goodbye / oh"},
+        {90000, "goodbye", "goodbye / oh"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("at " + std::to_string(c.clockMs) + " ms");
+        EXPECT_EQ(SungLine(song, 1, c.clockMs), c.part1);
+        EXPECT_EQ(SungLines(song, c.clockMs), c.all);
+    }
+    Song untimed;
+    TextToPart(untimed, 1, "no times yet");
+    EXPECT_EQ(SungLine(untimed, 1, 5000), "");
+    EXPECT_EQ(SungLine(song, 3, 5000), "") << "an absent part";
+    EXPECT_EQ(SungLine(song, 0, 5000), "") << "no part 0";
 }
 
 }  // namespace

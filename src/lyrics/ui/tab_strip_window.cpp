@@ -10,6 +10,7 @@
 #include "lyrics/lyrics_host.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/help_viewer.h"
+#include "platform/ui/window_system.h"
 
 namespace karvo {
 namespace {
@@ -118,8 +119,24 @@ TabStripWindow::TabStripWindow(QWidget& mainWindow, LyricsMessenger& messenger, 
     buttons_.emplace_back(TabButton::Help, help);
     for (auto& [id, b] : buttons_) b->hide();
 
-    place(model_.placement(mainFrame()));
+    // On Wayland the strip becomes a popup of the main window's surface only
+    // when that surface exists, which is after the main window's show event;
+    // shown earlier it would be a window of its own, placed by the compositor.
+    if (main_.isVisible()) showUnderMain();
+    main_.installEventFilter(this);
+}
+
+void TabStripWindow::showUnderMain() {
+    if (isVisible() || !main_.isVisible()) return;
+    follow();
     show();
+    shownOffset_ = geometry().topLeft() - main_.geometry().topLeft();
+}
+
+bool TabStripWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &main_ && event->type() == QEvent::Show)
+        QMetaObject::invokeMethod(this, &TabStripWindow::showUnderMain, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
 }
 
 QAbstractButton* TabStripWindow::button(TabButton id) const {
@@ -136,7 +153,15 @@ Rect TabStripWindow::mainFrame() const {
 void TabStripWindow::place(const Rect& r) {
     // It hangs below the main window's frame, so the stacking order between
     // the two never shows; a window manager keeps it with its owner.
-    setGeometry(r.left, r.top, r.width(), r.height());
+    const QRect wanted(r.left, r.top, r.width(), r.height());
+    // A Wayland popup keeps the place under its parent it was shown at; a new
+    // place means showing it anew. Only the height changes while it slides.
+    const QPoint offset = wanted.topLeft() - main_.geometry().topLeft();
+    const bool reshow = onWayland() && isVisible() && offset != shownOffset_;
+    if (reshow) hide();
+    setGeometry(wanted);
+    if (reshow) show();
+    if (isVisible()) shownOffset_ = offset;
 }
 
 void TabStripWindow::animate() {

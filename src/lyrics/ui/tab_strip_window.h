@@ -51,9 +51,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void place(const Rect& r);
+    void showUnderMain();
     Rect mainFrame() const;
 
     QWidget& main_;
@@ -62,6 +64,7 @@ private:
     std::function<void()> slideStarted_;
     BitmapStore bitmaps_;
     std::vector<std::pair<TabButton, QAbstractButton*>> buttons_;
+    QPoint shownOffset_;  // from the main window's client area, when last shown
 };
 
 }  // namespace karvo

@@ -141,13 +141,15 @@ void PlayerBusService::OpenSyllables() {
     later([this] { remote_.openSyllables(); });
 }
 
-void PlayerBusService::Raise() {
+void PlayerBusService::Raise() { Activate({}); }
+
+void PlayerBusService::Activate(const QString& activationToken) {
     if (!admit()) return;
     if (!hooks_.raise) {
         fail(bus::kErrorUnavailable, QStringLiteral("the player has no window to raise"));
         return;
     }
-    hooks_.raise();
+    hooks_.raise(activationToken);
 }
 
 void PlayerBusService::RunCommand(int id) {

@@ -49,6 +49,8 @@ public Q_SLOTS:
     void OpenSyllables();                  // 5015
 
     void Raise();
+    // Raise with the desktop's activation token, which a second start hands over.
+    void Activate(const QString& activationToken);
     void RunCommand(int id);
     void Stage(const QString& mode);  // "on", "off" or "toggle"
     void OpenDrawer();

@@ -4,6 +4,7 @@
 
 #include "platform/ui/screensaver.h"
 #include "platform/ui/single_instance.h"
+#include "platform/ui/window_system.h"
 #include "player/ui/bus_names.h"
 #include "player/ui/bus_service.h"
 #include "player/ui/core_remote.h"
@@ -47,7 +48,8 @@ DesktopSession::Start DesktopSession::begin(const std::optional<std::string>& im
                 if (error) *error = "the running player cannot load " + *image + ": " + why.toStdString();
                 return Start::Refused;
             }
-            if (!callRunningInstance(*bus_, service, path, interface, QStringLiteral("Raise"), &why))
+            if (!callRunningInstance(*bus_, service, path, interface, QStringLiteral("Activate"), &why,
+                                     {takeStartActivationToken()}))
                 warnOnce(QStringLiteral("the running player did not come to the front: ") + why);
             return Start::HandedOver;
         }

@@ -14,12 +14,14 @@
 
 #include "cd/cd_driver.h"
 #include "cd/drive.h"
+#include "controls/main_face.h"
 #include "platform/profile.h"
 #include "platform/prompts.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/help_viewer.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/system_menu.h"
+#include "platform/ui/window_system.h"
 #include "player/player_core.h"
 #include "player/ui/face_widgets.h"
 #include "resources/menus.h"
@@ -63,16 +65,14 @@ MainWindow::MainWindow(const BitmapStore& bitmaps, Prompts& prompts, ProfileFile
     trackList_ = new TrackListBox(this, bitmaps_);
     trackList_->disc = [this]() -> const CurrentDisc* { return core_ ? &core_->disc() : nullptr; };
 
-    auto click = [this](ButtonId id, std::function<void(PlayerCore&)> command) {
-        connect(buttons_[id], &QAbstractButton::clicked, this, [this, command] {
-            if (core_) command(*core_);
-        });
-    };
-    click(ButtonId::Play, [](PlayerCore& c) { c.playPause(); });
-    click(ButtonId::Stop, [](PlayerCore& c) { c.stop(); });
-    click(ButtonId::Next, [](PlayerCore& c) { c.next(); });
-    click(ButtonId::Prev, [](PlayerCore& c) { c.prev(); });
-    click(ButtonId::Repeat, [](PlayerCore& c) { c.repeat(); });
+    // The buttons run the commands their keys run.
+    const std::pair<ButtonId, int> clicks[] = {{ButtonId::Play, kCmdPlayPause},
+                                               {ButtonId::Stop, kCmdStop},
+                                               {ButtonId::Next, kCmdNext},
+                                               {ButtonId::Prev, kCmdPrev},
+                                               {ButtonId::Repeat, kCmdRepeat}};
+    for (const auto& [id, command] : clicks)
+        connect(buttons_[id], &QAbstractButton::clicked, this, [this, command = command] { runCommand(command); });
     connect(trackList_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         if (core_ && index >= 0) core_->trackChosen(trackList_->itemData(index).toInt());
     });
@@ -83,6 +83,7 @@ MainWindow::MainWindow(const BitmapStore& bitmaps, Prompts& prompts, ProfileFile
         connect(key, &QShortcut::activated, this, [this, id = c.id] { runCommand(id); });
     }
     bindOwnCommands();
+    makeFaceParts();
 
     menu_ = std::make_unique<SystemMenu>(this, std::vector<MenuItem>{});
     connect(menu_.get(), &SystemMenu::chosen, this, [this](int id) { runCommand(id); });
@@ -187,7 +188,7 @@ WindowFacts MainWindow::windowFacts() const {
     f.maximized = isMaximized() || isFullScreen();
     const QRect frame = frameGeometry();
     f.frame = WindowRect{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
-    f.placeKnown = !QGuiApplication::platformName().startsWith("wayland");
+    f.placeKnown = !onWayland();
     f.partCount = partCount();
     return f;
 }
@@ -212,6 +213,7 @@ void MainWindow::layOut() {
     place(buttons_[ButtonId::Repeat], l.repeatButton);
     place(trackList_, l.trackList);
     trackList_->setMaxVisibleItems(l.trackListRows);
+    placeFaceParts();
     const QSize extra = frameExtra();
     setMinimumSize(std::max(1, FaceLayout::kMinWidth - extra.width()),
                    std::max(1, FaceLayout::kMinHeight - extra.height()));
@@ -264,12 +266,7 @@ void MainWindow::afterTick() {
     book_.layoutDone();
 }
 
-void MainWindow::bringToFront() {
-    if (isMinimized()) showNormal();
-    show();
-    raise();
-    activateWindow();
-}
+void MainWindow::bringToFront(const QString& activationToken) { bringWindowToFront(*this, activationToken); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (core_) core_->closeQuery();
@@ -364,7 +361,9 @@ void MainWindow::setWindowSize(int width, int height) {
 }
 
 void MainWindow::placeWindow(int left, int top, int width, int height) {
-    move(left, top);
+    // The compositor places windows on Wayland; a move would only put Qt's
+    // idea of the place out of step with the popups anchored to it.
+    if (!onWayland()) move(left, top);
     setWindowSize(width, height);
 }
 
@@ -466,7 +465,8 @@ void MainWindow::carryOut(const FaceCommand& c) {
         case Kind::SplitMoved:
             core_->settings().sliderSplit = c.ratio;
             faceStale_ = true;
-            return update(toQRect(model_.moveSplit(c)));
+            update(toQRect(model_.moveSplit(c)));
+            return placeFaceParts();
         case Kind::LyricMarkMoved:
             core_->settings().lyricMark = c.ratio;
             return invalidateLyrics(FaceLayout::kLyricBottomInset);
@@ -527,6 +527,74 @@ bool MainWindow::needMet(CommandNeed need) const {
     return false;
 }
 
+// ---- keyboard and screen readers ----
+
+void MainWindow::makeFaceParts() {
+    const std::pair<FacePart, ButtonId> buttons[] = {{FacePart::RepeatButton, ButtonId::Repeat},
+                                                     {FacePart::PrevButton, ButtonId::Prev},
+                                                     {FacePart::PlayButton, ButtonId::Play},
+                                                     {FacePart::StopButton, ButtonId::Stop},
+                                                     {FacePart::NextButton, ButtonId::Next}};
+    for (const auto& [part, id] : buttons) {
+        markFacePart(*buttons_[id], part);
+        faceParts_[part] = buttons_[id];
+    }
+    // Qt would read the list by its entries' text, which is the bare track number.
+    markFacePart(*trackList_, FacePart::TrackList);
+    faceParts_[FacePart::TrackList] = trackList_;
+    for (FacePart part : kFaceParts)
+        if (!faceParts_.count(part)) faceParts_[part] = new FacePartWidget(part, this);
+    QWidget* previous = nullptr;
+    for (FacePart part : kFaceParts) {
+        if (previous) setTabOrder(previous, faceParts_[part]);
+        previous = faceParts_[part];
+    }
+}
+
+void MainWindow::placeFaceParts() {
+    const FaceLayout& l = model_.layout();
+    const std::pair<FacePart, Rect> drawn[] = {{FacePart::Display, l.display},
+                                               {FacePart::ModeButton, l.modeButton},
+                                               {FacePart::PlaylistSlider, l.playlist.ruler()},
+                                               {FacePart::TrackSlider, l.track.ruler()},
+                                               {FacePart::LyricBand, l.lyricBand},
+                                               {FacePart::VolumeKnob, l.knob}};
+    for (const auto& [part, r] : drawn)
+        if (QWidget* w = facePart(part)) place(w, r);
+}
+
+QWidget* MainWindow::facePart(FacePart part) const {
+    auto it = faceParts_.find(part);
+    return it == faceParts_.end() ? nullptr : it->second;
+}
+
+FaceShown MainWindow::faceShown() const {
+    FaceShown s;
+    s.playBitmap = buttons_.at(ButtonId::Play)->state.bitmapName;
+    if (cd_) s.volume = cd_->CdGetVolume();
+    if (!core_) return s;
+    s.statusActive = core_->statusActive();
+    s.statusText = core_->statusText();
+    s.shownTime = core_->shownTime();
+    s.elapsedMode = core_->elapsedMode();
+    s.discLoaded = core_->discLoaded();
+    s.mode = model_.modeButton().text();
+    s.repeat = core_->disc().repeat;
+    const PlayOrder& order = core_->order();
+    s.orderCount = static_cast<int>(order.tracks().size());
+    if (s.discLoaded && order.hasCurrent()) {
+        s.orderIndex = order.current() + 1;
+        s.track = order.currentTrack();
+        s.trackLength = core_->disc().track(s.track).length;
+        s.trackSeconds = core_->playStarted() && cd_ ? cd_->CdTrackSeconds() : 0;
+        s.trackListText = "[" + std::to_string(s.track) + "] " + core_->disc().track(s.track).name;
+    }
+    if (sungLine_) s.sungLine = sungLine_();
+    return s;
+}
+
+FaceReading MainWindow::faceReading(FacePart part) const { return readFace(part, faceShown()); }
+
 void MainWindow::bindOwnCommands() {
     for (MenuCheck option : {MenuCheck::ReshuffleAtEnd, MenuCheck::AutoplayUnrecognized})
         commands_.bind(static_cast<int>(option), [this, option] {
@@ -536,6 +604,25 @@ void MainWindow::bindOwnCommands() {
     commands_.bind(kCmdAbout, [this] { openAboutDialog(this); });
     commands_.bind(kCmdHelp, [] { HelpViewer::showIndex(); });
     commands_.bind(kCmdMixer, [this] { StartMixer(winIni_, startMixer_); });
+    const std::pair<int, void (PlayerCore::*)()> transport[] = {{kCmdPlayPause, &PlayerCore::playPause},
+                                                                {kCmdStop, &PlayerCore::stop},
+                                                                {kCmdNext, &PlayerCore::next},
+                                                                {kCmdPrev, &PlayerCore::prev},
+                                                                {kCmdRepeat, &PlayerCore::repeat}};
+    for (const auto& [id, command] : transport)
+        commands_.bind(id, [this, command = command] {
+            if (core_) (core_->*command)();
+        });
+    for (int direction : {-1, +1}) {
+        commands_.bind(direction < 0 ? kCmdSeekBack : kCmdSeekForward, [this, direction] {
+            if (core_) core_->Seek(direction);
+        });
+        commands_.bind(direction < 0 ? kCmdVolumeDown : kCmdVolumeUp, [this, direction] {
+            if (!cd_) return;
+            cd_->CdSetVolume(face::steppedVolume(cd_->CdGetVolume(), direction));
+            redrawVolumeKnob(false);
+        });
+    }
     for (int id : {kCmdOpenDrawer, kCmdCloseDrawer, kCmdLoadImage, kCmdEject})
         commands_.bind(id, [this, id] {
             if (cd_) runDriveCommand(id, cd_->drive(), prompts_);

@@ -13,6 +13,7 @@
 #include "player/commands.h"
 #include "player/player_observer.h"
 #include "player/player_view.h"
+#include "player/ui/face_access.h"
 #include "player/ui/player_dialogs.h"
 
 class QComboBox;
@@ -51,7 +52,7 @@ using LyricBandPainter = std::function<void(Canvas& canvas, const QRect& band)>;
 // mouse events to the face model (FaceModel), its geometry events to the
 // window book (WindowBook), shows the areas they name and carries out the
 // commands they return. GUI thread only.
-class MainWindow final : public QWidget, public PlayerView, public PlayerObserver {
+class MainWindow final : public QWidget, public PlayerView, public PlayerObserver, public FaceReader {
     Q_OBJECT
 public:
     // `bitmaps`, `prompts` and `winIni` must outlive the window.
@@ -67,8 +68,9 @@ public:
     // until then they are its own doing.
     void settleGeometry();
 
-    // To the front, restored when minimised, without moving or resizing.
-    void bringToFront();
+    // To the front, restored when minimised, without moving or resizing;
+    // `activationToken` is the desktop's leave to take the focus, or empty.
+    void bringToFront(const QString& activationToken = {});
 
     WindowOpeners& openers() { return openers_; }
     // Told the window's frame rectangle whenever it is resized or moved by
@@ -83,6 +85,12 @@ signals:
 
 public:
     void setLyricBandPainter(LyricBandPainter painter) { lyricBand_ = std::move(painter); }
+    // The line of the song being sung now, which screen readers read from the band.
+    void setSungLineReader(std::function<std::string()> read) { sungLine_ = std::move(read); }
+    // FaceReader: what a part of the face shows, in words.
+    FaceReading faceReading(FacePart part) const override;
+    // The control of the face that stands for `part` (a drawn part's stand-in).
+    QWidget* facePart(FacePart part) const;
     // Recreates the lyric font and band (rebuildLyricsSurface, message 5011).
     void setLyricsRebuilder(std::function<void()> rebuild) { lyricsRebuilder_ = std::move(rebuild); }
     // The band has a new picture: shows it.
@@ -176,6 +184,9 @@ private:
     void rebuildMenu();
     bool needMet(CommandNeed need) const;
     void bindOwnCommands();
+    void makeFaceParts();
+    void placeFaceParts();
+    FaceShown faceShown() const;
 
     const BitmapStore& bitmaps_;
     Prompts& prompts_;
@@ -197,6 +208,8 @@ private:
 
     WindowOpeners openers_;
     LyricBandPainter lyricBand_;
+    std::function<std::string()> sungLine_;
+    std::map<FacePart, QWidget*> faceParts_;  // in tab order; buttons, the list and the drawn parts' stand-ins
     std::function<void()> lyricsRebuilder_;
     CommandTable commands_{[this](CommandNeed need) { return needMet(need); }};
     ProgramStarter startMixer_;

@@ -154,7 +154,7 @@ QString MprisRootAdaptor::desktopEntry() const { return QString::fromLatin1(bus:
 
 void MprisRootAdaptor::Raise() {
     if (!mpris_->admit()) return;
-    if (mpris_->hooks().raise) mpris_->hooks().raise();
+    if (mpris_->hooks().raise) mpris_->hooks().raise({});
 }
 
 void MprisRootAdaptor::Quit() {

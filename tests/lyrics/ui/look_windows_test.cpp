@@ -97,6 +97,22 @@ TEST(TabStripUi, WindowFlagsPerPlatform) {
     EXPECT_TRUE(x11.testFlag(Qt::FramelessWindowHint));
 }
 
+// Shown before its owner, the strip would be a window of its own on Wayland.
+TEST(TabStripUi, WaitsForTheMainWindowAndShowsUnderIt) {
+    ManualClock clock;
+    Sent sent;
+    QWidget main;
+    main.setGeometry(100, 50, 570, 235);
+    TabStripWindow strip(main, sent, clock);
+    EXPECT_FALSE(strip.isVisible());
+    main.show();
+    EXPECT_FALSE(strip.isVisible()) << "shown before the main window's own surface is made";
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(strip.isVisible());
+    const QRect frame = main.frameGeometry();
+    EXPECT_EQ(strip.geometry(), QRect(frame.right() + 1 - 250, frame.bottom() + 1, 200, 20));
+}
+
 TEST(TabStripUi, SlidesOpenAndItsButtonsSendTheirMessages) {
     ManualClock clock;
     Sent sent;

@@ -1,17 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleValueInterface>
 #include <QComboBox>
-#include <algorithm>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
 #include <QMenu>
+#include <QTest>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
 #include "device/disc_time.h"
 
 #include "cd/image_drive.h"
+#include "controls/face_reading.h"
 #include "controls/main_face.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/system_menu.h"
+#include "player/command_line.h"
+#include "player/commands.h"
 #include "player/ui/window_fixture.h"
 #include "resources/menus.h"
 
@@ -401,6 +411,184 @@ TEST(MainWindowMouse, KnobDoubleClickChoosesNoDeviceOnBareOk) {
     f.moveTo(cx + 1, cy + 12);
     f.release(cx + 1, cy + 12);
     EXPECT_EQ(f.cd->CdGetVolume(), 65535u * 65537u);
+}
+
+// The keys drive the player as the buttons, the sliders and the knob do.
+TEST(MainWindowKeys, KeysPlayStopSeekSkipRepeatAndTurnTheVolume) {
+    WindowFixture f({20, 15, 30});
+    f.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+    f.playing();
+    f.advanceMs(6000);
+    f.tick();
+    f.cd->CdSetVolume(face::steppedVolume(0, +1) * 10);  // half way: ten steps up
+    const uint32_t half = f.cd->CdGetVolume();
+    struct Case {
+        Qt::Key key;
+        std::string expected;
+        std::function<std::string()> actual;
+    };
+    auto seconds = [&] { return "at " + std::to_string(f.cd->CdGetPosition().seconds()) + " s"; };
+    auto track = [&] { return "track " + std::to_string(f.core->order().currentTrack()); };
+    auto repeat = [&] { return std::string(f.core->disc().repeat ? "repeat" : "no repeat"); };
+    auto volume = [&] { return std::to_string(face::volumePercent(f.cd->CdGetVolume())) + " %"; };
+    auto state = [&] {
+        return std::string(!f.core->playStarted() ? "stopped" : f.core->paused() ? "paused" : "playing");
+    };
+    const int at = f.cd->CdGetPosition().seconds();
+    ASSERT_EQ(volume(), "50 %");
+    const Case cases[] = {
+        {Qt::Key_Right, "at " + std::to_string(at + 2) + " s", seconds},
+        {Qt::Key_Left, "at " + std::to_string(at) + " s", seconds},
+        {Qt::Key_PageDown, "track 2", track},
+        {Qt::Key_PageUp, "track 1", track},
+        {Qt::Key_R, "repeat", repeat},
+        {Qt::Key_R, "no repeat", repeat},
+        {Qt::Key_Up, "55 %", volume},
+        {Qt::Key_Down, "50 %", volume},
+        {Qt::Key_Down, "45 %", volume},
+        {Qt::Key_Space, "paused", state},
+        {Qt::Key_Space, "playing", state},
+        {Qt::Key_S, "stopped", state},
+    };
+    for (const Case& c : cases) {
+        QTest::keyClick(f.window.get(), c.key);
+        f.cd->settle();
+        f.tick();
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        EXPECT_EQ(c.actual(), c.expected);
+    }
+    EXPECT_EQ(face::steppedVolume(half, +1) >> 16, face::steppedVolume(half, +1) & 0xFFFF) << "both channels";
+}
+
+// Editors and dialogs keep their keys: a space typed there is no PLAY.
+TEST(MainWindowKeys, KeysDoNotFireWhileADialogOrEditorHasTheFocus) {
+    WindowFixture f({20, 15, 30});
+    f.playing();
+    const uint32_t volume = f.cd->CdGetVolume();
+    QDialog dialog(f.window.get());
+    QWidget editor(f.window.get(), Qt::Window);
+    for (QWidget* other : {static_cast<QWidget*>(&dialog), &editor}) {
+        SCOPED_TRACE(other == &dialog ? "dialog" : "editor window");
+        auto* field = new QLineEdit(other);
+        other->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(other));
+        // As the window system does when the window is clicked.
+        QApplication::setActiveWindow(other);
+        ASSERT_EQ(QApplication::activeWindow(), other);
+        field->setFocus();
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_S, Qt::Key_PageDown, Qt::Key_R, Qt::Key_Up})
+            QTest::keyClick(field, key);
+        EXPECT_EQ(field->text(), " sr") << "the keys reach the field";
+        f.cd->settle();
+        f.tick();
+        EXPECT_TRUE(f.core->playStarted() && !f.core->paused());
+        EXPECT_EQ(f.core->order().currentTrack(), 1);
+        EXPECT_FALSE(f.core->disc().repeat);
+        EXPECT_EQ(f.cd->CdGetVolume(), volume);
+        other->hide();
+    }
+    QApplication::setActiveWindow(f.window.get());
+    QTest::keyClick(f.window.get(), Qt::Key_Space);
+    f.cd->settle();
+    f.tick();
+    EXPECT_TRUE(f.core->paused()) << "the main window's own key";
+}
+
+// The help page and karvo --help name every key of the command table.
+TEST(MainWindowKeys, HelpListsEveryKey) {
+    QFile page(QStringLiteral(":/help/index.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const std::string html = page.readAll().toStdString();
+    const std::string help = helpText();
+    for (const CommandSpec& c : commandSpecs()) {
+        if (!c.key) continue;
+        SCOPED_TRACE(c.key);
+        EXPECT_NE(html.find("<b>" + std::string(c.key) + "</b>"), std::string::npos) << "help page";
+        EXPECT_NE(help.find("  " + std::string(c.key) + " "), std::string::npos) << "karvo --help";
+    }
+}
+
+// A screen reader asking through QAccessible hears each part of the face.
+TEST(MainWindowAccess, EachPartHasANameARoleAndAValue) {
+    WindowFixture f({20, 15, 30});
+    f.window->setSungLineReader([] { return std::string("la la la"); });
+    f.playing();
+    // While the status word slides through the display, the display reads as the word.
+    ASSERT_TRUE(f.core->statusActive());
+    QAccessibleInterface* display = QAccessible::queryAccessibleInterface(f.window->facePart(FacePart::Display));
+    EXPECT_EQ(display->text(QAccessible::Value).toStdString(), f.core->statusText());
+    EXPECT_EQ(f.core->statusText().rfind("PLAY", 0), 0u) << f.core->statusText();
+    f.tick(24);  // 8 s: the word has gone
+    ASSERT_FALSE(f.core->statusActive());
+    f.cd->CdSetVolume(0x7FFF7FFF);
+    const int at = f.cd->CdTrackSeconds();
+    const struct Case {
+        FacePart part;
+        QAccessible::Role role;
+        const char* name;
+        std::string value;
+    } cases[] = {
+        {FacePart::Display, QAccessible::StaticText, "Display", f.core->shownTime() + " elapsed"},
+        {FacePart::TrackList, QAccessible::ComboBox, "Track", "[1] No Name"},
+        {FacePart::ModeButton, QAccessible::Button, "Play order", "NORMAL"},
+        {FacePart::RepeatButton, QAccessible::CheckBox, "Repeat", "off"},
+        {FacePart::PlaylistSlider, QAccessible::Slider, "Play order position", "track 1, 1 of 3"},
+        {FacePart::TrackSlider, QAccessible::Slider, "Track position", "0:0" + std::to_string(at) + " of 0:20"},
+        {FacePart::LyricBand, QAccessible::StaticText, "Lyrics", "la la la"},
+        {FacePart::PrevButton, QAccessible::Button, "Previous track", ""},
+        {FacePart::PlayButton, QAccessible::Button, "Play or pause", "playing"},
+        {FacePart::StopButton, QAccessible::Button, "Stop", ""},
+        {FacePart::NextButton, QAccessible::Button, "Next track", ""},
+        {FacePart::VolumeKnob, QAccessible::Dial, "Volume", "50%"},
+    };
+    ASSERT_FALSE(f.core->shownTime().empty());
+    for (const Case& c : cases) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(f.window->facePart(c.part));
+        ASSERT_NE(a, nullptr) << c.name;
+        SCOPED_TRACE(std::string(c.name) + ": heard \"" + a->text(QAccessible::Name).toStdString() + "\", role " +
+                     std::to_string(a->role()) + ", \"" + a->text(QAccessible::Value).toStdString() + "\"");
+        EXPECT_EQ(a->text(QAccessible::Name).toStdString(), c.name);
+        EXPECT_EQ(a->role(), c.role);
+        EXPECT_EQ(a->text(QAccessible::Value).toStdString(), c.value);
+        EXPECT_EQ(a->parent()->object(), f.window.get()) << "a child of the main window";
+    }
+    // The knob and the sliders give numbers too; repeat says whether it is on.
+    QAccessibleValueInterface* knob =
+        QAccessible::queryAccessibleInterface(f.window->facePart(FacePart::VolumeKnob))->valueInterface();
+    ASSERT_NE(knob, nullptr);
+    EXPECT_EQ(knob->currentValue().toInt(), 50);
+    EXPECT_EQ(knob->maximumValue().toInt(), 100);
+    QAccessibleInterface* repeat = QAccessible::queryAccessibleInterface(f.window->facePart(FacePart::RepeatButton));
+    EXPECT_FALSE(repeat->state().checked);
+    // Pressed through its action as a screen reader presses it.
+    ASSERT_NE(repeat->actionInterface(), nullptr);
+    repeat->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QAccessible::queryAccessibleInterface(f.window->facePart(FacePart::PlayButton))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    f.cd->settle();
+    f.tick();
+    EXPECT_TRUE(repeat->state().checked);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(f.window->facePart(FacePart::PlayButton))
+                  ->text(QAccessible::Value)
+                  .toStdString(),
+              "paused");
+}
+
+// Tab goes through every control of the face in order and round again.
+TEST(MainWindowAccess, TabReachesEveryControl) {
+    WindowFixture f({20, 15, 30});
+    f.tick();
+    QApplication::setActiveWindow(f.window.get());
+    f.window->facePart(FacePart::Display)->setFocus();
+    std::vector<FacePart> order(std::begin(kFaceParts), std::end(kFaceParts));
+    order.push_back(FacePart::Display);
+    for (size_t i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        SCOPED_TRACE("Tab number " + std::to_string(i));
+        EXPECT_EQ(QApplication::focusWidget(), f.window->facePart(order[i]));
+    }
 }
 
 }  // namespace

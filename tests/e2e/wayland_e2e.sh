@@ -1,0 +1,63 @@
+#!/bin/sh
+# The real karvo on a Wayland desktop: the tab strip is a popup of the main
+# window and hangs below it in a screen shot, the viewer that a new disc
+# opens is a dialog of the main window, and a second start (with the
+# desktop's activation token) hands over to the first and ends.
+# usage (inside wayland_session.sh): wayland_e2e.sh KARVO KARVO_CTL DEMO_IMAGE_TOOL STRIP_PLACE WORK_DIR
+set -u
+KARVO=$1 CTL=$2 DEMO=$3 PLACE=$4 WORK=$5
+. "$(dirname "$0")/real_karvo_lib.sh"
+rm -rf "$WORK" && mkdir -p "$WORK"
+"$DEMO" "$WORK/disc" >/dev/null || fail "no demo image"
+CUE="$WORK/disc/demo.cue"
+
+# The first start, with its Wayland requests logged: a disc it has not seen opens the viewer.
+WAYLAND_DEBUG=client "$KARVO" --data-dir "$WORK/data" --drive "$CUE" >"$WORK/karvo.log" 2>"$WORK/wayland.log" &
+PID=$!
+waitFor 100 discLoaded || fail "karvo did not report a loaded disc on the bus"
+waitFor 50 grep -q 'set_parent(xdg_toplevel' "$WORK/wayland.log" || fail "no dialog window opened"
+request() { sed -n "s/.*-> $1.*/\\1/p" "$WORK/wayland.log"; }
+MAIN_SURFACE=$(request 'xdg_surface@\([0-9]*\)\.get_toplevel(' | head -1)
+MAIN=$(request 'xdg_toplevel@\([0-9]*\)\.set_title(' | head -1)
+[ -n "$MAIN" ] && [ -n "$MAIN_SURFACE" ] || fail "no main window in the Wayland log"
+expect "windows of their own" 2 "$(request 'xdg_surface@[0-9]*\.\(get_toplevel\)(' | wc -l)"
+expect "the viewer's parent" "$MAIN" "$(request 'xdg_toplevel@[0-9]*\.set_parent(xdg_toplevel@\([0-9]*\))' | head -1)"
+expect "the tab strip's parent" "$MAIN_SURFACE" \
+    "$(request 'xdg_surface@[0-9]*\.get_popup(new id xdg_popup@[0-9]*, xdg_surface@\([0-9]*\),' | head -1)"
+
+# A second start hands over and ends; the first stays.
+XDG_ACTIVATION_TOKEN=e2e-token timeout 10 "$KARVO" --data-dir "$WORK/data" >"$WORK/second.log" 2>&1
+expect "second start's status" 0 $?
+kill -0 "$PID" 2>/dev/null || fail "the first karvo ended when the second started"
+stopKarvo
+
+# The whole screen as weston-screenshooter sees it, saved as $WORK/$1.png.
+shoot() {
+    rm -f wayland-screenshot-*.png
+    weston-screenshooter >/dev/null 2>&1 || fail "weston-screenshooter failed"
+    shot=$(ls wayland-screenshot-*.png 2>/dev/null | head -1)
+    [ -n "$shot" ] || fail "no screen shot"
+    mv "$shot" "$WORK/$1.png"
+}
+
+# The disc is known now: no viewer, and the strip in sight below the main window.
+export WAYLAND_DEBUG=client
+startKarvo --data-dir "$WORK/data" --drive "$CUE"
+unset WAYLAND_DEBUG
+sleep 1
+shoot screen
+set -- $("$PLACE" "$WORK/screen.png")
+[ "${1:-}" = main ] && [ "${2:-}" != none ] || fail "strip-place: $*"
+MAIN_RIGHT=$4 MAIN_BOTTOM=$5 STRIP_LEFT=$7 STRIP_TOP=$8
+expect "the strip's top (main window's bottom $MAIN_BOTTOM)" $((MAIN_BOTTOM + 1)) "$STRIP_TOP"
+expect "the strip's left (main window's right $MAIN_RIGHT)" $((MAIN_RIGHT + 1 - 250)) "$STRIP_LEFT"
+
+# The stage display asks for the full screen of its output and covers all of it.
+"$CTL" stage on || fail "karvo-ctl stage on"
+waitFor 50 grep -q 'xdg_toplevel@[0-9]*\.set_fullscreen(wl_output@' "$WORK/karvo.log" ||
+    fail "the stage did not ask for the full screen of an output"
+sleep 1
+shoot stage
+expect "background left beside the stage" 0 "$("$PLACE" --background "$WORK/stage.png")"
+stopKarvo
+echo ok

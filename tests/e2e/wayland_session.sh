@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Runs a command under a headless Wayland compositor (weston, drawing in
+# software, with its screenshot interface open) on a private session bus and
+# runtime folder, so that no test reaches the user's desktop. The command
+# runs in the runtime folder's "shots" folder, where weston-screenshooter
+# leaves its pictures; the compositor ends with it.
+set -euo pipefail
+command -v weston >/dev/null || { echo "weston is missing (scripts/bootstrap installs it)" >&2; exit 1; }
+runtime=$(mktemp -d "${TMPDIR:-/tmp}/karvo-wl.XXXXXX")
+chmod 700 "$runtime"
+wpid=""
+cleanup() {
+    [ -n "$wpid" ] && kill "$wpid" 2>/dev/null && wait "$wpid" 2>/dev/null || true
+    rm -rf "$runtime"
+}
+trap cleanup EXIT
+export XDG_RUNTIME_DIR="$runtime"
+unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY DISPLAY XDG_ACTIVATION_TOKEN
+
+# A plain background and no panel, so that pictures show the windows alone.
+cat >"$runtime/weston.ini" <<'INI'
+[core]
+idle-time=0
+[shell]
+background-color=0xff204060
+panel-position=none
+locking=false
+animation=none
+startup-animation=none
+INI
+weston --config="$runtime/weston.ini" --backend=headless-backend.so --use-pixman --debug \
+    --socket=karvo-wayland --width=800 --height=600 >"$runtime/weston.log" 2>&1 &
+wpid=$!
+for _ in $(seq 100); do
+    [ -S "$runtime/karvo-wayland" ] && break
+    sleep 0.1
+done
+if [ ! -S "$runtime/karvo-wayland" ]; then
+    echo "wayland_session: the compositor did not start" >&2
+    cat "$runtime/weston.log" >&2
+    exit 1
+fi
+export WAYLAND_DISPLAY=karvo-wayland
+export QT_QPA_PLATFORM=wayland
+mkdir "$runtime/shots"
+cd "$runtime/shots"
+
+status=0
+dbus-run-session -- "$@" || status=$?
+[ $status -eq 0 ] || sed 's/^/weston: /' "$runtime/weston.log" | tail -20
+exit $status
