@@ -1,5 +1,5 @@
 // The engine's cost while playing to the silent output on the real clock, how
-// soon a CdPlayFrom reaches the sink, and what a tick and a command cost while
+// soon a cdPlayFrom reaches the sink, and what a tick and a command cost while
 // a slow drive retries a damaged stretch of a disc image.
 #include <benchmark/benchmark.h>
 
@@ -43,12 +43,12 @@ public:
 void playFor(benchmark::State& state, std::unique_ptr<Drive> drive) {
     Clock& clock = systemClock();
     CdDriver cd(std::move(drive), std::make_unique<NullSink>(clock), clock);
-    cd.CdPlayTrack(1);
-    const int64_t ms0 = cd.CdGetMilliseconds();
+    cd.cdPlayTrack(1);
+    const int64_t ms0 = cd.cdGetMilliseconds();
     const int64_t cpu0 = processCpuUs();
     for (auto _ : state) std::this_thread::sleep_for(std::chrono::seconds(state.range(0)));
     const double cpuUs = static_cast<double>(processCpuUs() - cpu0);
-    const double audioUs = static_cast<double>(cd.CdGetMilliseconds() - ms0) * 1000;
+    const double audioUs = static_cast<double>(cd.cdGetMilliseconds() - ms0) * 1000;
     state.counters["cpu_percent_of_core"] = 100 * cpuUs / audioUs;
     state.counters["audio_seconds"] = audioUs / 1e6;
 }
@@ -59,7 +59,7 @@ BENCHMARK(BM_PlayToNullSinkSyntheticDisc)->Arg(5)->Iterations(1)->Unit(benchmark
 void BM_PlayToNullSinkSilentDisc(benchmark::State& state) { playFor(state, std::make_unique<SilentDisc>()); }
 BENCHMARK(BM_PlayToNullSinkSilentDisc)->Arg(5)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// From the CdPlayFrom call to the first frame handed to the sink.
+// From the cdPlayFrom call to the first frame handed to the sink.
 void BM_PlayFromToFirstSample(benchmark::State& state) {
     Clock& clock = systemClock();
     auto sinkOwned = std::make_unique<FirstWriteSink>(clock);
@@ -69,7 +69,7 @@ void BM_PlayFromToFirstSample(benchmark::State& state) {
     for (auto _ : state) {
         cd.settle();  // the ring full and the reader idle, as in use between commands
         const int64_t t0 = clock.nowUs();
-        cd.CdPlayFrom(MakePosition(1, second / 60, second % 60, 0));
+        cd.cdPlayFrom(makePosition(1, second / 60, second % 60, 0));
         while (sink.firstWriteUs_ == 0) std::this_thread::yield();
         state.SetIterationTime(static_cast<double>(sink.firstWriteUs_ - t0) / 1e6);
         second = (second + 7) % 590;
@@ -84,7 +84,7 @@ const std::string& damagedImage() {
         std::filesystem::create_directories(dir);
         const std::vector<TrackSamples> tracks(3, TrackSamples(size_t{20} * kSampleRate * 2, 1000));
         const std::string path = (dir / "disc.cue").string();
-        WriteCueImage(path, tracks);
+        writeCueImage(path, tracks);
         return path;
     }();
     return cue;
@@ -107,18 +107,18 @@ void BM_TickWhileTheDriveRetries(benchmark::State& state) {
     auto slowOwned = damagedDrive(clock);
     test::SlowDrive& slow = *slowOwned;
     CdDriver cd(std::move(slowOwned), std::make_unique<NullSink>(clock), clock);
-    cd.CdPlayFrom(MakePosition(1, 0, 5, 0));
+    cd.cdPlayFrom(makePosition(1, 0, 5, 0));
     slow.waitUntilStuck();
     std::vector<int64_t> ticksUs;
     ticksUs.reserve(1 << 22);
     for (auto _ : state) {
         const int64_t t0 = clock.nowUs();
-        benchmark::DoNotOptimize(cd.CdDoorOpen());
-        benchmark::DoNotOptimize(cd.CdNotReady());
-        benchmark::DoNotOptimize(cd.CdIsPlaying());
-        benchmark::DoNotOptimize(cd.CdGetPosition());
-        benchmark::DoNotOptimize(cd.CdGetMilliseconds());
-        benchmark::DoNotOptimize(cd.CdTrackCount());
+        benchmark::DoNotOptimize(cd.cdDoorOpen());
+        benchmark::DoNotOptimize(cd.cdNotReady());
+        benchmark::DoNotOptimize(cd.cdIsPlaying());
+        benchmark::DoNotOptimize(cd.cdGetPosition());
+        benchmark::DoNotOptimize(cd.cdGetMilliseconds());
+        benchmark::DoNotOptimize(cd.cdTrackCount());
         ticksUs.push_back(clock.nowUs() - t0);
     }
     // The worst tick, and the one 99.99 % of ticks stay under (the worst is
@@ -144,24 +144,24 @@ void BM_CommandWhileTheDriveRetries(benchmark::State& state) {
         auto sinkOwned = std::make_unique<FirstWriteSink>(clock);
         FirstWriteSink& sink = *sinkOwned;
         CdDriver cd(std::move(slowOwned), std::move(sinkOwned), clock);
-        cd.CdPlayFrom(MakePosition(1, 0, 5, 0));
+        cd.cdPlayFrom(makePosition(1, 0, 5, 0));
         slow.waitUntilStuck();
         const int64_t t0 = clock.nowUs();
         switch (command) {
             case Stop:
-                cd.CdStop();
+                cd.cdStop();
                 while (slow.cancelledReads() == 0) std::this_thread::yield();
                 break;
             case TrackChange:
             case Seek:
                 if (command == TrackChange)
-                    cd.CdPlayTrack(2);
+                    cd.cdPlayTrack(2);
                 else
-                    cd.CdPlayFrom(MakePosition(1, 0, 17, 0));
+                    cd.cdPlayFrom(makePosition(1, 0, 17, 0));
                 while (sink.firstWriteUs_ == 0) std::this_thread::yield();
                 break;
             case Quit:
-                cd.CdClose();
+                cd.cdClose();
                 break;
         }
         const int64_t us = (command == TrackChange || command == Seek ? sink.firstWriteUs_.load() : clock.nowUs()) - t0;

@@ -45,7 +45,7 @@ struct Images {
             tracks.push_back(std::move(samples));
         }
         binCue = (dir / "disc.cue").string();
-        WriteCueImage(binCue, tracks);
+        writeCueImage(binCue, tracks);
         std::string error;
         auto flac = AudioFileWriter::create((dir / "disc.flac").string(), AudioFileWriter::Format::Flac, &error);
         std::string cue = "FILE \"disc.flac\" WAVE\n";
@@ -94,24 +94,24 @@ void BM_FlacDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_FlacDecode)->Unit(benchmark::kMillisecond);
 
-// From CdPlayFrom at a random place of the FLAC image to the first frame at the sink.
+// From cdPlayFrom at a random place of the FLAC image to the first frame at the sink.
 void BM_FlacPlayFromToFirstSample(benchmark::State& state) {
     Clock& clock = systemClock();
     auto sinkOwned = std::make_unique<FirstWriteSink>(clock);
     FirstWriteSink& sink = *sinkOwned;
     CdDriver cd(load(images().flacCue), std::move(sinkOwned), clock);
-    cd.CdOpen();
+    cd.cdOpen();
     std::mt19937 random(11);
     for (auto _ : state) {
         cd.settle();
         const auto track = static_cast<int>(random() % kTracks) + 1;
         const auto second = static_cast<int>(random() % (kTrackSeconds - 1));
         const int64_t t0 = clock.nowUs();
-        cd.CdPlayFrom(MakePosition(track, second / 60, second % 60, static_cast<int>(random() % 75)));
+        cd.cdPlayFrom(makePosition(track, second / 60, second % 60, static_cast<int>(random() % 75)));
         while (sink.firstWriteUs_ == 0) std::this_thread::yield();
         state.SetIterationTime(static_cast<double>(sink.firstWriteUs_ - t0) / 1e6);
     }
-    cd.CdClose();
+    cd.cdClose();
 }
 BENCHMARK(BM_FlacPlayFromToFirstSample)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -124,7 +124,7 @@ void extractFrom(benchmark::State& state, const std::string& cue, AudioFileWrite
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         std::string error;
-        if (!ExtractTrack(*drive, track, out, format, nullptr, &error)) state.SkipWithError(error.c_str());
+        if (!extractTrack(*drive, track, out, format, nullptr, &error)) state.SkipWithError(error.c_str());
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     state.counters["x_real_time"] = double(state.iterations()) * track.sectors / kFramesPerSecond / seconds;

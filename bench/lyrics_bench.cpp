@@ -20,10 +20,10 @@ struct ApproxMeasure : TextMeasure {
 
 // Ten parts of 200 syllables, a syllable every 300 ms, in a 1000-pixel band.
 void BM_FullRoundTenParts(benchmark::State& state) {
-    Song song = bench::TenPartSong();
+    Song song = bench::tenPartSong();
     SingAlong view;
     ApproxMeasure measure;
-    view.setGeometry(ComputeLyricGeometry(1000, 519 + 9 * 100, kSongParts, 4, 0.5, false, {}), 6);
+    view.setGeometry(computeLyricGeometry(1000, 519 + 9 * 100, kSongParts, 4, 0.5, false, {}), 6);
     LyricFrame frame;
     int32_t clock = 20000;
     int64_t system = 0;
@@ -31,7 +31,7 @@ void BM_FullRoundTenParts(benchmark::State& state) {
     for (auto _ : state) {
         for (int p = 1; p <= kSongParts; ++p) {
             view.line(p).speed = kStartSpeed;  // the adaptation would otherwise change the load
-            view.IdleRound(song, kSongParts, clock, system, false, measure, frame);
+            view.idleRound(song, kSongParts, clock, system, false, measure, frame);
             drawn += static_cast<int64_t>(frame.texts.size());
             benchmark::DoNotOptimize(frame.texts.data());
         }

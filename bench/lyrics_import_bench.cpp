@@ -17,7 +17,7 @@ constexpr int kNotesPerLine = 8;
 
 // Two parts taking turns line by line, a note every 4 beats at BPM 300, 400
 // different syllables.
-std::string UltraStarDuet() {
+std::string ultraStarDuet() {
     std::string text = "#TITLE:Bench\n#ARTIST:Karvo\n#BPM:300\n#GAP:2000\n";
     for (int part = 1; part <= 2; ++part) {
         text += "P" + std::to_string(part) + "\n";
@@ -33,9 +33,9 @@ std::string UltraStarDuet() {
 }
 
 void BM_ImportUltraStarDuet(benchmark::State& state) {
-    const std::string bytes = UltraStarDuet();
+    const std::string bytes = ultraStarDuet();
     for (auto _ : state) {
-        const SongFromFile song = SongFromLyricsText(bytes, 180000, "bench");
+        const SongFromFile song = songFromLyricsText(bytes, 180000, "bench");
         if (!song.song) state.SkipWithError(song.error.c_str());
         benchmark::DoNotOptimize(song);
     }
@@ -44,9 +44,9 @@ void BM_ImportUltraStarDuet(benchmark::State& state) {
 BENCHMARK(BM_ImportUltraStarDuet)->Unit(benchmark::kMillisecond);
 
 void BM_ImportEnhancedLrcDuet(benchmark::State& state) {
-    const std::string bytes = WriteLrc(*ParseUltraStar(UltraStarDuet()).lyrics, true);
+    const std::string bytes = writeLrc(*parseUltraStar(ultraStarDuet()).lyrics, true);
     for (auto _ : state) {
-        const SongFromFile song = SongFromLyricsText(bytes, 180000, "bench");
+        const SongFromFile song = songFromLyricsText(bytes, 180000, "bench");
         if (!song.song) state.SkipWithError(song.error.c_str());
         benchmark::DoNotOptimize(song);
     }

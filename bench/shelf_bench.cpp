@@ -71,7 +71,7 @@ void BM_TrackLookup(benchmark::State& state) {
 void BM_FindOverEveryTrack(benchmark::State& state) {
     Database db;
     fillShelf(db, static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(FindTrack(*db.tracks, "key of sevn"));
+    for (auto _ : state) benchmark::DoNotOptimize(findTrack(*db.tracks, "key of sevn"));
 }
 
 class SilentPrompts final : public Prompts {
@@ -98,7 +98,7 @@ void BM_HousekeepingPurge(benchmark::State& state) {
         fillShelf(db, static_cast<int>(state.range(0)));
         for (int i = db.discs->count() - 1; i >= 0; i -= 2) db.discs->removeAt(i);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(Housekeeping(db, {(folder.path / "KARVO.INI").string(), (folder.path / "SONGS").string()}, prompts));
+        benchmark::DoNotOptimize(housekeeping(db, {(folder.path / "KARVO.INI").string(), (folder.path / "SONGS").string()}, prompts));
     }
 }
 

@@ -18,12 +18,12 @@ namespace {
 // Ten parts of 200 syllables, a syllable every 300 ms, in a window 1000 pixels
 // wide and state.range(0) high (519: a 123-pixel font; 1419: 400 pixels).
 void BM_PaintedRoundTenParts(benchmark::State& state) {
-    Song song = bench::TenPartSong();
+    Song song = bench::tenPartSong();
     TrackEntry track;
     copyBounded(track.file, "11111111.KCD");
     track.partCount = kSongParts;
     SingAlong singAlong;
-    singAlong.Reset(song, &track);
+    singAlong.reset(song, &track);
     SettingsRecord settings;
     settings.lineSpacing = 4;
     LyricBand band;
@@ -35,7 +35,7 @@ void BM_PaintedRoundTenParts(benchmark::State& state) {
     for (auto _ : state) {
         for (int p = 1; p <= kSongParts; ++p) {
             singAlong.line(p).speed = kStartSpeed;  // the adaptation would otherwise change the load
-            singAlong.IdleRound(song, kSongParts, clock, system, false, band, frame);
+            singAlong.idleRound(song, kSongParts, clock, system, false, band, frame);
             band.paint(frame, settings);
             drawn += static_cast<int64_t>(frame.texts.size());
         }

@@ -56,7 +56,7 @@ struct Player {
         core.tick();  // reads the disc
         core.playPause();
         for (int i = 0; i < 40; ++i) core.tick();  // past the status word
-        if (!cd.CdIsPlaying()) std::abort();
+        if (!cd.cdIsPlaying()) std::abort();
     }
     ~Player() { core.shutdown(); }
 

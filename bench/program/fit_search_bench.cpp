@@ -19,14 +19,14 @@ std::vector<int32_t> disc(int tracks, int lowSec, int highSec, unsigned seed) {
 }
 
 // Arguments: tracks, shortest and longest track in seconds, minutes, sides.
-void FitSearchRun(benchmark::State& state) {
+void fitSearchRun(benchmark::State& state) {
     const auto len =
         disc(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), 1);
     const int minutes = static_cast<int>(state.range(3));
     const int sides = static_cast<int>(state.range(4));
-    for (auto _ : state) benchmark::DoNotOptimize(RunFitSearch(len, minutes, sides));
+    for (auto _ : state) benchmark::DoNotOptimize(runFitSearch(len, minutes, sides));
 }
-BENCHMARK(FitSearchRun)
+BENCHMARK(fitSearchRun)
     ->ArgNames({"tracks", "minSec", "maxSec", "minutes", "sides"})
     ->Args({99, 120, 420, 45, 2})  // a C90 tape of a full disc
     ->Args({99, 120, 420, 30, 9})  // many short sides
@@ -37,11 +37,11 @@ BENCHMARK(FitSearchRun)
     ->Unit(benchmark::kMicrosecond);
 
 // The ordered search on the same kind of disc, for comparison.
-void OrderedSearchRun(benchmark::State& state) {
+void orderedSearchRun(benchmark::State& state) {
     const auto len = disc(static_cast<int>(state.range(0)), 120, 420, 1);
-    for (auto _ : state) benchmark::DoNotOptimize(OrderedSearch(len, 45, 2));
+    for (auto _ : state) benchmark::DoNotOptimize(orderedSearch(len, 45, 2));
 }
-BENCHMARK(OrderedSearchRun)->ArgName("tracks")->Arg(16)->Arg(20)->Arg(24)->Arg(28)->Unit(benchmark::kMillisecond);
+BENCHMARK(orderedSearchRun)->ArgName("tracks")->Arg(16)->Arg(20)->Arg(24)->Arg(28)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace karvo

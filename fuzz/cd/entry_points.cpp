@@ -28,7 +28,7 @@ void checkLayout(const CueSheet& sheet) {
         lengths.push_back(f.type == CueSheet::FileType::Sound ? int64_t{kDataSectors} * kFramesPerSector
                                                                : int64_t{kDataSectors} * kBytesPerSector);
     std::string error;
-    const std::optional<CueLayout> layout = LayOutCueSheet(sheet, lengths, &error);
+    const std::optional<CueLayout> layout = layOutCueSheet(sheet, lengths, &error);
     if (!layout) {
         require(!error.empty());
         return;
@@ -66,7 +66,7 @@ void writeData(const std::filesystem::path& path) {
 int cueSheetInput(const std::string& folder, const uint8_t* data, size_t size) {
     std::string error;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (const std::optional<CueSheet> sheet = ParseCueSheet(text, &error)) {
+    if (const std::optional<CueSheet> sheet = parseCueSheet(text, &error)) {
         require(!sheet->tracks.empty() && sheet->tracks.size() <= 99 && !sheet->files.empty());
         checkLayout(*sheet);
     } else {

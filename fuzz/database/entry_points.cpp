@@ -95,9 +95,9 @@ int discIdAnswerInput(const uint8_t* data, size_t size) {
     std::vector<OnlineRelease> releases;
     std::string error;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const bool ok = ParseDiscIdAnswer(text, "Wn8eRBtfLDfM0qjYPdxrz.Zjs_U-", 3, releases, &error);
+    const bool ok = parseDiscIdAnswer(text, "Wn8eRBtfLDfM0qjYPdxrz.Zjs_U-", 3, releases, &error);
     require(ok ? error.empty() : !error.empty() && releases.empty());
-    for (const OnlineRelease& r : releases) require(!ReleaseLine(r).empty());
+    for (const OnlineRelease& r : releases) require(!releaseLine(r).empty());
     return 0;
 }
 

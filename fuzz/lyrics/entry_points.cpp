@@ -13,35 +13,35 @@ namespace karvo::fuzz {
 
 int songFileInput(const uint8_t* data, size_t size) {
     std::span<const uint8_t> bytes(data, size);
-    for (const SongDecode& d : {DecodeSong(bytes), DecodeEarlierSong(bytes), DecodeLegacySong(bytes, 500)}) {
+    for (const SongDecode& d : {decodeSong(bytes), decodeEarlierSong(bytes), decodeLegacySong(bytes, 500)}) {
         if (!d.song) {
             if (d.problem.empty()) std::abort();  // a failure always says why
             continue;
         }
-        const std::vector<uint8_t> once = EncodeSong(*d.song);
-        SongDecode again = DecodeSong(once);
-        if (!again.song || EncodeSong(*again.song) != once) std::abort();
+        const std::vector<uint8_t> once = encodeSong(*d.song);
+        SongDecode again = decodeSong(once);
+        if (!again.song || encodeSong(*again.song) != once) std::abort();
     }
     return 0;
 }
 
 int lyricsFileInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const LyricsParse parse = ParseLyricsFile(bytes);
+    const LyricsParse parse = parseLyricsFile(bytes);
     if (!parse) {
         if (parse.error.message.empty()) std::abort();  // a failure always says why
         return 0;
     }
     // An LRC written from it parses again, whatever its texts hold.
-    for (bool enhanced : {false, true}) (void)ParseLrc(WriteLrc(*parse.lyrics, enhanced));
+    for (bool enhanced : {false, true}) (void)parseLrc(writeLrc(*parse.lyrics, enhanced));
     std::string error;
-    const auto song = SongFromTimed(*parse.lyrics, 150000, &error);
+    const auto song = songFromTimed(*parse.lyrics, 150000, &error);
     if (!song) {
         if (error.empty()) std::abort();
         return 0;
     }
-    const TimedLyrics timed = TimedFromSong(*song, 150000);
-    const LyricsParse back = ParseUltraStar(WriteUltraStar(timed, {"a", "t"}));
+    const TimedLyrics timed = timedFromSong(*song, 150000);
+    const LyricsParse back = parseUltraStar(writeUltraStar(timed, {"a", "t"}));
     // A syllable "~" reads as a held note, not a syllable; a text cut at its
     // limit may leave just that (or blanks).
     bool holds = false;

@@ -53,7 +53,7 @@ int profileTextInput(const std::string& path, const uint8_t* data, size_t size) 
         for (const std::string& key : keys) require(ini.getString(name, key, "\x01") == section->get(key, "\x02"));
     }
 
-    ReadOldDatabase(ini, [](const OldDisc& disc) {
+    readOldDatabase(ini, [](const OldDisc& disc) {
         require(disc.key.size() <= 16 && disc.artist.size() <= 100 && disc.title.size() <= 100);
         for (const OldDisc::Track& t : disc.tracks) require(t.number >= 1 && t.number <= kMaxTracks);
     });
@@ -78,7 +78,7 @@ int profileTextInput(const std::string& path, const uint8_t* data, size_t size) 
         const std::string key = disc.discKey;
         int sameName = 0;
         for (const std::string& name : names) sameName += equalsIgnoringAsciiCase(name, key);
-        require(LookUpOldDisc(ini, disc) == (sameName > 0));
+        require(lookUpOldDisc(ini, disc) == (sameName > 0));
         if (sameName == 1) require(!ini.readSection(key).has_value());
         require(fieldsTerminated(disc));
     }
@@ -104,23 +104,23 @@ int typedTextInput(const uint8_t* data, size_t size) {
 
     // The editor's text: what a part shows reads back as the same part.
     Song song;
-    TextToPart(song, 1, text);
-    const std::string once = PartToText(song, 1);
+    textToPart(song, 1, text);
+    const std::string once = partToText(song, 1);
     require(once.size() <= kMaxLyricText);
     Song again;
-    TextToPart(again, 1, once);
-    require(PartToText(again, 1) == once);
+    textToPart(again, 1, once);
+    require(partToText(again, 1) == once);
 
-    const DiscPosition position = PositionFromText(text);
-    require(PositionFromText(PositionToText(position)).asInt32() == position.asInt32());
-    if (const auto number = ParseWholeNumber(text)) require(ParseWholeNumber(std::to_string(*number)) == number);
+    const DiscPosition position = positionFromText(text);
+    require(positionFromText(positionToText(position)).asInt32() == position.asInt32());
+    if (const auto number = parseWholeNumber(text)) require(parseWholeNumber(std::to_string(*number)) == number);
     if (size >= 4) {
         int32_t seconds;
         std::memcpy(&seconds, data, sizeof seconds);
-        require(!FormatTime(seconds).empty());
+        require(!formatTime(seconds).empty());
     }
     std::string error;
-    if (!ParseScratchOption(text, &error)) require(!error.empty());
+    if (!parseScratchOption(text, &error)) require(!error.empty());
     return 0;
 }
 

@@ -96,7 +96,7 @@ public:
         : tick_(tick), core_(core), db_(db), window_(window) {}
     void stopPollTimer() override { tick_.stop(); }
     void startPollTimer() override { tick_.start(); }
-    void storeCurrentDisc() override { StoreCurrentDisc(db_, core_.disc(), core_.discLoaded()); }
+    void storeCurrentDisc() override { storeDiscRecord(db_, core_.disc(), core_.discLoaded()); }
     std::string caption() override { return fromQString(window_.windowTitle()); }
     void setCaption(std::string_view text) override { window_.setWindowTitle(toQString(text)); }
 
@@ -172,13 +172,13 @@ int run(int argc, char** argv) {
     DriveRequest request;
     request.drivePath = image;
     request.winIniPath = winIniPath;
-    std::unique_ptr<Drive> drive = ChooseDrive(request, clock, &error);
+    std::unique_ptr<Drive> drive = chooseDrive(request, clock, &error);
     if (!drive) return fail(error);
     if (!line.scratches.empty()) {
         // Simulated defects go on a disc image in the virtual tray only.
         auto* tray = dynamic_cast<ImageDrive*>(drive.get());
         if (!tray || tray->tracks().empty()) return fail("--scratch needs --drive with a disc image");
-        tray->setScratches(PlaceScratches(line.scratches, tray->tracks()));
+        tray->setScratches(placeScratches(line.scratches, tray->tracks()));
     }
     silenceAlsaErrors();
     const SoundOutput soundOutput = line.audio.value_or(readSoundOutput(winIni));
@@ -242,7 +242,7 @@ int run(int argc, char** argv) {
     core.setLyricsSource(&singAlong.lyrics());
     window.setLyricBandPainter([&](Canvas& canvas, const QRect& area) { singAlong.paintBand(canvas, area); });
     window.setLyricsRebuilder([&] { singAlong.rebuild(); });
-    window.setSungLineReader([&] { return SungLines(singAlong.lyrics().song(), cd.CdGetMilliseconds()); });
+    window.setSungLineReader([&] { return sungLines(singAlong.lyrics().song(), cd.cdGetMilliseconds()); });
     FramePacer& pacer = singAlong.pacer();
     // The same lyrics full screen for the room.
     StageDisplay stage(core, singAlong, winIniPath, databaseFiles.profileWriter());
@@ -280,7 +280,7 @@ int run(int argc, char** argv) {
 
     remote = std::make_unique<CoreRemote>(core, cd);
     // Media players show the lyrics of the current song as plain text.
-    remote->lyricsText = [&] { return PlainLyricsText(singAlong.lyrics().song()); };
+    remote->lyricsText = [&] { return plainLyricsText(singAlong.lyrics().song()); };
     WindowHooks hooks;
     hooks.raise = [&](const QString& activationToken) { window.bringToFront(activationToken); };
     hooks.hasCommand = [&](int id) { return window.hasCommand(id); };

@@ -11,7 +11,7 @@
 
 namespace karvo {
 
-CdDeviceCheck CheckCdDevice(const std::string& device) {
+CdDeviceCheck checkCdDevice(const std::string& device) {
     CdDeviceCheck check;
     struct stat info {};
     if (::stat(device.c_str(), &info) != 0) {

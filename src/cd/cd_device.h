@@ -12,6 +12,6 @@ struct CdDeviceCheck {
 
 // Asks the kernel about `device` (stat, open without blocking, the CD
 // capability query). Any thread.
-CdDeviceCheck CheckCdDevice(const std::string& device);
+CdDeviceCheck checkCdDevice(const std::string& device);
 
 }  // namespace karvo

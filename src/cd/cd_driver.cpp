@@ -32,7 +32,7 @@ int playerNumber(const std::vector<TrackInfo>& toc, const TrackInfo& track) {
 const TrackInfo* trackOfFrame(const std::vector<TrackInfo>& toc, int64_t frame) {
     const TrackInfo* best = nullptr;
     const int64_t lsn = frame / kFramesPerSector;
-    if (const TrackInfo* holding = TrackAtSector(toc, lsn)) return holding;
+    if (const TrackInfo* holding = trackAtSector(toc, lsn)) return holding;
     for (const TrackInfo& t : toc)
         if (t.firstSector <= lsn && (!best || t.firstSector > best->firstSector)) best = &t;
     return best ? best : (toc.empty() ? nullptr : &toc.front());
@@ -101,7 +101,7 @@ struct CdDriver::Impl {
         const TrackInfo* t = trackOfFrame(positionToc, frame);
         if (!t) return {};
         const int64_t rel = sectorsIntoTrack(*t, frame);
-        return MakePosition(playerNumber(positionToc, *t),
+        return makePosition(playerNumber(positionToc, *t),
                             static_cast<int>(std::min<int64_t>(rel / (60 * kFramesPerSecond), 255)),
                             static_cast<int>(rel / kFramesPerSecond % 60), static_cast<int>(rel % kFramesPerSecond));
     }
@@ -111,7 +111,7 @@ struct CdDriver::Impl {
     Clock& clock;
     CdDriverConfig config;
     VolumeControl volume;
-    std::unique_ptr<PlaybackEngine> engine;  // null after CdClose
+    std::unique_ptr<PlaybackEngine> engine;  // null after cdClose
     std::vector<TrackInfo> positionToc;      // of the last play command: positions are told against it
     std::string lastError;
     bool speedAsked = false;  // the loaded disc's read speed was asked for
@@ -122,22 +122,22 @@ CdDriver::CdDriver(std::unique_ptr<Drive> drive, std::unique_ptr<AudioSink> sink
 
 CdDriver::~CdDriver() = default;
 
-void CdDriver::CdPlayTrack(int16_t track) { impl_->startTrack(track, State::Playing); }
+void CdDriver::cdPlayTrack(int16_t track) { impl_->startTrack(track, State::Playing); }
 
-uint8_t CdDriver::CdTrackSeconds() {
+uint8_t CdDriver::cdTrackSeconds() {
     const int64_t frame = impl_->heardFrame();
     const TrackInfo* t = trackOfFrame(impl_->positionToc, frame);
     if (!t) return 0;
     return static_cast<uint8_t>(std::min<int64_t>(sectorsIntoTrack(*t, frame) / kFramesPerSecond, 255));
 }
 
-DiscPosition CdDriver::CdGetPosition() { return impl_->positionOf(impl_->heardFrame()); }
+DiscPosition CdDriver::cdGetPosition() { return impl_->positionOf(impl_->heardFrame()); }
 
-int32_t CdDriver::CdGetMilliseconds() {
+int32_t CdDriver::cdGetMilliseconds() {
     return static_cast<int32_t>(std::min<int64_t>(impl_->heardFrame() * 1000 / kSampleRate, INT32_MAX));
 }
 
-bool CdDriver::CdOpen() {
+bool CdDriver::cdOpen() {
     std::string reason;
     if (!impl_->drive->open(&reason)) {
         impl_->lastError = impl_->drive->name() + ": " + (reason.empty() ? "cannot be used" : reason);
@@ -147,36 +147,36 @@ bool CdDriver::CdOpen() {
     return true;
 }
 
-bool CdDriver::CdDoorOpen() { return impl_->pollTray() == TrayState::Open; }
+bool CdDriver::cdDoorOpen() { return impl_->pollTray() == TrayState::Open; }
 
-void CdDriver::CdStop() {
+void CdDriver::cdStop() {
     if (impl_->engine) impl_->engine->hold(State::Stopped);
 }
 
-void CdDriver::CdClose() { impl_->engine.reset(); }
+void CdDriver::cdClose() { impl_->engine.reset(); }
 
-bool CdDriver::CdNotReady() { return impl_->pollTray() != TrayState::Loaded; }
+bool CdDriver::cdNotReady() { return impl_->pollTray() != TrayState::Loaded; }
 
-bool CdDriver::CdDiscPresent() { return impl_->pollTray() == TrayState::Loaded; }
+bool CdDriver::cdDiscPresent() { return impl_->pollTray() == TrayState::Loaded; }
 
-int16_t CdDriver::CdTrackCount() { return static_cast<int16_t>(std::min<size_t>(impl_->loadedTracks().size(), 99)); }
+int16_t CdDriver::cdTrackCount() { return static_cast<int16_t>(std::min<size_t>(impl_->loadedTracks().size(), 99)); }
 
-int16_t CdDriver::CdTrackLength(int16_t track) {
+int16_t CdDriver::cdTrackLength(int16_t track) {
     const std::vector<TrackInfo> toc = impl_->loadedTracks();
     const TrackInfo* t = findTrack(toc, track);
     return t ? static_cast<int16_t>(std::min(t->sectors / kFramesPerSecond, 32767)) : 0;
 }
 
-bool CdDriver::CdIsPlaying() {
+bool CdDriver::cdIsPlaying() {
     impl_->pollTray();
     return impl_->engine && impl_->engine->state() == State::Playing;
 }
 
-void CdDriver::CdPlayFrom(DiscPosition position) {
+void CdDriver::cdPlayFrom(DiscPosition position) {
     std::vector<TrackInfo> toc = impl_->loadedTracks();
     const TrackInfo* t = findTrack(toc, position.track());
     if (!t) {
-        CdStop();
+        cdStop();
         return;
     }
     int64_t from = (int64_t{t->firstSector} +
@@ -190,29 +190,29 @@ void CdDriver::CdPlayFrom(DiscPosition position) {
     impl_->start(std::move(toc), from, INT64_MAX, State::Playing);
 }
 
-void CdDriver::CdCueTrack(int16_t track) { impl_->startTrack(track, State::Paused); }
+void CdDriver::cdCueTrack(int16_t track) { impl_->startTrack(track, State::Paused); }
 
-void CdDriver::CdPause() {
+void CdDriver::cdPause() {
     if (impl_->engine) impl_->engine->hold(State::Paused);
 }
 
-void CdDriver::CdPlayRange(int32_t fromMs, int32_t toMs) {
+void CdDriver::cdPlayRange(int32_t fromMs, int32_t toMs) {
     const int64_t from = int64_t{std::max(fromMs, 0)} * kSampleRate / 1000;
     const int64_t to = int64_t{toMs} * kSampleRate / 1000;
     if (to <= from) {
-        CdStop();
+        cdStop();
         return;
     }
     impl_->start(impl_->loadedTracks(), from, to, State::Playing);
 }
 
-void CdDriver::CdSetVolume(uint32_t volume) { impl_->volume.set(volume); }
+void CdDriver::cdSetVolume(uint32_t volume) { impl_->volume.set(volume); }
 
-uint32_t CdDriver::CdGetVolume() { return impl_->volume.get(); }
+uint32_t CdDriver::cdGetVolume() { return impl_->volume.get(); }
 
-void CdDriver::CdSetVolumeDevice(int16_t index) { impl_->volume.setDevice(index); }
+void CdDriver::cdSetVolumeDevice(int16_t index) { impl_->volume.setDevice(index); }
 
-void CdDriver::CdInitVolume() {
+void CdDriver::cdInitVolume() {
     if (impl_->config.winIniPath.empty()) return;
     ProfileFile winIni(impl_->config.winIniPath);
     impl_->volume.setDevice(winIni.getInt("CD Audio", "Volume Device", impl_->volume.device()));

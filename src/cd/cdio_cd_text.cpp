@@ -45,7 +45,7 @@ void selectBlock(cdtext_t* text) {
 
 }  // namespace
 
-std::optional<CdText> CdTextFromCdio(cdtext_s* text, int firstTrack, int lastTrack) {
+std::optional<CdText> cdTextFromCdio(cdtext_s* text, int firstTrack, int lastTrack) {
     if (!text) return std::nullopt;
     selectBlock(text);
     auto field = [&](cdtext_field_t f, int track) {
@@ -65,12 +65,12 @@ std::optional<CdText> CdTextFromCdio(cdtext_s* text, int firstTrack, int lastTra
     return result;
 }
 
-std::optional<CdText> CdTextFromPacks(std::span<const uint8_t> packs, int firstTrack, int lastTrack) {
+std::optional<CdText> cdTextFromPacks(std::span<const uint8_t> packs, int firstTrack, int lastTrack) {
     std::unique_ptr<cdtext_t, void (*)(cdtext_t*)> text(cdtext_init(), cdtext_destroy);
     if (!text || packs.empty()) return std::nullopt;
     std::vector<uint8_t> data(packs.begin(), packs.end());  // libcdio takes a writable buffer
     if (cdtext_data_init(text.get(), data.data(), data.size()) != 0) return std::nullopt;
-    return CdTextFromCdio(text.get(), firstTrack, lastTrack);
+    return cdTextFromCdio(text.get(), firstTrack, lastTrack);
 }
 
 }  // namespace karvo

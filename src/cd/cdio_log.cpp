@@ -15,12 +15,12 @@ void keepMessage(cdio_log_level_t level, const char message[]) {
 
 }  // namespace
 
-void InstallCdioLogHandler() {
+void installCdioLogHandler() {
     static std::once_flag once;
     std::call_once(once, [] { cdio_log_set_handler(keepMessage); });
 }
 
-std::string TakeCdioMessage() {
+std::string takeCdioMessage() {
     std::string message;
     message.swap(lastMessage);
     return message;

@@ -8,10 +8,10 @@ namespace karvo {
 // an image is enough), so every drive installs ours before its first libcdio
 // call. Ours keeps the last warning or error per thread for the reason a
 // drive reports.
-void InstallCdioLogHandler();
+void installCdioLogHandler();
 
 // The last warning or error libcdio logged on this thread since the previous
 // call; empty when none.
-std::string TakeCdioMessage();
+std::string takeCdioMessage();
 
 }  // namespace karvo

@@ -17,7 +17,7 @@ void ClockPacer::wrote(int64_t frames) {
 
 int64_t ClockPacer::played() const {
     if (!started_) return written_;
-    int64_t due = playedAtStart_ + FramesInUs(clock_.nowUs()) - FramesInUs(startUs_);
+    int64_t due = playedAtStart_ + framesInUs(clock_.nowUs()) - framesInUs(startUs_);
     return std::clamp(due, playedAtStart_, written_);
 }
 

@@ -33,8 +33,8 @@ private:
 };
 
 // Whole frames in the first `us` microseconds of a 44.1 kHz stream.
-constexpr int64_t FramesInUs(int64_t us) { return us * kSampleRate / 1000000; }
+constexpr int64_t framesInUs(int64_t us) { return us * kSampleRate / 1000000; }
 // Microseconds until `frames` have played, rounded up.
-constexpr int64_t UsForFrames(int64_t frames) { return (frames * 1000000 + kSampleRate - 1) / kSampleRate; }
+constexpr int64_t usForFrames(int64_t frames) { return (frames * 1000000 + kSampleRate - 1) / kSampleRate; }
 
 }  // namespace karvo

@@ -150,7 +150,7 @@ struct CueDisc::Source {
     }
 };
 
-std::string ResolveCueFile(const std::string& sheetFolder, const std::string& name) {
+std::string resolveCueFile(const std::string& sheetFolder, const std::string& name) {
     std::string written = name;
     std::replace(written.begin(), written.end(), '\\', '/');
     const fs::path path(written);
@@ -175,7 +175,7 @@ std::unique_ptr<CueDisc> CueDisc::open(const std::string& cuePath, std::string* 
     if (text.size() > kMaxSheetBytes)
         return fail(fs::path(cuePath).filename().string() + " is too large for a cue sheet (over 1 MiB)");
     std::string why;
-    const std::optional<CueSheet> sheet = ParseCueSheet(text, &why);
+    const std::optional<CueSheet> sheet = parseCueSheet(text, &why);
     if (!sheet) return fail(why);
 
     std::unique_ptr<CueDisc> disc(new CueDisc);
@@ -186,7 +186,7 @@ std::unique_ptr<CueDisc> CueDisc::open(const std::string& cuePath, std::string* 
         auto source = std::make_unique<Source>();
         source->type = file.type;
         source->name = file.name;
-        const std::string path = ResolveCueFile(folder, file.name);
+        const std::string path = resolveCueFile(folder, file.name);
         const std::string line = " (line " + std::to_string(file.line) + " of the cue sheet)";
         std::error_code ec;
         if (!fs::exists(path, ec)) return fail(file.name + " is missing" + line);
@@ -219,12 +219,12 @@ std::unique_ptr<CueDisc> CueDisc::open(const std::string& cuePath, std::string* 
         }
         disc->sources_.push_back(std::move(source));
     }
-    std::optional<CueLayout> layout = LayOutCueSheet(*sheet, lengths, &why);
+    std::optional<CueLayout> layout = layOutCueSheet(*sheet, lengths, &why);
     if (!layout) return fail(why);
     disc->layout_ = std::move(*layout);
     disc->cdText_ = sheet->cdText();
     if (!sheet->cdTextFile.empty())
-        addCdTextFile(ResolveCueFile(folder, sheet->cdTextFile), sheet->tracks, disc->cdText_);
+        addCdTextFile(resolveCueFile(folder, sheet->cdTextFile), sheet->tracks, disc->cdText_);
     return disc;
 }
 

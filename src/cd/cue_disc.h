@@ -47,6 +47,6 @@ private:
 // folder unless absolute, '\' read as '/', each part found ignoring case
 // when the exact name is missing, and a name with folders that do not exist
 // (a ripper's absolute Windows path) tried in the sheet's folder.
-std::string ResolveCueFile(const std::string& sheetFolder, const std::string& name);
+std::string resolveCueFile(const std::string& sheetFolder, const std::string& name);
 
 }  // namespace karvo

@@ -24,16 +24,16 @@ bool fail(std::string* error, std::string text) {
 
 }  // namespace
 
-std::string CueDataPath(const std::string& cuePath) {
+std::string cueDataPath(const std::string& cuePath) {
     std::filesystem::path path(cuePath);
     return path.replace_extension(path.extension() == ".CUE" ? ".BIN" : ".bin").string();
 }
 
-bool WriteCueImage(const std::string& cuePath, std::span<const TrackSamples> tracks, std::string* error) {
+bool writeCueImage(const std::string& cuePath, std::span<const TrackSamples> tracks, std::string* error) {
     if (tracks.empty() || tracks.size() > 99) return fail(error, "a disc holds 1 to 99 tracks");
     for (size_t i = 0; i < tracks.size(); ++i)
         if (tracks[i].empty()) return fail(error, "track " + std::to_string(i + 1) + " has no samples");
-    const std::string binPath = CueDataPath(cuePath);
+    const std::string binPath = cueDataPath(cuePath);
     std::ofstream bin(binPath, std::ios::binary | std::ios::trunc);
     if (!bin) return fail(error, "cannot write " + binPath);
 

@@ -15,10 +15,10 @@ using TrackSamples = std::vector<int16_t>;
 // does not fill its last sector is padded with silence. Samples are written
 // little-endian as on a CD. False, with the reason in `error`, when a file
 // cannot be written or a track count is outside 1..99.
-bool WriteCueImage(const std::string& cuePath, std::span<const TrackSamples> tracks, std::string* error = nullptr);
+bool writeCueImage(const std::string& cuePath, std::span<const TrackSamples> tracks, std::string* error = nullptr);
 
 // The data file that belongs to a cue sheet: the same path ending in ".bin"
 // (".BIN" for a sheet named ".CUE").
-std::string CueDataPath(const std::string& cuePath);
+std::string cueDataPath(const std::string& cuePath);
 
 }  // namespace karvo

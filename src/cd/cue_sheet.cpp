@@ -194,7 +194,7 @@ std::optional<CdText> CueSheet::cdText() const {
     return text;
 }
 
-std::optional<CueSheet> ParseCueSheet(std::string_view bytes, std::string* error) {
+std::optional<CueSheet> parseCueSheet(std::string_view bytes, std::string* error) {
     const std::string text = toUtf8(bytes);
     CueSheet sheet;
     int lineNumber = 0;
@@ -339,7 +339,7 @@ std::optional<CueSheet> ParseCueSheet(std::string_view bytes, std::string* error
     return sheet;
 }
 
-std::optional<CueLayout> LayOutCueSheet(const CueSheet& sheet, const std::vector<int64_t>& fileLengths,
+std::optional<CueLayout> layOutCueSheet(const CueSheet& sheet, const std::vector<int64_t>& fileLengths,
                                         std::string* error) {
     if (fileLengths.size() != sheet.files.size()) {
         fail(error, "a length is needed for each file");

@@ -54,7 +54,7 @@ struct CueSheet {
 // over; malformed numbers, times, track or index order are refused. nullopt,
 // with the reason and its line in `error`, when the sheet cannot describe a
 // disc.
-std::optional<CueSheet> ParseCueSheet(std::string_view text, std::string* error);
+std::optional<CueSheet> parseCueSheet(std::string_view text, std::string* error);
 
 // Where the sheet's files and gaps lie on the disc.
 struct CueLayout {
@@ -86,7 +86,7 @@ struct CueLayout {
 // on a CD. The first track's PREGAP lies before sector 0 and is not laid
 // out. nullopt, with the reason, when an index lies beyond its file or a
 // track has no length.
-std::optional<CueLayout> LayOutCueSheet(const CueSheet& sheet, const std::vector<int64_t>& fileLengths,
+std::optional<CueLayout> layOutCueSheet(const CueSheet& sheet, const std::vector<int64_t>& fileLengths,
                                         std::string* error);
 
 }  // namespace karvo

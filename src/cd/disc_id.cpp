@@ -14,7 +14,7 @@ constexpr int kMaxTrack = 99;
 
 }  // namespace
 
-std::optional<DiscIds> ComputeDiscIds(std::span<const TrackInfo> tracks) {
+std::optional<DiscIds> computeDiscIds(std::span<const TrackInfo> tracks) {
     if (tracks.empty()) return std::nullopt;
     const int first = tracks.front().number;
     const int last = tracks.back().number;

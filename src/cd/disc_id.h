@@ -21,6 +21,6 @@ struct DiscIds {
 // The ids of a disc whose audio tracks are `tracks` in disc order, the
 // lead-out at the end of the last one. Nullopt when the tracks do not make a
 // table of contents (none, numbers out of 1..99 or not consecutive, overlaps).
-std::optional<DiscIds> ComputeDiscIds(std::span<const TrackInfo> tracks);
+std::optional<DiscIds> computeDiscIds(std::span<const TrackInfo> tracks);
 
 }  // namespace karvo

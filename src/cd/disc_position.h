@@ -20,7 +20,7 @@ struct DiscPosition {
 
 constexpr int kFramesPerSecond = 75;
 
-constexpr DiscPosition MakePosition(int track, int minutes, int seconds, int frames) {
+constexpr DiscPosition makePosition(int track, int minutes, int seconds, int frames) {
     return DiscPosition{static_cast<uint32_t>(track & 0xFF) | static_cast<uint32_t>(minutes & 0xFF) << 8 |
                         static_cast<uint32_t>(seconds & 0xFF) << 16 | static_cast<uint32_t>(frames & 0xFF) << 24};
 }

@@ -32,14 +32,14 @@ struct TrackInfo {
 };
 
 // The track of `tracks` that holds sector `lsn`; null between or outside them.
-inline const TrackInfo* TrackAtSector(std::span<const TrackInfo> tracks, int64_t lsn) {
+inline const TrackInfo* trackAtSector(std::span<const TrackInfo> tracks, int64_t lsn) {
     for (const TrackInfo& t : tracks)
         if (lsn >= t.firstSector && lsn < int64_t{t.firstSector} + t.sectors) return &t;
     return nullptr;
 }
 
 // A simulated defect, for tests and demos. Positions are milliseconds since
-// disc sector 0, the CdGetMilliseconds scale.
+// disc sector 0, the cdGetMilliseconds scale.
 struct Scratch {
     enum class Kind {
         ForwardJump,   // at atMs play jumps ahead by lengthMs
@@ -89,7 +89,7 @@ public:
     // (a drive spinning up) and in the other states.
     virtual std::string notReadyReason() const { return {}; }
 
-    // Called once by CdOpen: false, with the reason, when the drive cannot be
+    // Called once by cdOpen: false, with the reason, when the drive cannot be
     // used at all (a device that does not open, an image that cannot be read).
     // An open or empty tray is usable.
     virtual bool open(std::string* error) { return true; }

@@ -12,7 +12,7 @@
 
 namespace karvo {
 
-std::unique_ptr<Drive> OpenNamedDrive(const std::string& path, Clock& clock, std::string* error) {
+std::unique_ptr<Drive> openNamedDrive(const std::string& path, Clock& clock, std::string* error) {
     std::string reason;
     std::unique_ptr<Drive> drive;
     struct stat info {};
@@ -28,12 +28,12 @@ std::unique_ptr<Drive> OpenNamedDrive(const std::string& path, Clock& clock, std
     return drive;
 }
 
-std::unique_ptr<Drive> ChooseDrive(const DriveRequest& request, Clock& clock, std::string* error) {
-    if (request.drivePath) return OpenNamedDrive(*request.drivePath, clock, error);
+std::unique_ptr<Drive> chooseDrive(const DriveRequest& request, Clock& clock, std::string* error) {
+    if (request.drivePath) return openNamedDrive(*request.drivePath, clock, error);
     if (!request.winIniPath.empty()) {
         const std::string named = ProfileFile(request.winIniPath).getString("CD Audio", "Drive");
         if (!named.empty()) {
-            auto drive = OpenNamedDrive(named, clock, error);
+            auto drive = openNamedDrive(named, clock, error);
             if (!drive && error) *error += " (from " + request.winIniPath + ")";
             return drive;
         }

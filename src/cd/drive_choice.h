@@ -22,10 +22,10 @@ struct DriveRequest {
 // must open; a named image must load with audio tracks. When the named drive
 // cannot be used the result is null and `error` holds one line naming the
 // drive and the reason; the caller prints it and exits with status 1.
-std::unique_ptr<Drive> ChooseDrive(const DriveRequest& request, Clock& clock, std::string* error);
+std::unique_ptr<Drive> chooseDrive(const DriveRequest& request, Clock& clock, std::string* error);
 
 // Opens `path` as a device when it is one and as a disc image otherwise.
-std::unique_ptr<Drive> OpenNamedDrive(const std::string& path, Clock& clock, std::string* error);
+std::unique_ptr<Drive> openNamedDrive(const std::string& path, Clock& clock, std::string* error);
 
 // Takes "--drive PATH" or "--drive=PATH" out of argv (argc and argv are
 // updated, the other arguments keep their order). Sets `missingValue` when

@@ -112,7 +112,7 @@ bool PlaybackEngine::readerHasWorkLocked() const {
     return ring_.room() >= std::min<int64_t>(kReadChunkSectors, left);
 }
 
-const TrackInfo* PlaybackEngine::audioTrackAtLocked(int32_t lsn) const { return TrackAtSector(toc_, lsn); }
+const TrackInfo* PlaybackEngine::audioTrackAtLocked(int32_t lsn) const { return trackAtSector(toc_, lsn); }
 
 std::optional<PlaybackEngine::ReadPlan> PlaybackEngine::planReadLocked() {
     for (;;) {
@@ -246,7 +246,7 @@ PlaybackEngine::Wait PlaybackEngine::playStepLocked() {
         if (ring_.empty()) {
             if (!readerDone_) return Wait::Data;
             if (pending > 0) {
-                wakeUs_ = clock_.nowUs() + UsForFrames(pending);
+                wakeUs_ = clock_.nowUs() + usForFrames(pending);
                 return Wait::Clock;
             }
             // All heard: the play has ended.
@@ -280,7 +280,7 @@ PlaybackEngine::Wait PlaybackEngine::playStepLocked() {
         pending = sink_.pendingFrames();
         changed_.notify_all();  // room for the reader
     }
-    wakeUs_ = clock_.nowUs() + UsForFrames(pending - (lookAheadFrames_ - kRefillFrames));
+    wakeUs_ = clock_.nowUs() + usForFrames(pending - (lookAheadFrames_ - kRefillFrames));
     return Wait::Clock;
 }
 

@@ -80,7 +80,7 @@ struct ImageDrive::Disc {
     }
 };
 
-ImageDrive::ImageDrive(Clock& clock) : clock_(clock) { InstallCdioLogHandler(); }
+ImageDrive::ImageDrive(Clock& clock) : clock_(clock) { installCdioLogHandler(); }
 
 ImageDrive::~ImageDrive() = default;
 
@@ -131,7 +131,7 @@ void ImageDrive::readImageLocked() {
     else
         drivers = {DRIVER_CDRDAO, DRIVER_NRG, DRIVER_BINCUE};
 
-    TakeCdioMessage();
+    takeCdioMessage();
     for (driver_id_t driver : drivers) {
         if (driver == DRIVER_CDRDAO) {
             const TocCopy copy(imagePath_);
@@ -142,7 +142,7 @@ void ImageDrive::readImageLocked() {
         if (disc->cdio) break;
     }
     if (!disc->cdio) {
-        const std::string detail = TakeCdioMessage();
+        const std::string detail = takeCdioMessage();
         problem_ = "not a readable disc image" + (detail.empty() ? "" : " (" + detail + ")");
         return;
     }
@@ -201,7 +201,7 @@ ReadStatus ImageDrive::readSectors(int32_t lsn, int count, std::span<int16_t> ou
     std::lock_guard lock(mutex_);
     if (trayOpen_ || !disc_ || clock_.nowUs() < changedUntilUs_) return ReadStatus::NoDisc;
 
-    auto isAudio = [&](int64_t sector) { return TrackAtSector(disc_->audio, sector) != nullptr; };
+    auto isAudio = [&](int64_t sector) { return trackAtSector(disc_->audio, sector) != nullptr; };
     ReadStatus status = ReadStatus::Ok;
     std::vector<unsigned char> bytes;
     int done = 0;
@@ -232,7 +232,7 @@ ReadStatus ImageDrive::readSectors(int32_t lsn, int count, std::span<int16_t> ou
         }
         done += run;
     }
-    TakeCdioMessage();
+    takeCdioMessage();
     return status;
 }
 

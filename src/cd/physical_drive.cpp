@@ -95,12 +95,12 @@ void onParanoiaEvent(long, paranoia_cb_mode_t mode) {
 }
 
 std::string openFailure(const std::string& device) {
-    const std::string detail = TakeCdioMessage();
+    const std::string detail = takeCdioMessage();
     return "cannot open the drive " + device + (detail.empty() ? "" : " (" + detail + ")");
 }
 
 // A device the user may not open: named, with the group to join.
-std::string NoPermissionMessage(const std::string& device, const std::string& group) {
+std::string noPermissionMessage(const std::string& device, const std::string& group) {
     if (group.empty() || group == "root")
         return "no permission to read " + device + "; ask the administrator for access to it";
     return "no permission to read " + device + "; join the group \"" + group + "\" that owns it (sudo usermod -aG " +
@@ -143,16 +143,16 @@ PhysicalDrive::~PhysicalDrive() {
 
 std::unique_ptr<PhysicalDrive> PhysicalDrive::openDevice(const std::string& device, std::string* error, Clock& clock,
                                                          bool pollInBackground) {
-    InstallCdioLogHandler();
+    installCdioLogHandler();
     auto fail = [&](std::string reason) {
         if (error) *error = std::move(reason);
         return nullptr;
     };
-    const CdDeviceCheck check = CheckCdDevice(device);
-    if (check.error == EACCES || check.error == EPERM) return fail(NoPermissionMessage(device, check.group));
+    const CdDeviceCheck check = checkCdDevice(device);
+    if (check.error == EACCES || check.error == EPERM) return fail(noPermissionMessage(device, check.group));
     if (check.error != 0) return fail(std::strerror(check.error));
     if (!check.cdDrive) return fail("not a CD drive");
-    TakeCdioMessage();
+    takeCdioMessage();
     CdIo_t* cdio = cdio_open(device.c_str(), DRIVER_DEVICE);
     if (!cdio) return fail(openFailure(device));
     std::unique_ptr<PhysicalDrive> drive(new PhysicalDrive(device, clock));
@@ -165,12 +165,12 @@ std::unique_ptr<PhysicalDrive> PhysicalDrive::openDevice(const std::string& devi
 }
 
 std::vector<std::string> PhysicalDrive::listDevices() {
-    InstallCdioLogHandler();
+    installCdioLogHandler();
     std::vector<std::string> devices;
     char** list = cdio_get_devices(DRIVER_DEVICE);
     for (char** d = list; d && *d; ++d) devices.emplace_back(*d);
     if (list) cdio_free_device_list(list);
-    TakeCdioMessage();
+    takeCdioMessage();
     return devices;
 }
 
@@ -197,7 +197,7 @@ TrayState PhysicalDrive::trayState() {
 void PhysicalDrive::pollNow() {
     std::lock_guard lock(statusMutex_);
     pollLocked();
-    TakeCdioMessage();
+    takeCdioMessage();
 }
 
 void PhysicalDrive::pollLocked() {
@@ -270,7 +270,7 @@ void PhysicalDrive::readTocLocked() {
         audio.push_back(TrackInfo{t, start, end - start, preEmphasis});
     }
     // The handle owns the CD-Text it read from the lead-in.
-    std::optional<CdText> text = CdTextFromCdio(cdio_get_cdtext(s.cdio), first, first + count - 1);
+    std::optional<CdText> text = cdTextFromCdio(cdio_get_cdtext(s.cdio), first, first + count - 1);
     if (audio.empty()) return publish(TrayState::NotReady, {}, "no audio tracks (a data disc)");
     publish(TrayState::Loaded, std::move(audio));
     std::lock_guard state(stateMutex_);
@@ -285,7 +285,7 @@ std::optional<CdText> PhysicalDrive::cdText() {
 bool PhysicalDrive::setReadSpeed(int timesRealTime) {
     std::lock_guard lock(statusMutex_);
     const bool ok = status_->cdio && cdio_set_speed(status_->cdio, timesRealTime) == DRIVER_OP_SUCCESS;
-    TakeCdioMessage();
+    takeCdioMessage();
     return ok;
 }
 
@@ -313,7 +313,7 @@ bool PhysicalDrive::openReaderLocked(uint64_t generation) {
     if (cdio_cddap_open(reader->drive) != 0) {
         // Paranoia checks the TOC itself and refuses some it cannot use. The
         // disc stays NotReady with the reason until another is read.
-        const std::string detail = TakeCdioMessage();
+        const std::string detail = takeCdioMessage();
         std::lock_guard state(stateMutex_);
         if (generation_ == generation) {
             state_ = TrayState::NotReady;
@@ -344,7 +344,7 @@ ReadStatus PhysicalDrive::readSectors(int32_t lsn, int count, std::span<int16_t>
     std::lock_guard lock(readMutex_);
     if ((!reader_ || reader_->generation != generation) && !openReaderLocked(generation)) return ReadStatus::NoDisc;
 
-    auto isAudio = [&](int64_t sector) { return TrackAtSector(audio, sector) != nullptr; };
+    auto isAudio = [&](int64_t sector) { return trackAtSector(audio, sector) != nullptr; };
     ReadStatus status = ReadStatus::Ok;
     std::deque<int32_t>& lost = reader_->lost;
     for (int i = 0; i < count; ++i) {
@@ -369,7 +369,7 @@ ReadStatus PhysicalDrive::readSectors(int32_t lsn, int count, std::span<int16_t>
             std::copy_n(samples, kSamplesPerSector, dest);  // paranoia delivers host order
         }
     }
-    TakeCdioMessage();
+    takeCdioMessage();
     {
         std::lock_guard state(stateMutex_);
         if (state_ != TrayState::Loaded || generation_ != generation) return ReadStatus::NoDisc;
@@ -385,7 +385,7 @@ bool PhysicalDrive::openTray() {
         discGoneLocked();
         publish(TrayState::Open);
     }
-    TakeCdioMessage();
+    takeCdioMessage();
     return ok;
 }
 
@@ -398,7 +398,7 @@ bool PhysicalDrive::closeTray() {
         discGoneLocked();
         publish(TrayState::NotReady);
     }
-    TakeCdioMessage();
+    takeCdioMessage();
     return ok;
 }
 

@@ -43,7 +43,7 @@ bool fail(std::string* error, std::string why) {
 
 }  // namespace
 
-std::optional<ScratchOption> ParseScratchOption(std::string_view text, std::string* error) {
+std::optional<ScratchOption> parseScratchOption(std::string_view text, std::string* error) {
     const std::string usage = "a scratch is TRACK:SECONDS:forward|circular|unreadable:MS[:TIMES], not '" +
                               std::string(text) + "'";
     auto parts = split(text, ':');
@@ -72,7 +72,7 @@ std::optional<ScratchOption> ParseScratchOption(std::string_view text, std::stri
     return o;
 }
 
-std::vector<Scratch> PlaceScratches(const std::vector<ScratchOption>& options, const std::vector<TrackInfo>& tracks) {
+std::vector<Scratch> placeScratches(const std::vector<ScratchOption>& options, const std::vector<TrackInfo>& tracks) {
     std::vector<Scratch> out;
     for (const auto& o : options) {
         for (const auto& t : tracks) {

@@ -21,10 +21,10 @@ struct ScratchOption {
 };
 
 // Nullopt, with the reason in `error`, for text that is not such a description.
-std::optional<ScratchOption> ParseScratchOption(std::string_view text, std::string* error = nullptr);
+std::optional<ScratchOption> parseScratchOption(std::string_view text, std::string* error = nullptr);
 
 // The scratches on the disc's scale (milliseconds since sector 0); options
 // naming a track the disc lacks are left out.
-std::vector<Scratch> PlaceScratches(const std::vector<ScratchOption>& options, const std::vector<TrackInfo>& tracks);
+std::vector<Scratch> placeScratches(const std::vector<ScratchOption>& options, const std::vector<TrackInfo>& tracks);
 
 } // namespace karvo

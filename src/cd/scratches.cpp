@@ -5,7 +5,7 @@
 
 namespace karvo {
 
-int32_t SectorOfMs(int64_t ms) {
+int32_t sectorOfMs(int64_t ms) {
     return ms <= 0 ? 0 : static_cast<int32_t>(std::min<int64_t>(ms * 75 / 1000, INT32_MAX));
 }
 
@@ -13,7 +13,7 @@ void ScratchMap::reset(const std::vector<Scratch>& scratches) {
     defects_.clear();
     for (const Scratch& s : scratches) {
         // A negative length would make a forward jump fall back forever.
-        defects_.push_back({s.kind, SectorOfMs(s.atMs), SectorOfMs(s.lengthMs), std::max(s.repeats, 0)});
+        defects_.push_back({s.kind, sectorOfMs(s.atMs), sectorOfMs(s.lengthMs), std::max(s.repeats, 0)});
     }
 }
 

@@ -33,6 +33,6 @@ private:
 };
 
 // The sector that holds millisecond `ms` of the disc (0 for negative values).
-int32_t SectorOfMs(int64_t ms);
+int32_t sectorOfMs(int64_t ms);
 
 }  // namespace karvo

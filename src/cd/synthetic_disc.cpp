@@ -55,7 +55,7 @@ std::vector<TrackInfo> SyntheticDisc::tracks() {
     return toc_;
 }
 
-const TrackInfo* SyntheticDisc::trackOf(int32_t lsn) const { return TrackAtSector(toc_, lsn); }
+const TrackInfo* SyntheticDisc::trackOf(int32_t lsn) const { return trackAtSector(toc_, lsn); }
 
 std::array<int16_t, 2> SyntheticDisc::sampleAt(int64_t discFrame) const {
     const TrackInfo* t = trackOf(static_cast<int32_t>(discFrame / kFramesPerSector));

@@ -15,7 +15,7 @@ constexpr int kExtractChunkSectors = 75;
 
 }  // namespace
 
-bool ExtractTrack(Drive& drive, const TrackInfo& track, const std::string& path, AudioFileWriter::Format format,
+bool extractTrack(Drive& drive, const TrackInfo& track, const std::string& path, AudioFileWriter::Format format,
                   const ExtractProgress& progress, std::string* error) {
     std::unique_ptr<AudioFileWriter> file = AudioFileWriter::create(path, format, error);
     if (!file) return false;

@@ -19,7 +19,7 @@ using ExtractProgress = std::function<void(int64_t done, int64_t total)>;
 // written de-emphasised, as it plays. False, with the reason, when a
 // stretch cannot be read or the file cannot be written; the partial file is
 // removed then.
-bool ExtractTrack(Drive& drive, const TrackInfo& track, const std::string& path, AudioFileWriter::Format format,
+bool extractTrack(Drive& drive, const TrackInfo& track, const std::string& path, AudioFileWriter::Format format,
                   const ExtractProgress& progress, std::string* error);
 
 }  // namespace karvo

@@ -70,7 +70,7 @@ void drawFocusFrame(Surface& s, const DrawItem& item) {
 
 }  // namespace
 
-void DrawImagePair(Surface& s, const DrawItem& item, BitmapButton& button) {
+void drawImagePair(Surface& s, const DrawItem& item, BitmapButton& button) {
     switch (item.action) {
         case DrawAction::DrawEntire:
             drawNormal(s, item.rect, button);
@@ -86,7 +86,7 @@ void DrawImagePair(Surface& s, const DrawItem& item, BitmapButton& button) {
     }
 }
 
-void DrawBevel(Surface& s, const DrawItem& item, BevelButton& button) {
+void drawBevel(Surface& s, const DrawItem& item, BevelButton& button) {
     switch (item.action) {
         case DrawAction::DrawEntire:
             drawBevelFace(s, item.rect, button, false);
@@ -100,7 +100,7 @@ void DrawBevel(Surface& s, const DrawItem& item, BevelButton& button) {
     drawFocusFrame(s, item);
 }
 
-void DrawSwatch(Surface& s, const DrawItem& item, Color color) { s.rectangle(item.rect, color); }
+void drawSwatch(Surface& s, const DrawItem& item, Color color) { s.rectangle(item.rect, color); }
 
 ModeButton::ModeButton(int stateCount, int initialState, const std::array<std::string, kMaxStates>& names, int x,
                        int y, int width, int height)

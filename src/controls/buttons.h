@@ -30,9 +30,9 @@ struct BitmapButton {
 };
 using BevelButton = BitmapButton;
 
-void DrawImagePair(Surface& s, const DrawItem& item, BitmapButton& button);
-void DrawBevel(Surface& s, const DrawItem& item, BevelButton& button);
-void DrawSwatch(Surface& s, const DrawItem& item, Color color);
+void drawImagePair(Surface& s, const DrawItem& item, BitmapButton& button);
+void drawBevel(Surface& s, const DrawItem& item, BevelButton& button);
+void drawSwatch(Surface& s, const DrawItem& item, Color color);
 
 // The play-mode picture: one bitmap per state, drawn into the owner's face
 // and hit-tested by the owner.
@@ -42,7 +42,7 @@ public:
     ModeButton(int stateCount, int initialState, const std::array<std::string, kMaxStates>& names, int x, int y,
                int width, int height);
 
-    void SetState(int state, Surface& s) {
+    void setState(int state, Surface& s) {
         state_ = state;
         draw(s);
     }

@@ -39,8 +39,8 @@ FaceModel::FaceModel()
 
 void FaceModel::layOut(int width, int height, double sliderSplit) {
     layout_ = FaceLayout::forClient(width, height, sliderSplit);
-    playlist_.Resize(layout_.playlist.x, layout_.playlist.baseline, layout_.playlist.width);
-    track_.Resize(layout_.track.x, layout_.track.baseline, layout_.track.width);
+    playlist_.resize(layout_.playlist.x, layout_.playlist.baseline, layout_.playlist.width);
+    track_.resize(layout_.track.x, layout_.track.baseline, layout_.track.width);
     mode_.Place(layout_.modeButton.left, layout_.modeButton.top);
 }
 
@@ -52,8 +52,8 @@ void FaceModel::paint(Surface& s, const FaceScene& scene) {
     face::paintFrame(s, w, h);
     face::drawVolumeKnob(s, w, h, scene.volume, input_.drag() == FaceDrag::Volume, false);
     const CurrentDisc& disc = discOf(scene);
-    playlist_.DrawRuler(s, disc, scene.discLoaded, scene.order, true, scene.rulerInk);
-    track_.DrawRuler(s, disc, scene.discLoaded, currentTrack(scene), true, scene.rulerInk);
+    playlist_.drawRuler(s, disc, scene.discLoaded, scene.order, true, scene.rulerInk);
+    track_.drawRuler(s, disc, scene.discLoaded, currentTrack(scene), true, scene.rulerInk);
     drawThumbs(s, scene);
     mode_.draw(s);
     // The display comes back at once rather than at the next change of the time.
@@ -64,13 +64,13 @@ void FaceModel::drawThumbs(Surface& s, const FaceScene& scene) {
     if (!scene.discLoaded || !scene.currentIndex) return;
     const CurrentDisc& disc = discOf(scene);
     playlist_.markStripErased();
-    playlist_.ShowPosition(s, scene.order, *scene.currentIndex, disc, scene.position, thumbX(playlist_));
+    playlist_.showPosition(s, scene.order, *scene.currentIndex, disc, scene.position, thumbX(playlist_));
     track_.markStripErased();
-    track_.ShowPosition(s, currentTrack(scene), disc, scene.position, thumbX(track_));
+    track_.showPosition(s, currentTrack(scene), disc, scene.position, thumbX(track_));
 }
 
 Rect FaceModel::showMode(Surface& s, int state) {
-    mode_.SetState(state, s);
+    mode_.setState(state, s);
     return mode_.rect();
 }
 
@@ -103,7 +103,7 @@ Rect FaceModel::eraseLyrics(Surface& s, int bottomInset) {
 }
 
 Rect FaceModel::drawPlaylistRuler(Surface& s, const FaceScene& scene, std::span<const int> order, bool erase) {
-    playlist_.DrawRuler(s, discOf(scene), scene.discLoaded, order, erase, scene.rulerInk);
+    playlist_.drawRuler(s, discOf(scene), scene.discLoaded, order, erase, scene.rulerInk);
     if (!erase) return layout_.playlist.ruler();
     // Both thumbs are drawn again, the track slider's too.
     drawThumbs(s, scene);
@@ -112,20 +112,20 @@ Rect FaceModel::drawPlaylistRuler(Surface& s, const FaceScene& scene, std::span<
 
 Rect FaceModel::drawTrackRuler(Surface& s, const FaceScene& scene, std::optional<int> track) {
     const CurrentDisc& disc = discOf(scene);
-    track_.DrawRuler(s, disc, scene.discLoaded, track, true, scene.rulerInk);
-    if (track && scene.currentIndex) track_.ShowPosition(s, track, disc, scene.position, thumbX(track_));
+    track_.drawRuler(s, disc, scene.discLoaded, track, true, scene.rulerInk);
+    if (track && scene.currentIndex) track_.showPosition(s, track, disc, scene.position, thumbX(track_));
     return layout_.track.ruler();
 }
 
 Rect FaceModel::showPlaylistPosition(Surface& s, const FaceScene& scene, std::span<const int> order, int currentIndex,
                                      DiscPosition position) {
-    playlist_.ShowPosition(s, order, currentIndex, discOf(scene), position, input_.dragX());
+    playlist_.showPosition(s, order, currentIndex, discOf(scene), position, input_.dragX());
     return layout_.playlist.strip();
 }
 
 Rect FaceModel::showTrackPosition(Surface& s, std::optional<int> track, const CurrentDisc& disc,
                                   DiscPosition position) {
-    track_.ShowPosition(s, track, disc, position, 0);
+    track_.showPosition(s, track, disc, position, 0);
     return layout_.track.strip();
 }
 
@@ -133,9 +133,9 @@ Rect FaceModel::followThumb(Surface& s, const FaceScene& scene, const FaceComman
     const bool playlist = moved.drag == FaceDrag::PlaylistThumb;
     if (scene.discLoaded && scene.currentIndex) {
         if (playlist)
-            playlist_.ShowPosition(s, scene.order, *scene.currentIndex, discOf(scene), scene.position, moved.x);
+            playlist_.showPosition(s, scene.order, *scene.currentIndex, discOf(scene), scene.position, moved.x);
         else
-            track_.ShowPosition(s, currentTrack(scene), discOf(scene), scene.position, moved.x);
+            track_.showPosition(s, currentTrack(scene), discOf(scene), scene.position, moved.x);
     }
     return (playlist ? layout_.playlist : layout_.track).strip();
 }

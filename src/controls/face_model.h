@@ -24,7 +24,7 @@ struct FaceScene {
     std::optional<int> currentIndex;   // the current node's place in `order`; none without one
     DiscPosition position;             // where play is
     Color rulerInk = colors::kBlack;   // the rulers' labels and labelled ticks (ScrollBarColor)
-    uint32_t volume = 0;               // both channels, as CdGetVolume gives them
+    uint32_t volume = 0;               // both channels, as cdGetVolume gives them
     std::string_view restingTime;      // the time a full paint shows; empty while a status word runs
     bool paused = false;               // paused or cued: the sliders ignore presses
     bool secondaryWindowOpen = false;  // an editing window owns the play order

@@ -62,7 +62,7 @@ struct FaceShown {
     int track = 0;           // the current track's number; 0: none
     int trackSeconds = 0;    // into the current track
     int trackLength = 0;     // the current track's length in seconds
-    uint32_t volume = 0;     // CdGetVolume's value
+    uint32_t volume = 0;     // cdGetVolume's value
     std::string mode;        // the mode button's text
     std::string playBitmap;  // "PLAY", "PLAYING" or "PAUSED"
     bool repeat = false;

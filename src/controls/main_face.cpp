@@ -160,7 +160,7 @@ void drawTrackItem(Surface& s, const Rect& r, int track, const CurrentDisc& disc
     s.fillRect(r, c.background);
     std::string left = "[" + std::to_string(track) + "]";
     bool known = track >= 1 && track <= disc.trackCount;
-    std::string right = "[" + FormatTime(known ? disc.track(track).length : 0) + "]";
+    std::string right = "[" + formatTime(known ? disc.track(track).length : 0) + "]";
     int leftEnd = r.left + s.textWidth(left) + 4;
     int rightStart = r.right - s.textWidth(right) - 4;
     auto style = [&](TextAlign align, Rect clip) { return TextStyle{c.text, c.background, align, clip}; };

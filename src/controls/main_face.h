@@ -52,7 +52,7 @@ void drawStatusWord(Surface& s, std::string_view text, int x);
 void paintFrame(Surface& s, int clientWidth, int clientHeight);
 
 // The knob at the bottom right corner with its pointer and turning scale.
-// `volume` is CdGetVolume's value; its high word is the level.
+// `volume` is cdGetVolume's value; its high word is the level.
 void drawVolumeKnob(Surface& s, int clientWidth, int clientHeight, uint32_t volume, bool dragging, bool blinkPhase);
 // The knob's pointer angle in degrees: 220 at silence, -40 at full volume.
 double knobAngle(uint32_t volume);

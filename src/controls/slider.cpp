@@ -55,7 +55,7 @@ void Slider::drawStrip(Surface& s, int32_t stripSeconds, int thumbLeft) const {
     const int top = y_ - kStripHeight;
     const Rect strip{x_, top, x_ + width_, y_};
     s.fillRect(strip, colors::kLightGrey);
-    std::string time = FormatTime(stripSeconds);
+    std::string time = formatTime(stripSeconds);
     // White first, then black one pixel up and left: an engraved label.
     s.drawText(x_ + width_ - 8, top - 1, time, TextStyle{colors::kWhite, std::nullopt, TextAlign::Right, strip});
     s.drawText(x_ + width_ - 9, top - 2, time, TextStyle{colors::kBlack, std::nullopt, TextAlign::Right, strip});
@@ -82,7 +82,7 @@ double PlaylistSlider::endOf(const CurrentDisc& disc, std::span<const int> order
     return x_ + kMargin + seconds * (width_ - 2 * kMargin) / disc.playLength;
 }
 
-void PlaylistSlider::DrawRuler(Surface& s, const CurrentDisc& disc, bool discLoaded, std::span<const int> order,
+void PlaylistSlider::drawRuler(Surface& s, const CurrentDisc& disc, bool discLoaded, std::span<const int> order,
                                bool eraseFirst, Color scrollBarColor) {
     if (eraseFirst) erase(s);
     drawBaseline(s);
@@ -119,13 +119,13 @@ void PlaylistSlider::DrawRuler(Surface& s, const CurrentDisc& disc, bool discLoa
     }
 }
 
-void PlaylistSlider::ShowPosition(Surface& s, std::span<const int> order, int currentIndex, const CurrentDisc& disc,
+void PlaylistSlider::showPosition(Surface& s, std::span<const int> order, int currentIndex, const CurrentDisc& disc,
                                   DiscPosition position, int dragX) {
     if (currentIndex < 0 || currentIndex >= static_cast<int>(order.size())) return;
     if (!dragging_) {
         if (disc.playLength <= 0) return;
         double start = currentIndex == 0 ? x_ + kMargin : endOf(disc, order, currentIndex - 1);
-        double cs = PositionToHundredths(position);
+        double cs = positionToHundredths(position);
         newThumbX_ = roundPx(start + cs / 100 * (width_ - 2 * kMargin) / disc.playLength);
     } else {
         newThumbX_ = thumbX_;
@@ -144,7 +144,7 @@ int32_t TrackSlider::tickStep(int32_t lengthSeconds, int width) {
     return up(step, 30);
 }
 
-void TrackSlider::DrawRuler(Surface& s, const CurrentDisc& disc, bool discLoaded, std::optional<int> track,
+void TrackSlider::drawRuler(Surface& s, const CurrentDisc& disc, bool discLoaded, std::optional<int> track,
                             bool eraseFirst, Color scrollBarColor) {
     if (eraseFirst) erase(s);
     drawBaseline(s);
@@ -166,7 +166,7 @@ void TrackSlider::DrawRuler(Surface& s, const CurrentDisc& disc, bool discLoaded
         total += step;
         current = position(total);
         if (current < endX) {
-            std::string text = FormatTime(total);
+            std::string text = formatTime(total);
             int tw = s.textWidth(text);
             if (current - tw / 2 >= labelRight + 6 && current + tw / 2.0 < x_ + width_) {
                 label(s, roundPx(current - tw / 2.0), y + 10, text, scrollBarColor);
@@ -182,13 +182,13 @@ void TrackSlider::DrawRuler(Surface& s, const CurrentDisc& disc, bool discLoaded
     }
 }
 
-void TrackSlider::ShowPosition(Surface& s, std::optional<int> track, const CurrentDisc& disc, DiscPosition position,
+void TrackSlider::showPosition(Surface& s, std::optional<int> track, const CurrentDisc& disc, DiscPosition position,
                                int dragX) {
     if (!track) return;
     const int32_t length = disc.track(*track).length;
     if (!dragging_) {
         const int endX = x_ + width_ - kMargin;
-        double cs = PositionToHundredths(position);
+        double cs = positionToHundredths(position);
         newThumbX_ = length > 0 ? roundPx(x_ + kMargin + cs / 100 * (width_ - 2 * kMargin) / length) : x_ + kMargin;
         if (newThumbX_ > endX) newThumbX_ = endX;
     } else {

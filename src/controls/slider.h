@@ -21,7 +21,7 @@ public:
     Slider(int x, int y, int width) : x_(x), y_(y), width_(width), thumbX_(x + 9) {}
     virtual ~Slider() = default;
 
-    void Resize(int x, int y, int width) {
+    void resize(int x, int y, int width) {
         x_ = x;
         y_ = y;
         width_ = width;
@@ -34,7 +34,7 @@ public:
     // the play position.
     bool dragging() const { return dragging_; }
     void setDragging(bool dragging) { dragging_ = dragging; }
-    // The strip was erased: the next ShowPosition draws the thumb even where
+    // The strip was erased: the next showPosition draws the thumb even where
     // it has not moved.
     void markStripErased() { stripErased_ = true; }
 
@@ -64,10 +64,10 @@ class PlaylistSlider : public Slider {
 public:
     using Slider::Slider;
     // `order` holds the track numbers of the play order from its head.
-    void DrawRuler(Surface& s, const CurrentDisc& disc, bool discLoaded, std::span<const int> order, bool erase,
+    void drawRuler(Surface& s, const CurrentDisc& disc, bool discLoaded, std::span<const int> order, bool erase,
                    Color scrollBarColor);
     // `currentIndex` is the current node's place in `order`; the caller has one.
-    void ShowPosition(Surface& s, std::span<const int> order, int currentIndex, const CurrentDisc& disc,
+    void showPosition(Surface& s, std::span<const int> order, int currentIndex, const CurrentDisc& disc,
                       DiscPosition position, int dragX);
 
 private:
@@ -80,9 +80,9 @@ class TrackSlider : public Slider {
 public:
     using Slider::Slider;
     // `track` is the current node's track; none draws only the baseline.
-    void DrawRuler(Surface& s, const CurrentDisc& disc, bool discLoaded, std::optional<int> track, bool erase,
+    void drawRuler(Surface& s, const CurrentDisc& disc, bool discLoaded, std::optional<int> track, bool erase,
                    Color scrollBarColor);
-    void ShowPosition(Surface& s, std::optional<int> track, const CurrentDisc& disc, DiscPosition position,
+    void showPosition(Surface& s, std::optional<int> track, const CurrentDisc& disc, DiscPosition position,
                       int dragX);
 
     // Seconds between labelled ticks for a track of `lengthSeconds` on a ruler `width` wide.

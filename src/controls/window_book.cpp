@@ -76,7 +76,7 @@ DiscPosition positionIn(int track, double seconds) {
     const double rest = seconds - minutes * 60.0;
     const int whole = static_cast<int>(rest);
     const int frames = static_cast<int>((rest - whole) * kFramesPerSecond);
-    return MakePosition(track, minutes, whole, frames);
+    return makePosition(track, minutes, whole, frames);
 }
 
 }  // namespace

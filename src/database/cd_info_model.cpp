@@ -39,7 +39,7 @@ void CdInfoModel::readStored() {
     numbers_.clear();
     for (int16_t n = 1; n <= 99; ++n) {
         if (const TrackRecord* t = storedTrack(db_, discKey_, n)) {
-            lines_.push_back(InfoTrackLine(n, t->name));
+            lines_.push_back(infoTrackLine(n, t->name));
             numbers_.push_back(n);
         }
     }
@@ -58,10 +58,10 @@ void CdInfoModel::commitShown(const Controls& c) {
     }
     track->name = bounded(c.name);
     host_.recallCurrentDisc();
-    lines_[shownLine_] = InfoTrackLine(number, track->name);
+    lines_[shownLine_] = infoTrackLine(number, track->name);
 }
 
-std::optional<CdInfoModel::Shown> CdInfoModel::CommitAndShowTrack(int selectedLine, const Controls& c) {
+std::optional<CdInfoModel::Shown> CdInfoModel::commitAndShowTrack(int selectedLine, const Controls& c) {
     if (lines_.empty()) return std::nullopt;
     commitShown(c);
     if (selectedLine < 0 || selectedLine >= static_cast<int>(lines_.size())) selectedLine = 0;
@@ -79,40 +79,40 @@ CdInfoModel::TabMove CdInfoModel::tabInName(int selectedLine, const Controls& c)
     const int last = static_cast<int>(lines_.size()) - 1;
     if (last < 0) return move;
     if (selectedLine == last) {
-        auto first = CommitAndShowTrack(0, c);
+        auto first = commitAndShowTrack(0, c);
         // The first line's controls were just filled: nothing typed there yet.
         Controls untouched = c;
         untouched.name = first ? first->name : "";
         untouched.nameChanged = false;
         untouched.play = first ? first->play : false;
-        move.shown = CommitAndShowTrack(last, untouched);
+        move.shown = commitAndShowTrack(last, untouched);
         move.focusDone = true;
     } else {
-        move.shown = CommitAndShowTrack(selectedLine + 1, c);
+        move.shown = commitAndShowTrack(selectedLine + 1, c);
     }
     return move;
 }
 
-void CdInfoModel::Done(int selectedLine, const Controls& c) {
+void CdInfoModel::done(int selectedLine, const Controls& c) {
     if (DiscRecord* disc = storedDisc(db_, discKey_)) {
         disc->artist = bounded(c.artist);
         disc->title = bounded(c.title);
     }
-    CommitAndShowTrack(selectedLine, c);
+    commitAndShowTrack(selectedLine, c);
     host_.refillViewer();
     host_.refreshDiscInDrive();
 }
 
 bool CdInfoModel::releaseReplacesNames(const OnlineRelease& release, const Controls& c) const {
     auto typedOver = [](bool changed, const std::string& typed, const std::string& offered) {
-        return changed && IsUserName(typed) && !offered.empty() && bounded(typed) != bounded(offered);
+        return changed && isUserName(typed) && !offered.empty() && bounded(typed) != bounded(offered);
     };
     if (typedOver(c.artistChanged, c.artist, release.artist) || typedOver(c.titleChanged, c.title, release.title))
         return true;
     if (shownLine_ >= 0 && shownLine_ < static_cast<int>(numbers_.size()))
         for (const auto& t : release.tracks)
             if (t.number == numbers_[shownLine_] && typedOver(c.nameChanged, c.name, t.title)) return true;
-    return ReplacesUserNames(db_, discKey_, release);
+    return replacesUserNames(db_, discKey_, release);
 }
 
 std::optional<CdInfoModel::Shown> CdInfoModel::takeRelease(const OnlineRelease& release, int selectedLine,
@@ -122,13 +122,13 @@ std::optional<CdInfoModel::Shown> CdInfoModel::takeRelease(const OnlineRelease& 
         if (c.titleChanged) disc->title = bounded(c.title);
     }
     commitShown(c);
-    TakeReleaseNames(db_, discKey_, release, replaceUserNames);
+    takeReleaseNames(db_, discKey_, release, replaceUserNames);
     host_.recallCurrentDisc();
     readStored();
     // The line shown stays; its controls now hold what is stored.
     shownLine_ = -1;
     Controls untouched;
-    return CommitAndShowTrack(selectedLine, untouched);
+    return commitAndShowTrack(selectedLine, untouched);
 }
 
 } // namespace karvo

@@ -51,7 +51,7 @@ public:
 
     // Commits the line shown so far (its play flag; its name, artist and
     // title when typed into) and shows `selectedLine`. Nullopt with no lines.
-    std::optional<Shown> CommitAndShowTrack(int selectedLine, const Controls& controls);
+    std::optional<Shown> commitAndShowTrack(int selectedLine, const Controls& controls);
 
     // Tab in the name edit: the next line, or from the last line a pass over
     // the first and back, after which the focus goes to "Done".
@@ -63,7 +63,7 @@ public:
 
     // Takes artist and title as they stand, commits the shown line and lets
     // the viewer and the player pick the changes up.
-    void Done(int selectedLine, const Controls& controls);
+    void done(int selectedLine, const Controls& controls);
 
     // Names from the web service. Whether taking `release` would replace a
     // name the user gave, stored or typed into the controls.

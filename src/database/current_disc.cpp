@@ -9,7 +9,7 @@
 
 namespace karvo {
 
-std::string MakeDiscKey(std::span<const int32_t> lengthsSeconds) {
+std::string makeDiscKey(std::span<const int32_t> lengthsSeconds) {
     constexpr size_t kKeyLength = 16;
     std::string key;
     for (int32_t length : lengthsSeconds) {
@@ -20,7 +20,7 @@ std::string MakeDiscKey(std::span<const int32_t> lengthsSeconds) {
     return key;
 }
 
-void ReadNewDisc(CurrentDisc& disc, std::span<const int16_t> trackLengthsSeconds) {
+void readNewDisc(CurrentDisc& disc, std::span<const int16_t> trackLengthsSeconds) {
     // The table has room for 99 tracks, the most an audio disc can hold.
     const size_t count = std::min<size_t>(trackLengthsSeconds.size(), kMaxTracks);
     disc.shuffle = disc.program = disc.repeat = false;
@@ -41,12 +41,12 @@ void ReadNewDisc(CurrentDisc& disc, std::span<const int16_t> trackLengthsSeconds
         track.play = true;
         track.partCount = 0;
     }
-    copyBounded(disc.discKey, MakeDiscKey(lengths));
+    copyBounded(disc.discKey, makeDiscKey(lengths));
     copyBounded(disc.artist, "No Artist");
     copyBounded(disc.title, "No Title");
 }
 
-void TakeCdTextNames(CurrentDisc& disc, const CdText& text, std::span<const TrackInfo> tracks) {
+void takeCdTextNames(CurrentDisc& disc, const CdText& text, std::span<const TrackInfo> tracks) {
     if (!text.artist.empty()) copyBounded(disc.artist, text.artist);
     if (!text.title.empty()) copyBounded(disc.title, text.title);
     const int used = std::clamp<int>(disc.trackCount, 0, kMaxTracks);

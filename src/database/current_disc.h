@@ -45,13 +45,13 @@ struct CurrentDisc {
 
 // The disc key: the decimal track lengths in seconds, track 1 first,
 // appended without separators and cut at 16 characters.
-std::string MakeDiscKey(std::span<const int32_t> lengthsSeconds);
+std::string makeDiscKey(std::span<const int32_t> lengthsSeconds);
 
 // A new disc is in the drive: its tracks (at most kMaxTracks are kept) with
 // the driver's lengths in whole seconds, track 1 first. Sets the key, the
 // play length and the defaults of a newly read disc; the caller then sets
-// DiscLoaded and calls RecallCurrentDisc for what is stored.
-void ReadNewDisc(CurrentDisc& disc, std::span<const int16_t> trackLengthsSeconds);
+// DiscLoaded and calls recallStoredDisc for what is stored.
+void readNewDisc(CurrentDisc& disc, std::span<const int16_t> trackLengthsSeconds);
 
 // A disc seen for the first time takes the names its CD-Text gives: artist
 // and title of the disc, and each track's title as its name. `tracks` are
@@ -59,6 +59,6 @@ void ReadNewDisc(CurrentDisc& disc, std::span<const int16_t> trackLengthsSeconds
 // the first of them), so CD-Text track numbers find their entry. Fields the
 // CD-Text leaves out keep the defaults. Call it only for a disc the database
 // does not hold: stored names are never replaced.
-void TakeCdTextNames(CurrentDisc& disc, const CdText& text, std::span<const TrackInfo> tracks);
+void takeCdTextNames(CurrentDisc& disc, const CdText& text, std::span<const TrackInfo> tracks);
 
 } // namespace karvo

@@ -37,7 +37,7 @@ bool storeDisc(Database& db, CurrentDisc& disc, std::unique_ptr<DiscRecord> reco
     TrackCollection& tracks = db.trackCollection();
     if (storedIndex >= 0) {
         record->shelf = discs.removeAt(storedIndex)->shelf;
-    } else if (db.oldDatabase().LookUpOldDisc(disc)) {
+    } else if (db.oldDatabase().lookUpOldDisc(disc)) {
         record = discRecordFrom(disc);
     }
     if (!discs.insert(record)) return false;
@@ -80,14 +80,14 @@ OldDiscLookup& Database::oldDatabase() {
     return oldDatabase_ ? *oldDatabase_ : none;
 }
 
-bool StoreCurrentDisc(Database& db, CurrentDisc& disc, bool discLoaded) {
+bool storeDiscRecord(Database& db, CurrentDisc& disc, bool discLoaded) {
     if (!discLoaded) return true;
     std::unique_ptr<DiscRecord> record = discRecordFrom(disc);
     const int stored = db.discCollection().indexOf(*record);
     return storeDisc(db, disc, std::move(record), stored);
 }
 
-std::string DatabaseFullText(const Database& db) {
+std::string databaseFullText(const Database& db) {
     auto full = [](const auto* collection) {
         return collection && collection->count() >= collection->capacity().maxCount();
     };
@@ -104,7 +104,7 @@ std::string DatabaseFullText(const Database& db) {
     return {};
 }
 
-bool RecallCurrentDisc(Database& db, CurrentDisc& disc, bool discLoaded) {
+bool recallStoredDisc(Database& db, CurrentDisc& disc, bool discLoaded) {
     if (!discLoaded) return true;
     const TrackCollection& tracks = db.trackCollection();
     std::unique_ptr<DiscRecord> record = discRecordFrom(disc);
@@ -131,8 +131,8 @@ bool RecallCurrentDisc(Database& db, CurrentDisc& disc, bool discLoaded) {
     return true;
 }
 
-bool ForgetCurrentDisc(Database& db, CurrentDisc& disc, bool& discLoaded) {
-    const bool stored = StoreCurrentDisc(db, disc, discLoaded);
+bool forgetCurrentDisc(Database& db, CurrentDisc& disc, bool& discLoaded) {
+    const bool stored = storeDiscRecord(db, disc, discLoaded);
     discLoaded = false;
     copyBounded(disc.discKey, "");
     disc.trackCount = 0;

@@ -18,13 +18,13 @@ public:
     // When the old database holds `disc.discKey`: fills the disc's artist,
     // title, last position, lists, flags and tracks 1..trackCount with
     // bounded copies, removes the disc from the old database, returns true.
-    virtual bool LookUpOldDisc(CurrentDisc& disc) = 0;
+    virtual bool lookUpOldDisc(CurrentDisc& disc) = 0;
 };
 
 // The default: there is no old database.
 class NoOldDatabase final : public OldDiscLookup {
 public:
-    bool LookUpOldDisc(CurrentDisc&) override { return false; }
+    bool lookUpOldDisc(CurrentDisc&) override { return false; }
 };
 
 // The disc database in memory. Either collection is absent until it is read
@@ -54,21 +54,21 @@ private:
 // holds; a disc not stored yet is first looked up in the old database.
 // Stored tracks above trackCount stay. Does nothing unless `discLoaded`.
 // False when a record could not be inserted (a collection is full).
-bool StoreCurrentDisc(Database& db, CurrentDisc& disc, bool discLoaded);
+bool storeDiscRecord(Database& db, CurrentDisc& disc, bool discLoaded);
 
-// Why StoreCurrentDisc could not store everything: which list is full and
+// Why storeDiscRecord could not store everything: which list is full and
 // what that means for the user. Empty while both lists have room.
-std::string DatabaseFullText(const Database& db);
+std::string databaseFullText(const Database& db);
 
 // Loads the stored disc and its tracks over `disc` (an empty stored title
 // becomes "No Title", an empty file "No File"); a disc not stored yet is
-// stored at once, as StoreCurrentDisc does. Does nothing unless
-// `discLoaded`. False as StoreCurrentDisc.
-bool RecallCurrentDisc(Database& db, CurrentDisc& disc, bool discLoaded);
+// stored at once, as storeDiscRecord does. Does nothing unless
+// `discLoaded`. False as storeDiscRecord.
+bool recallStoredDisc(Database& db, CurrentDisc& disc, bool discLoaded);
 
 // The drive opened or stopped being ready: stores the disc when loaded, then
 // clears `discLoaded`, the key and the track count and sets lastPosition to
-// "0". The caller frees its play order. False as StoreCurrentDisc.
-bool ForgetCurrentDisc(Database& db, CurrentDisc& disc, bool& discLoaded);
+// "0". The caller frees its play order. False as storeDiscRecord.
+bool forgetCurrentDisc(Database& db, CurrentDisc& disc, bool& discLoaded);
 
 }  // namespace karvo

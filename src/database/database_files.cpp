@@ -390,12 +390,12 @@ bool DatabaseFiles::replaceProfile(const std::string& path, const std::string& t
     return false;
 }
 
-SaveFailures SaveDatabase(DatabaseFiles& files, Database& db, CurrentDisc& disc, bool discLoaded,
+SaveFailures saveDatabase(DatabaseFiles& files, Database& db, CurrentDisc& disc, bool discLoaded,
                           DatabaseParts parts) {
     SaveFailures result;
     // A full list stays full: it is told once a run, not at every save.
-    if (!StoreCurrentDisc(db, disc, discLoaded) && files.firstTimeFull()) {
-        const std::string why = DatabaseFullText(db);
+    if (!storeDiscRecord(db, disc, discLoaded) && files.firstTimeFull()) {
+        const std::string why = databaseFullText(db);
         result.add(why.empty() ? "the disc in the drive could not be stored" : why);
         files.tell(result);
     }
@@ -403,10 +403,10 @@ SaveFailures SaveDatabase(DatabaseFiles& files, Database& db, CurrentDisc& disc,
     return result;
 }
 
-EndOfRunSave SaveAtEndOfRun(DatabaseFiles& files, Database& db, CurrentDisc& disc, bool discLoaded,
+EndOfRunSave saveAtEndOfRun(DatabaseFiles& files, Database& db, CurrentDisc& disc, bool discLoaded,
                             const SettingsRecord& settings) {
     EndOfRunSave result;
-    result.database = SaveDatabase(files, db, disc, discLoaded);
+    result.database = saveDatabase(files, db, disc, discLoaded);
     result.settingsSaved = files.saveSettings(settings, &result.settingsError);
     return result;
 }

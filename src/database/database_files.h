@@ -193,7 +193,7 @@ private:
 
 // The database save of the program: the disc in the drive is stored first
 // when `discLoaded`, then the files of `parts` are written.
-SaveFailures SaveDatabase(DatabaseFiles& files, Database& db, CurrentDisc& disc, bool discLoaded,
+SaveFailures saveDatabase(DatabaseFiles& files, Database& db, CurrentDisc& disc, bool discLoaded,
                           DatabaseParts parts = {});
 
 // End of the run: the database, then the settings. A settings file that
@@ -204,7 +204,7 @@ struct EndOfRunSave {
     bool settingsSaved = false;
     std::string settingsError;
 };
-EndOfRunSave SaveAtEndOfRun(DatabaseFiles& files, Database& db, CurrentDisc& disc, bool discLoaded,
+EndOfRunSave saveAtEndOfRun(DatabaseFiles& files, Database& db, CurrentDisc& disc, bool discLoaded,
                             const SettingsRecord& settings);
 
 }  // namespace karvo

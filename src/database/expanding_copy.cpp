@@ -98,7 +98,7 @@ Expand expand(std::string& source, std::string& out, std::string& why) {
 
 }  // namespace
 
-CopyResult ExpandingCopy(const std::string& from, const std::string& to, std::string* error) {
+CopyResult expandingCopy(const std::string& from, const std::string& to, std::string* error) {
     auto fail = [&](CopyResult result, const std::string& path, const std::string& why) {
         if (error) *error = fileName(path) + ": " + why;
         return result;

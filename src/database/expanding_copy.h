@@ -15,6 +15,6 @@ enum class CopyResult {
 // (a named pipe never blocks the caller), and compressed data that fails to
 // expand or yields fewer bytes than its header states is refused. On failure
 // `error`, when given, names the file and says why.
-CopyResult ExpandingCopy(const std::string& from, const std::string& to, std::string* error = nullptr);
+CopyResult expandingCopy(const std::string& from, const std::string& to, std::string* error = nullptr);
 
 } // namespace karvo

@@ -57,7 +57,7 @@ bool scanLostSongs(const std::unordered_set<std::string>& referenced, const std:
 
 }  // namespace
 
-int Housekeeping(Database& db, const HousekeepingFolders& folders, Prompts& prompts) {
+int housekeeping(Database& db, const HousekeepingFolders& folders, Prompts& prompts) {
     DiscCollection& discs = db.discCollection();
     TrackCollection& tracks = db.trackCollection();
 

@@ -16,6 +16,6 @@ struct HousekeepingFolders {
 
 // Returns the number of track records purged; they leave the files at the
 // next database save.
-int Housekeeping(Database& db, const HousekeepingFolders& folders, Prompts& prompts);
+int housekeeping(Database& db, const HousekeepingFolders& folders, Prompts& prompts);
 
 } // namespace karvo

@@ -23,7 +23,7 @@ std::string keyOf(std::string_view word, int n) { return std::string(word) + std
 
 }  // namespace
 
-std::optional<PlayModeFlags> PlayModeFromWord(std::string_view word) {
+std::optional<PlayModeFlags> playModeFromWord(std::string_view word) {
     if (word == "Normal") return PlayModeFlags{};
     if (word == "Shuffle") return PlayModeFlags{true, false, false};
     if (word == "Program") return PlayModeFlags{false, true, false};
@@ -33,7 +33,7 @@ std::optional<PlayModeFlags> PlayModeFromWord(std::string_view word) {
     return std::nullopt;
 }
 
-bool LookUpOldDisc(ProfileFile& ini, CurrentDisc& disc) {
+bool lookUpOldDisc(ProfileFile& ini, CurrentDisc& disc) {
     auto section = ini.readSection(disc.discKey);
     if (!section) return false;
     copyBounded(disc.artist, section->get("Artist", "No Artist"));
@@ -41,7 +41,7 @@ bool LookUpOldDisc(ProfileFile& ini, CurrentDisc& disc) {
     copyBounded(disc.lastPosition, section->get("LastPosition", "0"));
     copyBounded(disc.playList, section->get("PlayList", ""));
     copyBounded(disc.prgList, section->get("PrgList", ""));
-    if (auto mode = PlayModeFromWord(section->get("PlayMode", "Normal"))) {
+    if (auto mode = playModeFromWord(section->get("PlayMode", "Normal"))) {
         disc.shuffle = mode->shuffle;
         disc.program = mode->program;
         disc.repeat = mode->repeat;
@@ -56,7 +56,7 @@ bool LookUpOldDisc(ProfileFile& ini, CurrentDisc& disc) {
     return true;
 }
 
-bool ReadOldDatabase(const ProfileFile& ini, const std::function<void(const OldDisc&)>& onDisc) {
+bool readOldDatabase(const ProfileFile& ini, const std::function<void(const OldDisc&)>& onDisc) {
     std::ifstream in(ini.path(), std::ios::binary);
     if (!in) return false;
     std::string line;
@@ -79,7 +79,7 @@ bool ReadOldDatabase(const ProfileFile& ini, const std::function<void(const OldD
         disc.playList = cut(section.get("PlayList", ""), kListWidth);
         disc.prgList = cut(section.get("PrgList", ""), kListWidth);
         // A word the old files never wrote plays the disc normally.
-        disc.mode = PlayModeFromWord(section.get("PlayMode", "Normal")).value_or(PlayModeFlags{});
+        disc.mode = playModeFromWord(section.get("PlayMode", "Normal")).value_or(PlayModeFlags{});
         for (int n = 1; n <= kMaxTracks; ++n) {
             std::string trackName = section.get(keyOf("Track", n), "None");
             std::string file = section.get(keyOf("File", n), "None");
@@ -93,12 +93,12 @@ bool ReadOldDatabase(const ProfileFile& ini, const std::function<void(const OldD
     return true;
 }
 
-bool ImportOldDatabase(Database& db, const std::string& karvoIniPath,
+bool importOldDatabase(Database& db, const std::string& karvoIniPath,
                        const std::function<void(const OldDisc&)>& onDisc) {
     ProfileFile ini(karvoIniPath);
     DiscCollection& discs = db.discCollection();
     TrackCollection& tracks = db.trackCollection();
-    bool read = ReadOldDatabase(ini, [&](const OldDisc& old) {
+    bool read = readOldDatabase(ini, [&](const OldDisc& old) {
         if (onDisc) onDisc(old);
         auto disc = std::make_unique<DiscRecord>();
         disc->discKey = old.key;
@@ -126,7 +126,7 @@ bool ImportOldDatabase(Database& db, const std::string& karvoIniPath,
     return true;
 }
 
-std::string OldDiscProgressText(const OldDisc& disc) {
+std::string oldDiscProgressText(const OldDisc& disc) {
     return disc.artist + (disc.artist.empty() ? "" : ":") + " " + disc.title;
 }
 

@@ -19,13 +19,13 @@ struct PlayModeFlags {
     bool repeat = false;
 };
 // One of the six words, compared exactly; nullopt for any other text.
-std::optional<PlayModeFlags> PlayModeFromWord(std::string_view word);
+std::optional<PlayModeFlags> playModeFromWord(std::string_view word);
 
 // The old settings-file database keeps one disc per section of KARVO.INI,
 // named by its disc key. Takes the section of `disc.discKey` into `disc`
 // (artist, title, last position, lists, flags, each track's name, file and
 // play flag) and removes it from the file; false when there is none.
-bool LookUpOldDisc(ProfileFile& karvoIni, CurrentDisc& disc);
+bool lookUpOldDisc(ProfileFile& karvoIni, CurrentDisc& disc);
 
 // One disc of the old database as the bulk import reads it.
 struct OldDisc {
@@ -44,14 +44,14 @@ struct OldDisc {
 // Reads every section of the old database in file order and hands each disc
 // to `onDisc` (which may let the event loop run). False when the file cannot
 // be opened. The file is left as it is; the caller deletes it after storing.
-bool ReadOldDatabase(const ProfileFile& karvoIni, const std::function<void(const OldDisc&)>& onDisc);
+bool readOldDatabase(const ProfileFile& karvoIni, const std::function<void(const OldDisc&)>& onDisc);
 
 // KARVO.INI in the data directory as the database's old-disc lookup.
 class IniOldDatabase final : public OldDiscLookup {
 public:
     explicit IniOldDatabase(std::string karvoIniPath, ProfileWriter writer = {})
         : ini_(std::move(karvoIniPath), std::move(writer)) {}
-    bool LookUpOldDisc(CurrentDisc& disc) override { return karvo::LookUpOldDisc(ini_, disc); }
+    bool lookUpOldDisc(CurrentDisc& disc) override { return karvo::lookUpOldDisc(ini_, disc); }
 
 private:
     ProfileFile ini_;
@@ -61,10 +61,10 @@ private:
 // `db` (stored ones are kept as they are), then deletes the file. `onDisc`
 // sees each disc first, for a progress text. False when there is no file;
 // the caller saves the database.
-bool ImportOldDatabase(Database& db, const std::string& karvoIniPath,
+bool importOldDatabase(Database& db, const std::string& karvoIniPath,
                        const std::function<void(const OldDisc&)>& onDisc = {});
 
 // The progress text of one disc: the artist, ":" when there is one, " ", the title.
-std::string OldDiscProgressText(const OldDisc& disc);
+std::string oldDiscProgressText(const OldDisc& disc);
 
 } // namespace karvo

@@ -88,7 +88,7 @@ bool parseRelease(const json& release, std::string_view discId, int trackCount, 
 
 }  // namespace
 
-bool ParseDiscIdAnswer(std::string_view answer, std::string_view discId, int trackCount,
+bool parseDiscIdAnswer(std::string_view answer, std::string_view discId, int trackCount,
                        std::vector<OnlineRelease>& releases, std::string* error) {
     auto fail = [&](const char* why) {
         if (error) *error = why;
@@ -151,7 +151,7 @@ LookupResult MusicBrainzLookup::lookUp(const std::string& discId, const std::str
             return result;
         }
         std::string why;
-        if (!ParseDiscIdAnswer(response.body, discId, trackCount, result.releases, &why)) {
+        if (!parseDiscIdAnswer(response.body, discId, trackCount, result.releases, &why)) {
             result.status = LookupStatus::BadAnswer;
             result.message = service + " sent an answer that cannot be read (" + why + ")";
             return result;

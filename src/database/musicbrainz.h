@@ -44,7 +44,7 @@ struct LookupResult {
 // with the medium that holds disc `discId`, else the one of `trackCount`
 // tracks, else its first. False with the reason when the text is not JSON of
 // that shape. An answer without releases is an empty list.
-bool ParseDiscIdAnswer(std::string_view text, std::string_view discId, int trackCount,
+bool parseDiscIdAnswer(std::string_view text, std::string_view discId, int trackCount,
                        std::vector<OnlineRelease>& releases, std::string* error);
 
 // Looks discs up in the MusicBrainz web service. Called only on the user's

@@ -9,21 +9,21 @@ namespace {
 constexpr size_t kTextWidth = 100;  // the stored names' limit
 
 void take(std::string& stored, const std::string& offered, bool replaceUserNames) {
-    if (offered.empty() || (IsUserName(stored) && !replaceUserNames)) return;
+    if (offered.empty() || (isUserName(stored) && !replaceUserNames)) return;
     stored = std::string(utf8Prefix(offered, kTextWidth));
 }
 
 bool replaces(const std::string& stored, const std::string& offered) {
-    return !offered.empty() && IsUserName(stored) && stored != utf8Prefix(offered, kTextWidth);
+    return !offered.empty() && isUserName(stored) && stored != utf8Prefix(offered, kTextWidth);
 }
 
 }  // namespace
 
-bool IsUserName(std::string_view name) {
+bool isUserName(std::string_view name) {
     return !name.empty() && name != "No Artist" && name != "No Title" && name != "No Name";
 }
 
-bool ReplacesUserNames(const Database& db, std::string_view discKey, const OnlineRelease& release) {
+bool replacesUserNames(const Database& db, std::string_view discKey, const OnlineRelease& release) {
     const DiscRecord* disc = db.disc(discKey);
     if (!disc) return false;
     if (replaces(disc->artist, release.artist) || replaces(disc->title, release.title)) return true;
@@ -34,7 +34,7 @@ bool ReplacesUserNames(const Database& db, std::string_view discKey, const Onlin
     return false;
 }
 
-void TakeReleaseNames(Database& db, std::string_view discKey, const OnlineRelease& release, bool replaceUserNames) {
+void takeReleaseNames(Database& db, std::string_view discKey, const OnlineRelease& release, bool replaceUserNames) {
     const int d = db.discCollection().indexOfKey(discKey);
     if (d < 0) return;
     DiscRecord& disc = db.discCollection().at(d);
@@ -47,7 +47,7 @@ void TakeReleaseNames(Database& db, std::string_view discKey, const OnlineReleas
     }
 }
 
-std::string ReleaseLine(const OnlineRelease& release) {
+std::string releaseLine(const OnlineRelease& release) {
     std::string line = (release.artist.empty() ? "?" : release.artist) + " - " +
                        (release.title.empty() ? "?" : release.title) + " (";
     if (!release.date.empty()) line += release.date + ", ";

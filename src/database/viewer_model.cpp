@@ -39,7 +39,7 @@ bool lessIgnoringCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::string DiscLineText(const DiscRecord& disc) {
+std::string discLineText(const DiscRecord& disc) {
     std::string text;
     if (!disc.artist.empty()) {
         if (startsIgnoringCase(disc.artist, "The ") && !startsIgnoringCase(disc.artist, "The The"))
@@ -57,27 +57,27 @@ std::string DiscLineText(const DiscRecord& disc) {
     return std::string(utf8Prefix(text, kDiscLineWidth));
 }
 
-std::string ViewerCaption(int discCount, int trackCount) {
+std::string viewerCaption(int discCount, int trackCount) {
     return std::to_string(discCount) + " CDs -- Database Viewer -- " + std::to_string(trackCount) + " Tracks";
 }
 
-std::vector<DiscLine> ViewerDiscLines(Database& db) {
+std::vector<DiscLine> viewerDiscLines(Database& db) {
     std::vector<DiscLine> lines;
     const DiscCollection& discs = db.discCollection();
-    for (int i = 0; i < discs.count(); ++i) lines.push_back({DiscLineText(discs.at(i)), discs.at(i).discKey});
+    for (int i = 0; i < discs.count(); ++i) lines.push_back({discLineText(discs.at(i)), discs.at(i).discKey});
     std::stable_sort(lines.begin(), lines.end(),
                      [](const DiscLine& a, const DiscLine& b) { return lessIgnoringCase(a.text, b.text); });
     return lines;
 }
 
-std::vector<TrackLine> ViewerTrackLines(Database& db, std::string_view discKey) {
+std::vector<TrackLine> viewerTrackLines(Database& db, std::string_view discKey) {
     std::vector<TrackLine> lines;
     for (int16_t n = 1; n <= 99; ++n)
         if (const TrackRecord* t = db.track(discKey, n)) lines.push_back({std::to_string(n) + ": " + t->name, n});
     return lines;
 }
 
-int ViewerTrackExtent(const std::vector<TrackLine>& lines) {
+int viewerTrackExtent(const std::vector<TrackLine>& lines) {
     int extent = 0;
     for (const auto& l : lines) extent = std::max(extent, kPixelsPerChar * static_cast<int>(l.text.size()));
     return extent;
@@ -110,9 +110,9 @@ private:
 
 }  // namespace
 
-int FindTrackScore(std::string_view query, std::string_view name) { return TrackScorer(query).score(name); }
+int findTrackScore(std::string_view query, std::string_view name) { return TrackScorer(query).score(name); }
 
-const TrackRecord* FindTrack(const TrackCollection& tracks, std::string_view query) {
+const TrackRecord* findTrack(const TrackCollection& tracks, std::string_view query) {
     TrackScorer scorer(query);
     const TrackRecord* best = nullptr;
     int bestScore = 0;
@@ -130,7 +130,7 @@ const TrackRecord* FindTrack(const TrackCollection& tracks, std::string_view que
     return best;
 }
 
-std::optional<std::string> AskTrackQuery(Prompts& prompts) {
+std::optional<std::string> askTrackQuery(Prompts& prompts) {
     for (;;) {
         auto answer = prompts.inputText("Track To Search For", "Enter the desired track:", "Track Name");
         if (!answer) return std::nullopt;
@@ -138,7 +138,7 @@ std::optional<std::string> AskTrackQuery(Prompts& prompts) {
     }
 }
 
-bool DeleteStoredDisc(Database& db, std::string_view discKey) {
+bool deleteStoredDisc(Database& db, std::string_view discKey) {
     DiscCollection& discs = db.discCollection();
     int d = discs.indexOfKey(discKey);
     if (d < 0 || discKey.empty()) return false;
@@ -149,7 +149,7 @@ bool DeleteStoredDisc(Database& db, std::string_view discKey) {
     return true;
 }
 
-std::string InfoTrackLine(int16_t number, std::string_view name) {
+std::string infoTrackLine(int16_t number, std::string_view name) {
     return std::string(utf8Prefix(std::to_string(number) + " - " + std::string(name), kInfoLineWidth));
 }
 

@@ -18,41 +18,41 @@ struct TrackRecord;
 // so a disc the player reads while a window is open cannot shift them.
 
 // A disc's line in the viewer's list: "Ravens, The: Night". At most 200 bytes.
-std::string DiscLineText(const DiscRecord& disc);
+std::string discLineText(const DiscRecord& disc);
 
 // "12 CDs -- Database Viewer -- 150 Tracks"
-std::string ViewerCaption(int discCount, int trackCount);
+std::string viewerCaption(int discCount, int trackCount);
 
 struct DiscLine {
     std::string text;
     std::string discKey;
 };
 // Every stored disc, in the order the list shows them (alphabetical, ignoring case).
-std::vector<DiscLine> ViewerDiscLines(Database& db);
+std::vector<DiscLine> viewerDiscLines(Database& db);
 
 struct TrackLine {
     std::string text;
     int16_t number = 0;
 };
 // The stored tracks of a disc, "3: Name", by number.
-std::vector<TrackLine> ViewerTrackLines(Database& db, std::string_view discKey);
+std::vector<TrackLine> viewerTrackLines(Database& db, std::string_view discKey);
 // The list's horizontal extent for its longest line: 8 pixels a character.
-int ViewerTrackExtent(const std::vector<TrackLine>& lines);
+int viewerTrackExtent(const std::vector<TrackLine>& lines);
 
 // The fuzzy score of a track name for a query of at least 2 characters:
 // the share of the query's two-character pieces found in the name, in
 // percent, 90 for a full share without the whole query.
-int FindTrackScore(std::string_view query, std::string_view name);
+int findTrackScore(std::string_view query, std::string_view name);
 // The best-scoring named track; ties go to the shorter name. Null when no
 // track has a name.
-const TrackRecord* FindTrack(const TrackCollection& tracks, std::string_view query);
+const TrackRecord* findTrack(const TrackCollection& tracks, std::string_view query);
 // Asks for the query until it has 2 characters or more; nullopt on cancel.
-std::optional<std::string> AskTrackQuery(Prompts& prompts);
+std::optional<std::string> askTrackQuery(Prompts& prompts);
 
 // Removes the disc and every track record of it. False when it is not stored.
-bool DeleteStoredDisc(Database& db, std::string_view discKey);
+bool deleteStoredDisc(Database& db, std::string_view discKey);
 
 // A line of the disc information dialog: "3 - Name", at most 105 bytes.
-std::string InfoTrackLine(int16_t number, std::string_view name);
+std::string infoTrackLine(int16_t number, std::string_view name);
 
 } // namespace karvo

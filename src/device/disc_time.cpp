@@ -5,7 +5,7 @@
 
 namespace karvo {
 
-int32_t PositionToHundredths(DiscPosition p) {
+int32_t positionToHundredths(DiscPosition p) {
     // The factor is the decimal constant the stored timings were made with.
     constexpr double kHundredthsPerFrame = 1.333333;
     double a = (p.minutes() * 6) * 1000.0;
@@ -14,7 +14,7 @@ int32_t PositionToHundredths(DiscPosition p) {
     return static_cast<int32_t>(c);
 }
 
-std::string FormatTime(int32_t s) {
+std::string formatTime(int32_t s) {
     int32_t m = s / 60;
     char buf[32];
     int n;
@@ -33,9 +33,9 @@ std::string FormatTime(int32_t s) {
     return buf;
 }
 
-std::string PositionToText(DiscPosition position) { return std::to_string(position.asInt32()); }
+std::string positionToText(DiscPosition position) { return std::to_string(position.asInt32()); }
 
-DiscPosition PositionFromText(std::string_view text) {
+DiscPosition positionFromText(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     text.remove_prefix(i);
@@ -47,10 +47,10 @@ DiscPosition PositionFromText(std::string_view text) {
     return DiscPosition{static_cast<uint32_t>(value)};
 }
 
-DiscPosition SeekPosition(DiscPosition from, int deltaSeconds) {
+DiscPosition seekPosition(DiscPosition from, int deltaSeconds) {
     int seconds = from.minutes() * 60 + from.seconds() + deltaSeconds;
     if (seconds < 0) seconds = 0;
-    return MakePosition(from.track(), seconds / 60, seconds % 60, 0);
+    return makePosition(from.track(), seconds / 60, seconds % 60, 0);
 }
 
 } // namespace karvo

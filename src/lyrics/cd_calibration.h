@@ -8,10 +8,10 @@ namespace karvo {
 class CdCalibrationDrive final : public CalibrationDrive {
 public:
     explicit CdCalibrationDrive(CdDriver& cd) : cd_(cd) {}
-    void playTrack(int16_t track) override { cd_.CdPlayTrack(track); }
-    uint8_t trackSeconds() override { return cd_.CdTrackSeconds(); }
-    DiscPosition position() override { return cd_.CdGetPosition(); }
-    int32_t milliseconds() override { return cd_.CdGetMilliseconds(); }
+    void playTrack(int16_t track) override { cd_.cdPlayTrack(track); }
+    uint8_t trackSeconds() override { return cd_.cdTrackSeconds(); }
+    DiscPosition position() override { return cd_.cdGetPosition(); }
+    int32_t milliseconds() override { return cd_.cdGetMilliseconds(); }
 
 private:
     CdDriver& cd_;

@@ -31,7 +31,7 @@ void ColoursModel::loadBars() {
 }
 
 void ColoursModel::compose() {
-    composed_ = ComposeColor(static_cast<uint8_t>(positions_[0]), static_cast<uint8_t>(positions_[1]),
+    composed_ = composeColor(static_cast<uint8_t>(positions_[0]), static_cast<uint8_t>(positions_[1]),
                              static_cast<uint8_t>(positions_[2]));
 }
 
@@ -45,19 +45,19 @@ void ColoursModel::scrolled(int bar, int position) {
     if (bar < 0 || bar > 2) return;
     positions_[bar] = std::clamp(position, 0, 255);
     compose();
-    setting(entry_) = ColorOf(composed_);
+    setting(entry_) = colorOf(composed_);
 }
 
 void ColoursModel::select(int entry) {
     if (entry < 0 || entry > 2) return;
-    setting(entry_) = ColorOf(composed_);
+    setting(entry_) = colorOf(composed_);
     entry_ = static_cast<Entry>(entry);
     loadBars();
     compose();
 }
 
 void ColoursModel::ok() {
-    setting(entry_) = ColorOf(composed_);
+    setting(entry_) = colorOf(composed_);
     messenger_.send(LyricsMessage::Repaint);
 }
 

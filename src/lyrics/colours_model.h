@@ -12,8 +12,8 @@ class LyricsMessenger;
 struct SettingsRecord;
 
 // A colour as one value: red in the lowest byte, then green, then blue.
-constexpr uint32_t ComposeColor(uint8_t red, uint8_t green, uint8_t blue) { return red + green * 256u + blue * 65536u; }
-constexpr Color ColorOf(uint32_t value) {
+constexpr uint32_t composeColor(uint8_t red, uint8_t green, uint8_t blue) { return red + green * 256u + blue * 65536u; }
+constexpr Color colorOf(uint32_t value) {
     return Color{static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16)};
 }
 
@@ -42,7 +42,7 @@ public:
     int entry() const { return static_cast<int>(entry_); }
     int position(int bar) const { return positions_[bar]; }
     uint32_t composed() const { return composed_; }
-    Color composedColor() const { return ColorOf(composed_); }
+    Color composedColor() const { return colorOf(composed_); }
 
 private:
     Color& setting(Entry entry);

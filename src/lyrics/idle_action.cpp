@@ -31,8 +31,8 @@ IdleNeed IdleAction::pass() {
     const bool tabMoving = view_.tabStripStep();
     if (!playing()) return tabMoving ? IdleNeed::Frame : IdleNeed::Sleep;
 
-    clockMs_ = cd_.CdGetMilliseconds();
-    position_ = cd_.CdGetPosition();
+    clockMs_ = cd_.cdGetMilliseconds();
+    position_ = cd_.cdGetPosition();
     const SkipSettings& skipSettings = core_.skipSettings();
     if (!skipSettings.skipDetectionOff && !core_.secondaryWindowOpen()) {
         skip_.sample(clockMs_, clock_, skipSettings, prompts_, skipHost_);
@@ -48,7 +48,7 @@ IdleNeed IdleAction::pass() {
     if (!singAlong.songTimed() || core_.secondaryWindowOpen() || track < 1 || track > kMaxTracks)
         return tabMoving ? IdleNeed::Frame : IdleNeed::Poll;
     const int part = singAlong.drawingPart();
-    singAlong.IdleRound(lyrics_.song(), core_.disc().track(track).partCount, LyricClock(clockMs_, delayMs_), clock_.nowMs(),
+    singAlong.idleRound(lyrics_.song(), core_.disc().track(track).partCount, lyricClock(clockMs_, delayMs_), clock_.nowMs(),
                         view_.minimised(), view_.lyricMeasure(), frame_);
     if (frame_.part != 0) {
         view_.paintLyrics(frame_);

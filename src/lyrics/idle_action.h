@@ -25,7 +25,7 @@ public:
     // One step of the panel tab strip's slide; true while it is still moving.
     virtual bool tabStripStep() = 0;
     virtual bool trackSliderDragging() = 0;
-    // TrackSlider::ShowPosition on the window, with a drag x of 0.
+    // TrackSlider::showPosition on the window, with a drag x of 0.
     virtual void showTrackPosition(std::optional<int> track, const CurrentDisc& disc, DiscPosition position) = 0;
     virtual bool minimised() = 0;
     // Widths in the lyric font the band was last rebuilt with.

@@ -72,7 +72,7 @@ std::optional<std::vector<PendingSyllable>> splitText(std::string_view text, std
             if (timeLike) {
                 const std::string_view inner =
                     close == std::string_view::npos ? text.substr(i + 1) : text.substr(i + 1, close - i - 1);
-                const auto ms = close == std::string_view::npos ? std::nullopt : ParseLrcTime(inner);
+                const auto ms = close == std::string_view::npos ? std::nullopt : parseLrcTime(inner);
                 if (!ms) {
                     *problem = "broken word time <" + std::string(inner) + (close == std::string_view::npos ? "" : ">");
                     return std::nullopt;
@@ -106,10 +106,10 @@ void spreadTimes(std::vector<PendingSyllable>& syllables, int32_t lineMs, int32_
             const int64_t from = *syllables[k].ms;
             const int64_t to = std::max<int64_t>(from, i < syllables.size() ? *syllables[i].ms : endMs);
             size_t total = 0;
-            for (size_t j = k; j < i; ++j) total += std::max<size_t>(1, LetterCount(syllables[j].text));
+            for (size_t j = k; j < i; ++j) total += std::max<size_t>(1, letterCount(syllables[j].text));
             size_t before = 0;
             for (size_t j = k + 1; j < i; ++j) {
-                before += std::max<size_t>(1, LetterCount(syllables[j - 1].text));
+                before += std::max<size_t>(1, letterCount(syllables[j - 1].text));
                 // Nearest millisecond, halves up.
                 syllables[j].ms = static_cast<int32_t>(from + ((to - from) * 2 * static_cast<int64_t>(before) +
                                                                static_cast<int64_t>(total)) /
@@ -130,7 +130,7 @@ std::string formatTime(int32_t ms) {
 
 }  // namespace
 
-std::optional<int32_t> ParseLrcTime(std::string_view text) {
+std::optional<int32_t> parseLrcTime(std::string_view text) {
     size_t i = 0;
     int64_t minutes = 0;
     const size_t minuteStart = i;
@@ -156,7 +156,7 @@ std::optional<int32_t> ParseLrcTime(std::string_view text) {
     return static_cast<int32_t>((minutes * 60 + seconds) * 1000 + fractionMs);
 }
 
-LyricsParse ParseLrc(std::string_view utf8) {
+LyricsParse parseLrc(std::string_view utf8) {
     std::vector<LrcLine> lines;
     int32_t offset = 0;
     TextLines text(utf8);
@@ -174,7 +174,7 @@ LyricsParse ParseLrc(std::string_view utf8) {
             }
             const std::string_view inner = line.substr(1, close - 1);
             if (timeTag) {
-                const auto ms = ParseLrcTime(inner);
+                const auto ms = parseLrcTime(inner);
                 if (!ms) return LyricsParse::failure(number, "broken time tag [" + std::string(inner) + "]");
                 times.push_back(*ms);
             } else if (const size_t colon = inner.find(':'); colon != std::string_view::npos) {
@@ -221,7 +221,7 @@ LyricsParse ParseLrc(std::string_view utf8) {
     return {std::move(lyrics), {}};
 }
 
-std::string WriteLrc(const TimedLyrics& lyrics, bool enhanced) {
+std::string writeLrc(const TimedLyrics& lyrics, bool enhanced) {
     struct Line {
         int32_t ms;
         int part;

@@ -9,7 +9,7 @@
 
 namespace karvo {
 
-std::optional<LrclibQuery> LrclibQueryFor(const CurrentDisc& disc, int track, std::string* why) {
+std::optional<LrclibQuery> lrclibQueryFor(const CurrentDisc& disc, int track, std::string* why) {
     auto refuse = [&](std::string text) -> std::optional<LrclibQuery> {
         if (why) *why = std::move(text);
         return std::nullopt;
@@ -29,7 +29,7 @@ std::optional<LrclibQuery> LrclibQueryFor(const CurrentDisc& disc, int track, st
     return q;
 }
 
-std::string LrclibUrl(std::string_view base, const LrclibQuery& query) {
+std::string lrclibUrl(std::string_view base, const LrclibQuery& query) {
     return buildUrl(base, "/api/get",
                     {{"artist_name", query.artist},
                      {"track_name", query.track},
@@ -37,7 +37,7 @@ std::string LrclibUrl(std::string_view base, const LrclibQuery& query) {
                      {"duration", std::to_string(query.durationS)}});
 }
 
-LrclibAnswer ReadLrclibAnswer(const HttpResponse& response) {
+LrclibAnswer readLrclibAnswer(const HttpResponse& response) {
     if (!response.answered()) return {LrclibFound::Failed, {}, "LRCLIB did not answer: " + response.error};
     if (response.status == 404) return {LrclibFound::None, {}, {}};
     if (!response.ok())
@@ -55,13 +55,13 @@ LrclibAnswer ReadLrclibAnswer(const HttpResponse& response) {
     return {LrclibFound::None, {}, {}};
 }
 
-LrclibAnswer FetchFromLrclib(HttpClient& http, std::string_view base, const LrclibQuery& query, int timeoutMs) {
+LrclibAnswer fetchFromLrclib(HttpClient& http, std::string_view base, const LrclibQuery& query, int timeoutMs) {
     HttpRequest request;
-    request.url = LrclibUrl(base, query);
+    request.url = lrclibUrl(base, query);
     request.timeoutMs = timeoutMs;
-    return ReadLrclibAnswer(http.get(request));
+    return readLrclibAnswer(http.get(request));
 }
 
-std::string LrclibBaseUrl() { return baseUrlFromEnvironment(kLrclibUrlVariable, kLrclibDefaultUrl); }
+std::string lrclibBaseUrl() { return baseUrlFromEnvironment(kLrclibUrlVariable, kLrclibDefaultUrl); }
 
 }  // namespace karvo

@@ -24,10 +24,10 @@ struct LrclibQuery {
 
 // The disc's Artist and Title and the track's Name and length; nullopt, with
 // what is missing in `why`, while the disc or the track has no name yet.
-std::optional<LrclibQuery> LrclibQueryFor(const CurrentDisc& disc, int track, std::string* why);
+std::optional<LrclibQuery> lrclibQueryFor(const CurrentDisc& disc, int track, std::string* why);
 
 // <base>/api/get?artist_name=..&track_name=..&album_name=..&duration=..
-std::string LrclibUrl(std::string_view base, const LrclibQuery& query);
+std::string lrclibUrl(std::string_view base, const LrclibQuery& query);
 
 enum class LrclibFound {
     Synced,        // text: LRC to import
@@ -44,14 +44,14 @@ struct LrclibAnswer {
 };
 
 // Reads the library's answer (JSON: syncedLyrics, plainLyrics, instrumental).
-LrclibAnswer ReadLrclibAnswer(const HttpResponse& response);
+LrclibAnswer readLrclibAnswer(const HttpResponse& response);
 
 // Asks the library at `base` and waits for the answer: a worker thread only,
 // never the GUI thread. The client sends the program's User-Agent.
-LrclibAnswer FetchFromLrclib(HttpClient& http, std::string_view base, const LrclibQuery& query,
+LrclibAnswer fetchFromLrclib(HttpClient& http, std::string_view base, const LrclibQuery& query,
                              int timeoutMs = kLrclibTimeoutMs);
 
 // The base address: KARVO_LRCLIB_URL when set, else the public service.
-std::string LrclibBaseUrl();
+std::string lrclibBaseUrl();
 
 }  // namespace karvo

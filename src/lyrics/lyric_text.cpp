@@ -5,12 +5,12 @@
 
 namespace karvo {
 
-std::string PartToText(const Song& song, int part) {
+std::string partToText(const Song& song, int part) {
     std::string text;
     if (part < 1 || part > kSongParts || !song.part(part)) return text;
     const auto& items = song.part(part)->items;
     for (size_t i = 0; i < items.size(); ++i) {
-        text += TextOf(song, items[i]);
+        text += textOf(song, items[i]);
         if (i + 1 < items.size()) {
             switch (items[i].kind) {
                 case SyllableKind::Syllable: text += '^'; break;
@@ -24,7 +24,7 @@ std::string PartToText(const Song& song, int part) {
     return std::string(utf8Prefix(text, kMaxLyricText));
 }
 
-std::string SungLine(const Song& song, int part, int32_t clockMs) {
+std::string sungLine(const Song& song, int part, int32_t clockMs) {
     if (part < 1 || part > kSongParts || !song.part(part)) return {};
     const auto& items = song.part(part)->items;
     if (items.empty() || items.front().time == 0) return {};
@@ -35,17 +35,17 @@ std::string SungLine(const Song& song, int part, int32_t clockMs) {
     }
     std::string line;
     for (size_t i = sungLineStart; i < items.size(); ++i) {
-        line += TextOf(song, items[i]);
+        line += textOf(song, items[i]);
         if (items[i].kind == SyllableKind::EndLine) break;
         if (items[i].kind != SyllableKind::Syllable && i + 1 < items.size()) line += ' ';
     }
     return line;
 }
 
-std::string SungLines(const Song& song, int32_t clockMs) {
+std::string sungLines(const Song& song, int32_t clockMs) {
     std::string lines;
     for (int part = 1; part <= kSongParts; ++part) {
-        const std::string line = SungLine(song, part, clockMs);
+        const std::string line = sungLine(song, part, clockMs);
         if (line.empty()) continue;
         if (!lines.empty()) lines += " / ";
         lines += line;
@@ -53,14 +53,14 @@ std::string SungLines(const Song& song, int32_t clockMs) {
     return lines;
 }
 
-void TextToPart(Song& song, int part, std::string_view text) {
+void textToPart(Song& song, int part, std::string_view text) {
     if (part < 1 || part > kSongParts) return;
     song.part(part).reset();
     text = utf8Prefix(text, kMaxLyricText);
     std::string syllable;
     auto flush = [&](SyllableKind kind) {
         if (syllable.empty()) return;
-        AppendSyllable(song, part, utf8Prefix(syllable, kMaxSyllableText), kind, 0);
+        appendSyllable(song, part, utf8Prefix(syllable, kMaxSyllableText), kind, 0);
         syllable.clear();
     };
     for (size_t i = 0; i < text.size(); ++i) {

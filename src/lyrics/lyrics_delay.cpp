@@ -40,7 +40,7 @@ std::optional<int> TapCalibration::offeredDelay() const {
     return static_cast<int>(std::clamp<int64_t>(median, kMinLyricsDelayMs, kMaxLyricsDelayMs));
 }
 
-std::vector<int16_t> ClickBlock() {
+std::vector<int16_t> clickBlock() {
     constexpr int frames = kSampleRate * TapCalibration::kClickPeriodMs / 1000;
     constexpr int clickFrames = kSampleRate * kClickMs / 1000;
     std::vector<int16_t> block(2 * frames, 0);
@@ -52,8 +52,8 @@ std::vector<int16_t> ClickBlock() {
     return block;
 }
 
-void PlayClicks(AudioSink& sink, Clock& clock, std::stop_token stop, const std::function<void(int64_t)>& heard) {
-    const std::vector<int16_t> block = ClickBlock();
+void playClicks(AudioSink& sink, Clock& clock, std::stop_token stop, const std::function<void(int64_t)>& heard) {
+    const std::vector<int16_t> block = clickBlock();
     const auto blockFrames = static_cast<int64_t>(block.size() / 2);
     while (!stop.stop_requested()) {
         if (!sink.write(block)) return;

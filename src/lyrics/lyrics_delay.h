@@ -14,7 +14,7 @@ class Clock;
 
 // The play clock the lyric displays draw at: the singer's delay
 // (OwnSettings::lyricsDelayMs) behind it. Stored song times do not change.
-inline int32_t LyricClock(int32_t playClockMs, int delayMs) {
+inline int32_t lyricClock(int32_t playClockMs, int delayMs) {
     return static_cast<int32_t>(static_cast<uint32_t>(playClockMs) - static_cast<uint32_t>(delayMs));
 }
 
@@ -47,10 +47,10 @@ private:
 // `stop`, and reports through `heard` when each click will be heard: the
 // moment of the write plus what the sink still holds before it. Runs on the
 // calling thread (a worker); blocks in the sink's write.
-void PlayClicks(AudioSink& sink, Clock& clock, std::stop_token stop, const std::function<void(int64_t heardMs)>& heard);
+void playClicks(AudioSink& sink, Clock& clock, std::stop_token stop, const std::function<void(int64_t heardMs)>& heard);
 
 // One click block: kClickPeriodMs of stereo 16-bit frames at 44.1 kHz, a
 // 5 ms decaying tone at the start.
-std::vector<int16_t> ClickBlock();
+std::vector<int16_t> clickBlock();
 
 }  // namespace karvo

@@ -15,22 +15,22 @@ namespace karvo {
 
 namespace fs = std::filesystem;
 
-int32_t TrackStartMs(int32_t firstSector) { return static_cast<int32_t>(int64_t{firstSector} * 1000 / 75); }
+int32_t sectorStartMs(int32_t firstSector) { return static_cast<int32_t>(int64_t{firstSector} * 1000 / 75); }
 
-SongFromFile SongFromLyricsText(std::string_view bytes, int32_t trackStartMs, std::string_view where) {
-    const LyricsParse parse = ParseLyricsFile(bytes);
+SongFromFile songFromLyricsText(std::string_view bytes, int32_t trackStartMs, std::string_view where) {
+    const LyricsParse parse = parseLyricsFile(bytes);
     if (!parse) {
         const LyricsError& e = parse.error;
         return {std::nullopt,
                 std::string(where) + (e.line > 0 ? ":" + std::to_string(e.line) : std::string()) + ": " + e.message};
     }
     std::string error;
-    auto song = SongFromTimed(*parse.lyrics, trackStartMs, &error);
+    auto song = songFromTimed(*parse.lyrics, trackStartMs, &error);
     if (!song) return {std::nullopt, std::string(where) + ": " + error};
     return {std::move(song), {}};
 }
 
-SongFromFile ReadLyricsFile(const fs::path& path, int32_t trackStartMs) {
+SongFromFile readLyricsFile(const fs::path& path, int32_t trackStartMs) {
     std::error_code ec;
     const auto status = fs::status(path, ec);
     if (ec || !fs::exists(status)) return {std::nullopt, path.string() + ": no such file"};
@@ -42,47 +42,47 @@ SongFromFile ReadLyricsFile(const fs::path& path, int32_t trackStartMs) {
     if (!in) return {std::nullopt, path.string() + ": cannot be read"};
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) return {std::nullopt, path.string() + ": cannot be read"};
-    return SongFromLyricsText(bytes, trackStartMs, path.string());
+    return songFromLyricsText(bytes, trackStartMs, path.string());
 }
 
-ExchangeResult ImportSong(SongFiles& files, CurrentDisc& disc, int track, const Song& song, bool replace) {
+ExchangeResult importSongIntoTrack(SongFiles& files, CurrentDisc& disc, int track, const Song& song, bool replace) {
     if (track < 1 || track > disc.trackCount) return ExchangeResult::failure("the disc has no track " + std::to_string(track));
     TrackEntry& entry = disc.track(track);
     const std::string old = entry.file;
     if (old != kNoFile && !replace)
         return ExchangeResult::failure("track " + std::to_string(track) + " already has a song (" + old + ")");
-    if (!files.SaveSong(song, disc, track, SongFiles::Target::NewFile))
+    if (!files.saveSong(song, disc, track, SongFiles::Target::NewFile))
         return ExchangeResult::failure("the song file for track " + std::to_string(track) + " could not be written");
     ExchangeResult result = ExchangeResult::success();
     if (old != kNoFile && old != entry.file) result.replaced = old;
     return result;
 }
 
-void RemoveReplacedSong(SongFiles& files, std::string_view name) { files.retireReplacedFile(name); }
+void removeReplacedSong(SongFiles& files, std::string_view name) { files.retireReplacedFile(name); }
 
-std::optional<ExportFormat> ExportFormatNamed(std::string_view name) {
+std::optional<ExportFormat> exportFormatNamed(std::string_view name) {
     if (name == "lrc") return ExportFormat::Lrc;
     if (name == "elrc") return ExportFormat::EnhancedLrc;
     if (name == "ultrastar") return ExportFormat::UltraStar;
     return std::nullopt;
 }
 
-std::string_view ExportExtension(ExportFormat format) { return format == ExportFormat::UltraStar ? ".txt" : ".lrc"; }
+std::string_view exportExtension(ExportFormat format) { return format == ExportFormat::UltraStar ? ".txt" : ".lrc"; }
 
-std::string ExportSong(const Song& song, const CurrentDisc& disc, int track, int32_t trackStartMs,
+std::string songAsLyricsText(const Song& song, const CurrentDisc& disc, int track, int32_t trackStartMs,
                        ExportFormat format) {
-    const TimedLyrics lyrics = TimedFromSong(song, trackStartMs);
+    const TimedLyrics lyrics = timedFromSong(song, trackStartMs);
     switch (format) {
         case ExportFormat::Lrc:
-            return WriteLrc(lyrics, false);
+            return writeLrc(lyrics, false);
         case ExportFormat::EnhancedLrc:
-            return WriteLrc(lyrics, true);
+            return writeLrc(lyrics, true);
         case ExportFormat::UltraStar:
             break;
     }
     UltraStarTitle title{storedTextAsUtf8(disc.artist),
                          track >= 1 && track <= kMaxTracks ? storedTextAsUtf8(disc.track(track).name) : std::string()};
-    return WriteUltraStar(lyrics, title);
+    return writeUltraStar(lyrics, title);
 }
 
 }  // namespace karvo

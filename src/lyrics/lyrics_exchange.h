@@ -13,9 +13,9 @@ namespace karvo {
 class SongFiles;
 struct CurrentDisc;
 
-// Song times count from the disc's sector 0 (CdGetMilliseconds); the exchange
+// Song times count from the disc's sector 0 (cdGetMilliseconds); the exchange
 // formats count from the start of the track. A sector is 1000 / 75 ms.
-int32_t TrackStartMs(int32_t firstSector);
+int32_t sectorStartMs(int32_t firstSector);
 
 // What went wrong, for the user: what and where.
 struct ExchangeResult {
@@ -33,8 +33,8 @@ struct SongFromFile {
     std::optional<Song> song;
     std::string error;
 };
-SongFromFile ReadLyricsFile(const std::filesystem::path& path, int32_t trackStartMs);
-SongFromFile SongFromLyricsText(std::string_view bytes, int32_t trackStartMs, std::string_view where);
+SongFromFile readLyricsFile(const std::filesystem::path& path, int32_t trackStartMs);
+SongFromFile songFromLyricsText(std::string_view bytes, int32_t trackStartMs, std::string_view where);
 
 // A lyrics file is text; anything much larger is not one.
 constexpr uintmax_t kMaxLyricsFileBytes = 4 * 1024 * 1024;
@@ -43,11 +43,11 @@ constexpr uintmax_t kMaxLyricsFileBytes = 4 * 1024 * 1024;
 // file: the track's record names it and the disc is stored. A track that
 // already has a song is refused unless `replace`; its old file stays on disk
 // and is named in the result, for the caller to remove once the record is
-// safe (RemoveReplacedSong). On failure nothing changes.
-ExchangeResult ImportSong(SongFiles& files, CurrentDisc& disc, int track, const Song& song, bool replace);
+// safe (removeReplacedSong). On failure nothing changes.
+ExchangeResult importSongIntoTrack(SongFiles& files, CurrentDisc& disc, int track, const Song& song, bool replace);
 // Deletes a replaced song file from SONGS, or sets it aside when it cannot be
 // read as a song; a name that could reach outside is left.
-void RemoveReplacedSong(SongFiles& files, std::string_view name);
+void removeReplacedSong(SongFiles& files, std::string_view name);
 
 enum class ExportFormat {
     Lrc,          // a time per line
@@ -55,13 +55,13 @@ enum class ExportFormat {
     UltraStar,
 };
 // "lrc", "elrc", "ultrastar"; nullopt for anything else.
-std::optional<ExportFormat> ExportFormatNamed(std::string_view name);
+std::optional<ExportFormat> exportFormatNamed(std::string_view name);
 // The file name extension of each: ".lrc", ".lrc", ".txt".
-std::string_view ExportExtension(ExportFormat format);
+std::string_view exportExtension(ExportFormat format);
 
 // The song of the track in `format`; the disc's Artist and the track's Name
 // title an UltraStar file.
-std::string ExportSong(const Song& song, const CurrentDisc& disc, int track, int32_t trackStartMs,
+std::string songAsLyricsText(const Song& song, const CurrentDisc& disc, int track, int32_t trackStartMs,
                        ExportFormat format);
 
 }  // namespace karvo

@@ -4,12 +4,12 @@
 
 namespace karvo {
 
-std::string TrackName(const CurrentDisc& disc, int track) {
+std::string trackName(const CurrentDisc& disc, int track) {
     if (track < 1 || track > kMaxTracks) return {};
     return disc.track(track).name;
 }
 
-int TrackPartCount(const CurrentDisc& disc, int track) {
+int trackPartCount(const CurrentDisc& disc, int track) {
     if (track < 1 || track > kMaxTracks) return 0;
     return disc.track(track).partCount;
 }

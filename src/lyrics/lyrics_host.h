@@ -18,13 +18,13 @@ public:
     virtual CurrentDisc& disc() = 0;
     // Writes the song to the track's file (deleting it when no part is left),
     // sets the track's PartCount and stores the disc into the database.
-    virtual void SaveSong(int track) = 0;
+    virtual void saveSong(int track) = 0;
     // Restarts the sing-along display for the song in memory.
-    virtual void RefreshLyrics() = 0;
+    virtual void refreshLyrics() = 0;
     // Discards the song in memory and loads the current track's file again.
-    virtual void ReloadSong() = 0;
+    virtual void reloadSong() = 0;
     // Plays on from the disc's LastPosition.
-    virtual void ResumeAtLastPosition() = 0;
+    virtual void resumeAtLastPosition() = 0;
     // Set while an editor owns the drive: the poll tick, the skip detector
     // and the sing-along display rest.
     virtual void setSecondaryWindowOpen(bool open) = 0;
@@ -48,8 +48,8 @@ public:
 };
 
 // The track's name for a caption; empty for a track number the disc table lacks.
-std::string TrackName(const CurrentDisc& disc, int track);
+std::string trackName(const CurrentDisc& disc, int track);
 // The track's PartCount, 0 for a track number the disc table lacks.
-int TrackPartCount(const CurrentDisc& disc, int track);
+int trackPartCount(const CurrentDisc& disc, int track);
 
 }  // namespace karvo

@@ -14,26 +14,26 @@ LyricsWindowModel::LyricsWindowModel(int track, LyricsHost& host, CdDriver& cd, 
     : track_(track), host_(host), cd_(cd), view_(view) {}
 
 void LyricsWindowModel::setUp() {
-    view_.setCaption(TrackName(host_.disc(), track_));
+    view_.setCaption(trackName(host_.disc(), track_));
     view_.setEditorText("");
     view_.showPartNumber(part_);
     if (host_.song().part(1)) fillEditor();
-    if (!cd_.CdIsPlaying()) {
+    if (!cd_.cdIsPlaying()) {
         paused_ = true;
-        resumePosition_ = cd_.CdGetPosition();
+        resumePosition_ = cd_.cdGetPosition();
     }
     view_.focusEditor();
 }
 
 void LyricsWindowModel::fillEditor() {
-    view_.setEditorText(PartToText(host_.song(), part_));
+    view_.setEditorText(partToText(host_.song(), part_));
     view_.scrollEditor(view_.editorLineCount() - kVisibleLines);
 }
 
 void LyricsWindowModel::takeEditorText() {
     // Untouched text keeps the part's syllables and their times.
     if (!view_.editorModified()) return;
-    TextToPart(host_.song(), part_, view_.editorText());
+    textToPart(host_.song(), part_, view_.editorText());
 }
 
 void LyricsWindowModel::reload() {
@@ -60,30 +60,30 @@ void LyricsWindowModel::nextPart() {
 
 void LyricsWindowModel::pause() {
     if (paused_) {
-        cd_.CdPlayFrom(resumePosition_);
+        cd_.cdPlayFrom(resumePosition_);
         paused_ = false;
     } else {
-        resumePosition_ = cd_.CdGetPosition();
+        resumePosition_ = cd_.cdGetPosition();
         paused_ = true;
-        cd_.CdPause();
+        cd_.cdPause();
     }
     view_.focusEditor();
 }
 
 void LyricsWindowModel::stepBack() {
     paused_ = false;
-    const DiscPosition at = cd_.CdGetPosition();
+    const DiscPosition at = cd_.cdGetPosition();
     const int32_t seconds = std::max(0, at.minutes() * 60 + at.seconds() - kStepBackSeconds);
     // Frame 1, not 0: the start of the second lands a frame in.
-    cd_.CdPlayFrom(MakePosition(at.track(), seconds / 60, seconds % 60, 1));
+    cd_.cdPlayFrom(makePosition(at.track(), seconds / 60, seconds % 60, 1));
     view_.focusEditor();
 }
 
 void LyricsWindowModel::save() {
     if (destroyed_) return;
     takeEditorText();
-    host_.SaveSong(track_);
-    host_.RefreshLyrics();
+    host_.saveSong(track_);
+    host_.refreshLyrics();
     view_.closeWindow();
     destroyed();  // resumes a pause of this window and gives the drive back
 }
@@ -92,7 +92,7 @@ void LyricsWindowModel::destroyed() {
     if (destroyed_) return;
     destroyed_ = true;
     if (paused_) {
-        cd_.CdPlayFrom(resumePosition_);
+        cd_.cdPlayFrom(resumePosition_);
         paused_ = false;
     }
     host_.setSecondaryWindowOpen(false);

@@ -51,9 +51,9 @@ public:
     virtual void setSecondaryWindowOpen(bool open) = 0;
     virtual const SkipSettings& skipSettings() const = 0;
     // Restarts the display of the current song where the drive plays now.
-    virtual void RefreshLyrics() = 0;
+    virtual void refreshLyrics() = 0;
     // Plays from a stored position text ("0", a DiscPosition as a number).
-    virtual void ResumeAt(std::string_view positionText) = 0;
+    virtual void resumeAt(std::string_view positionText) = 0;
 };
 
 }  // namespace karvo

@@ -22,7 +22,7 @@ int roundHalfAway(double v) { return static_cast<int>(std::lround(v)); }
 
 }  // namespace
 
-LyricGeometry ComputeLyricGeometry(int clientWidth, int clientHeight, std::optional<int> partCount, int divisor,
+LyricGeometry computeLyricGeometry(int clientWidth, int clientHeight, std::optional<int> partCount, int divisor,
                                    double lyricMark, bool minimised, const LyricGeometry& previous) {
     // The settings allow 1..4; anything else would divide by nothing.
     divisor = std::clamp(divisor, 1, 4);
@@ -50,7 +50,7 @@ LyricGeometry ComputeLyricGeometry(int clientWidth, int clientHeight, std::optio
     return g;
 }
 
-int32_t SyllableX(int32_t timeMs, int32_t clockMs, int32_t speed, double nowX) {
+int32_t syllableX(int32_t timeMs, int32_t clockMs, int32_t speed, double nowX) {
     // The difference wraps like the 32-bit clock it comes from.
     auto diff = static_cast<int32_t>(static_cast<uint32_t>(timeMs) - static_cast<uint32_t>(clockMs));
     double x = diff * (speed / 60000.0) + nowX;
@@ -69,10 +69,10 @@ void SingAlong::setSpeedLimit(int32_t start, int32_t max) {
     for (auto& line : lines_) line.speed = std::clamp(start, kMinSpeed, maxSpeed_);
 }
 
-void SingAlong::Reset(const Song& song, TrackEntry* track) {
+void SingAlong::reset(const Song& song, TrackEntry* track) {
     songTimed_ = false;
     if (!track || track->file == kNoFile) return;
-    songTimed_ = SongTimed(song);
+    songTimed_ = hasTimedSyllables(song);
     if (!songTimed_) track->partCount = 0;
     drawingPart_ = 1;
     for (auto& line : lines_) {
@@ -84,15 +84,15 @@ void SingAlong::Reset(const Song& song, TrackEntry* track) {
 
 int SingAlong::lyricLines(const TrackEntry* track) const { return songTimed_ && track ? track->partCount : 0; }
 
-void SingAlong::ReloadSong(Song& song, SongFiles& files, CurrentDisc& disc, int track) {
+void SingAlong::reloadSong(Song& song, SongFiles& files, CurrentDisc& disc, int track) {
     songTimed_ = false;
-    ClearSong(song);
+    clearSongContents(song);
     if (track < 1 || track > kMaxTracks || disc.track(track).file == kNoFile) return;
-    files.LoadSong(song, disc, track);
-    Reset(song, &disc.track(track));
+    files.loadSong(song, disc, track);
+    reset(song, &disc.track(track));
 }
 
-void SingAlong::IdleRound(const Song& song, int partCount, int32_t clockMs, int64_t systemMs, bool minimised,
+void SingAlong::idleRound(const Song& song, int partCount, int32_t clockMs, int64_t systemMs, bool minimised,
                           TextMeasure& measure, LyricFrame& frame) {
     frame.part = 0;
     frame.clear = false;
@@ -112,7 +112,7 @@ void SingAlong::IdleRound(const Song& song, int partCount, int32_t clockMs, int6
     const size_t count = list ? list->items.size() : 0;
     const int32_t leftLimit = -kLeftMarginChars * geometry_.fontWidth;
     while (static_cast<size_t>(line.firstShown) < count &&
-           SyllableX(list->items[line.firstShown].time, clockMs, line.speed, geometry_.nowX) < leftLimit)
+           syllableX(list->items[line.firstShown].time, clockMs, line.speed, geometry_.nowX) < leftLimit)
         ++line.firstShown;
 
     frame.part = p;
@@ -145,8 +145,8 @@ void SingAlong::drawSyllable(const Song& song, const SongList<Syllable>& list, s
                              TextMeasure& measure, RoundFlags& flags, LyricFrame& frame) {
     PartLine& line = lines_[part - 1];
     const Syllable& s = list.items[index];
-    const std::string_view text = utf8Prefix(TextOf(song, s), kMaxDrawnText);
-    const int32_t x = SyllableX(s.time, clockMs, line.speed, geometry_.nowX);
+    const std::string_view text = utf8Prefix(textOf(song, s), kMaxDrawnText);
+    const int32_t x = syllableX(s.time, clockMs, line.speed, geometry_.nowX);
 
     if (line.lastX != 0 && x >= 0) {
         if (flags.lastWidth < 0) flags.lastWidth = measure.textWidth(line.lastText);
@@ -164,7 +164,7 @@ void SingAlong::drawSyllable(const Song& song, const SongList<Syllable>& list, s
         const bool midWord = s.kind == SyllableKind::Syllable && index + 1 < list.items.size();
         if (midWord && hyphenWidth_ > 0) {
             flags.lastWidth = measure.textWidth(text);
-            const int32_t next = SyllableX(list.items[index + 1].time, clockMs, line.speed, geometry_.nowX);
+            const int32_t next = syllableX(list.items[index + 1].time, clockMs, line.speed, geometry_.nowX);
             const double n =
                 std::round((static_cast<double>(next) - (static_cast<double>(x) + flags.lastWidth)) / hyphenWidth_);
             if (n >= 1) {

@@ -41,11 +41,11 @@ struct LyricGeometry {
 
 // `partCount` is nullopt when no track is current: the band is empty and the
 // font keeps its height.
-LyricGeometry ComputeLyricGeometry(int clientWidth, int clientHeight, std::optional<int> partCount, int divisor,
+LyricGeometry computeLyricGeometry(int clientWidth, int clientHeight, std::optional<int> partCount, int divisor,
                                    double lyricMark, bool minimised, const LyricGeometry& previous);
 
 // Where a syllable due at `timeMs` stands at play clock `clockMs`.
-int32_t SyllableX(int32_t timeMs, int32_t clockMs, int32_t speed, double nowX);
+int32_t syllableX(int32_t timeMs, int32_t clockMs, int32_t speed, double nowX);
 
 // One part's scrolling line.
 struct PartLine {
@@ -101,19 +101,19 @@ public:
 
     // Restarts the lines for the song in memory; `track` is null when no
     // track is current. An untimed song sets the track's PartCount to 0.
-    void Reset(const Song& song, TrackEntry* track);
+    void reset(const Song& song, TrackEntry* track);
 
     // Lyric lines the main window makes room for: the track's PartCount while
     // the song is timed, otherwise none.
     int lyricLines(const TrackEntry* track) const;
 
     // Discards the song and loads the current track's again (track 0: none).
-    void ReloadSong(Song& song, SongFiles& files, CurrentDisc& disc, int track);
+    void reloadSong(Song& song, SongFiles& files, CurrentDisc& disc, int track);
 
     // One idle call: lays out the drawing part at play clock `clockMs` and
     // moves on to the next part. The caller runs it only while a timed song
     // plays. `systemMs` is the system clock for the speed adaptation.
-    void IdleRound(const Song& song, int partCount, int32_t clockMs, int64_t systemMs, bool minimised,
+    void idleRound(const Song& song, int partCount, int32_t clockMs, int64_t systemMs, bool minimised,
                    TextMeasure& measure, LyricFrame& frame);
 
 private:

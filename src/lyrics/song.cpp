@@ -2,12 +2,12 @@
 
 namespace karvo {
 
-void ClearSong(Song& song) {
+void clearSongContents(Song& song) {
     song.wordTable.reset();
     for (auto& part : song.parts) part.reset();
 }
 
-std::optional<int16_t> WordIndexOf(Song& song, std::string_view text) {
+std::optional<int16_t> wordIndexOf(Song& song, std::string_view text) {
     if (!song.wordTable) song.wordTable.emplace();
     auto& table = *song.wordTable;
     for (size_t i = 0; i < table.items.size(); ++i)
@@ -16,28 +16,28 @@ std::optional<int16_t> WordIndexOf(Song& song, std::string_view text) {
     return static_cast<int16_t>(table.items.size() - 1);
 }
 
-bool AppendSyllable(Song& song, int part, std::string_view text, SyllableKind kind, int32_t time) {
+bool appendSyllable(Song& song, int part, std::string_view text, SyllableKind kind, int32_t time) {
     if (part < 1 || part > kSongParts) return false;
     auto& list = song.part(part);
     if (list && list->items.size() >= static_cast<size_t>(kMaxListItems)) return false;
-    std::optional<int16_t> index = WordIndexOf(song, text);
+    std::optional<int16_t> index = wordIndexOf(song, text);
     if (!index) return false;
     if (!list) list.emplace();
     return list->append(Syllable{*index, kind, time < 0 ? 0 : time});
 }
 
-bool SongTimed(const Song& song) {
+bool hasTimedSyllables(const Song& song) {
     const auto& first = song.part(1);
     return first && !first->items.empty() && first->items.front().time != 0;
 }
 
-int HighestPart(const Song& song) {
+int highestPart(const Song& song) {
     for (int p = kSongParts; p >= 1; --p)
         if (song.part(p)) return p;
     return 0;
 }
 
-std::string_view TextOf(const Song& song, const Syllable& syllable) {
+std::string_view textOf(const Song& song, const Syllable& syllable) {
     if (!song.wordTable || syllable.wordIndex < 0 ||
         static_cast<size_t>(syllable.wordIndex) >= song.wordTable->items.size())
         return {};

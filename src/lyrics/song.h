@@ -24,7 +24,7 @@ enum class SyllableKind : uint8_t {
 struct Syllable {
     int16_t wordIndex = 0;                       // entry of the song's word table
     SyllableKind kind = SyllableKind::Syllable;  // files may hold other values; they read as a word end
-    int32_t time = 0;                            // ms on the CdGetMilliseconds scale; 0 = not timed yet
+    int32_t time = 0;                            // ms on the cdGetMilliseconds scale; 0 = not timed yet
 };
 
 // One entry of the word table: the bytes as stored (UTF-8, or a legacy
@@ -65,25 +65,25 @@ struct Song {
 };
 
 // Discards the word table and all parts; all become absent.
-void ClearSong(Song& song);
+void clearSongContents(Song& song);
 
 // The index of `text` in the word table (exact, case-sensitive bytes),
 // appending a copy when the table lacks it and creating the table when it is
 // absent. nullopt when the table is full.
-std::optional<int16_t> WordIndexOf(Song& song, std::string_view text);
+std::optional<int16_t> wordIndexOf(Song& song, std::string_view text);
 
 // Appends a syllable to part 1..10, creating the part's list when it is
 // absent; a negative time is stored as 0. False when the part number is out
 // of range or a list is full.
-bool AppendSyllable(Song& song, int part, std::string_view text, SyllableKind kind, int32_t time);
+bool appendSyllable(Song& song, int part, std::string_view text, SyllableKind kind, int32_t time);
 
 // Part 1 exists and its first syllable has a time.
-bool SongTimed(const Song& song);
+bool hasTimedSyllables(const Song& song);
 
 // The highest part number that has a list; 0 when none has.
-int HighestPart(const Song& song);
+int highestPart(const Song& song);
 
 // The text of a syllable; empty when its index lies outside the word table.
-std::string_view TextOf(const Song& song, const Syllable& syllable);
+std::string_view textOf(const Song& song, const Syllable& syllable);
 
 }  // namespace karvo

@@ -53,7 +53,7 @@ enum class HeaderRead { Ok, Corrupt };
 
 // A name from another user's header or record must name a file inside the
 // song folders: a plain name, not hidden.
-bool safeName(std::string_view name) { return IsPlainSongFileName(name) && name.front() != '.'; }
+bool safeName(std::string_view name) { return isPlainSongFileName(name) && name.front() != '.'; }
 
 HeaderRead readHeader(const std::string& path, Header& h) {
     // A named pipe or a device named like a header must not block the import.
@@ -89,7 +89,7 @@ std::optional<std::string> freeSongName(const std::string& songs, const std::str
     std::error_code ec;
     if (!fs::exists(findFileIgnoringCase(songs, name), ec)) return name;
     const size_t dot = name.find('.');
-    return RandomSongFileName(songs, dot == std::string::npos ? "" : std::string_view(name).substr(dot), random);
+    return randomSongFileName(songs, dot == std::string::npos ? "" : std::string_view(name).substr(dot), random);
 }
 
 void removeFile(const std::string& path) {
@@ -109,15 +109,15 @@ void tellExported(Prompts& prompts, const std::vector<std::string>& failures, st
 
 }  // namespace
 
-std::string ExportTrackSong(const TrackRecord& track, const DiscRecord* disc, const ExchangeFolders& folders) {
+std::string exportTrackSong(const TrackRecord& track, const DiscRecord* disc, const ExchangeFolders& folders) {
     if (!safeName(track.file)) return {};
     std::error_code ec;
     fs::create_directories(folders.trade, ec);
     const std::string source = findFileIgnoringCase(folders.songs, track.file);
     std::string error;
     // A header without its song would only fail on import.
-    if (ExpandingCopy(source, join(folders.trade, track.file), &error) != CopyResult::Ok) return error;
-    const std::string headerName = WithExtension(track.file, ".HDR");
+    if (expandingCopy(source, join(folders.trade, track.file), &error) != CopyResult::Ok) return error;
+    const std::string headerName = withExtension(track.file, ".HDR");
     const char* crlf = "\r\n";
     std::ostringstream header;
     header << kHeaderVersion << crlf << track.discKey << crlf << (disc ? disc->artist : "") << crlf
@@ -126,30 +126,30 @@ std::string ExportTrackSong(const TrackRecord& track, const DiscRecord* disc, co
     return {};
 }
 
-void ExportAllSongs(Database& db, const ExchangeFolders& folders, Prompts& prompts) {
+void exportAllSongs(Database& db, const ExchangeFolders& folders, Prompts& prompts) {
     const TrackCollection& tracks = db.trackCollection();
     std::vector<std::string> failures;
     for (int i = 0; i < tracks.count(); ++i) {
         const TrackRecord& t = tracks.at(i);
         if (!hasSong(t)) continue;
-        if (std::string error = ExportTrackSong(t, db.disc(t.discKey), folders); !error.empty())
+        if (std::string error = exportTrackSong(t, db.disc(t.discKey), folders); !error.empty())
             failures.push_back(std::move(error));
     }
     tellExported(prompts, failures, "All songs exported.");
 }
 
-void ExportDiscSongs(Database& db, const DiscRecord& disc, const ExchangeFolders& folders, Prompts& prompts) {
+void exportDiscSongs(Database& db, const DiscRecord& disc, const ExchangeFolders& folders, Prompts& prompts) {
     const TrackCollection& tracks = db.trackCollection();
     std::vector<std::string> failures;
     for (int i = 0; i < tracks.count(); ++i) {
         const TrackRecord& t = tracks.at(i);
         if (t.discKey != disc.discKey || !hasSong(t)) continue;
-        if (std::string error = ExportTrackSong(t, &disc, folders); !error.empty()) failures.push_back(std::move(error));
+        if (std::string error = exportTrackSong(t, &disc, folders); !error.empty()) failures.push_back(std::move(error));
     }
     tellExported(prompts, failures, disc.title + " exported.");
 }
 
-bool ImportHeader(Database& db, const std::string& headerPath, const ExchangeFolders& folders, Prompts& prompts,
+bool importHeader(Database& db, const std::string& headerPath, const ExchangeFolders& folders, Prompts& prompts,
                   Random& random) {
     Header h;
     // A header naming a folder, a pipe or a device in place of its song is no header of a song.
@@ -204,7 +204,7 @@ bool ImportHeader(Database& db, const std::string& headerPath, const ExchangeFol
     const std::optional<std::string> free = freeSongName(folders.songs, h.file, random);
     const std::string name = free.value_or(h.file);
     std::string error = free ? std::string() : "no free song file name in " + folders.songs;
-    switch (free ? ExpandingCopy(incoming, join(folders.songs, name), &error) : CopyResult::WriteFailed) {
+    switch (free ? expandingCopy(incoming, join(folders.songs, name), &error) : CopyResult::WriteFailed) {
         case CopyResult::Ok:
             break;
         case CopyResult::SourceUnreadable:
@@ -224,7 +224,7 @@ bool ImportHeader(Database& db, const std::string& headerPath, const ExchangeFol
     return true;
 }
 
-int ImportAllSongs(Database& db, const ExchangeFolders& folders, Prompts& prompts, Random& random) {
+int importAllSongs(Database& db, const ExchangeFolders& folders, Prompts& prompts, Random& random) {
     std::vector<std::string> headers;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folders.trade, ec)) {
@@ -234,7 +234,7 @@ int ImportAllSongs(Database& db, const ExchangeFolders& folders, Prompts& prompt
     }
     int count = 0;
     for (const auto& h : headers)
-        if (ImportHeader(db, h, folders, prompts, random)) ++count;
+        if (importHeader(db, h, folders, prompts, random)) ++count;
     tellDone(prompts, "Imported " + std::to_string(count) + (count == 1 ? " song." : " songs."));
     return count;
 }

@@ -19,18 +19,18 @@ struct ExchangeFolders {
 // Copies the track's song file into the trade folder with its header; a
 // track without a plain song file name is skipped. Empty, or the file that
 // failed and why (no header is written when the song could not be copied).
-std::string ExportTrackSong(const TrackRecord& track, const DiscRecord* disc, const ExchangeFolders& folders);
+std::string exportTrackSong(const TrackRecord& track, const DiscRecord* disc, const ExchangeFolders& folders);
 // Every track with a song; tells "All songs exported.", or which songs failed.
-void ExportAllSongs(Database& db, const ExchangeFolders& folders, Prompts& prompts);
+void exportAllSongs(Database& db, const ExchangeFolders& folders, Prompts& prompts);
 // The songs of one disc; tells "<title> exported.", or which songs failed.
-void ExportDiscSongs(Database& db, const DiscRecord& disc, const ExchangeFolders& folders, Prompts& prompts);
+void exportDiscSongs(Database& db, const DiscRecord& disc, const ExchangeFolders& folders, Prompts& prompts);
 
 // Merges the disc and track one header names into the database and takes its
 // song file into SONGS under a free name. True when the song was imported.
-bool ImportHeader(Database& db, const std::string& headerPath, const ExchangeFolders& folders, Prompts& prompts,
+bool importHeader(Database& db, const std::string& headerPath, const ExchangeFolders& folders, Prompts& prompts,
                   Random& random);
 // Every header of the trade folder; tells how many songs came in and returns
 // that count. The caller then refreshes the disc in the drive.
-int ImportAllSongs(Database& db, const ExchangeFolders& folders, Prompts& prompts, Random& random);
+int importAllSongs(Database& db, const ExchangeFolders& folders, Prompts& prompts, Random& random);
 
 } // namespace karvo

@@ -95,12 +95,12 @@ private:
 
 }  // namespace
 
-bool IsPlainSongFileName(std::string_view name) {
+bool isPlainSongFileName(std::string_view name) {
     return !name.empty() && name.size() <= kMaxSongFileName && name.find('/') == std::string_view::npos &&
            name.find('\\') == std::string_view::npos && name.find("..") == std::string_view::npos;
 }
 
-std::string WithExtension(std::string_view name, std::string_view ext) {
+std::string withExtension(std::string_view name, std::string_view ext) {
     size_t dot = name.rfind('.');
     return std::string(name.substr(0, dot)) + std::string(ext);
 }
@@ -119,22 +119,22 @@ void SongFiles::reportOnce(const std::string& key, std::string_view text) {
     if (reported_.insert(key).second) error(text, "Error");
 }
 
-bool SongFiles::LoadSong(Song& song, CurrentDisc& disc, int track) {
+bool SongFiles::loadSong(Song& song, CurrentDisc& disc, int track) {
     if (track < 1 || track > kMaxTracks) return false;
     PollTimerPause pause(host_);
     TrackEntry& entry = disc.track(track);
     entry.partCount = 0;
-    ClearSong(song);
+    clearSongContents(song);
     std::string file = entry.file;
     if (file == kNoFile) return true;
-    if (!IsPlainSongFileName(file)) {
+    if (!isPlainSongFileName(file)) {
         reportOnce(file, "The song file name \"" + file + "\" is not a plain file name; the track has no song.");
         return false;
     }
     Load result = equalsIgnoringAsciiCase(extensionOf(file), "SNG") ? convertLegacy(song, disc, track)
                                                                     : loadStream(song, disc, track);
     if (result == Load::Failed) {
-        ClearSong(song);
+        clearSongContents(song);
         copyBounded(entry.file, kNoFile);
         entry.partCount = 0;
         host_.storeCurrentDisc();
@@ -156,7 +156,7 @@ SongFiles::Load SongFiles::loadStream(Song& song, CurrentDisc& disc, int track) 
         error("Error reading from stream!", "Error");
         return Load::Failed;
     }
-    SongDecode current = ReadSong(*in);
+    SongDecode current = readSong(*in);
     in->close();
     if (current.song) {
         song = std::move(*current.song);
@@ -164,7 +164,7 @@ SongFiles::Load SongFiles::loadStream(Song& song, CurrentDisc& disc, int track) 
         return Load::Loaded;
     }
     in = open();
-    SongDecode earlier = in->ok() ? ReadEarlierSong(*in) : SongDecode{};
+    SongDecode earlier = in->ok() ? readEarlierSong(*in) : SongDecode{};
     in->close();
     if (!earlier.song) {
         // The layout that read further, or whose items had the right types, tells best what is wrong.
@@ -198,7 +198,7 @@ std::optional<int32_t> SongFiles::calibrate(int16_t track) {
         if (clock_.nowMs() >= deadlineMs) return std::nullopt;
         clock_.sleepUntilUs(nextUs, std::stop_token{});
     }
-    int32_t hundredths = PositionToHundredths(drive_.position());
+    int32_t hundredths = positionToHundredths(drive_.position());
     int32_t ms = drive_.milliseconds();
     return static_cast<int32_t>(static_cast<uint32_t>(ms) - static_cast<uint32_t>(hundredths) * 10u);
 }
@@ -219,14 +219,14 @@ SongFiles::Load SongFiles::convertLegacy(Song& song, CurrentDisc& disc, int trac
         error("Could not find song file!", "Uh Oh");
         return Load::Failed;
     }
-    SongDecode decoded = status == ReadStatus::Ok ? DecodeLegacySong(bytes, *offset) : SongDecode{};
+    SongDecode decoded = status == ReadStatus::Ok ? decodeLegacySong(bytes, *offset) : SongDecode{};
     if (!decoded.song) {
         reportOnce(file, damaged(file, status == ReadStatus::Ok ? decoded.problem : "larger than any song"));
         damaged_.insert(foldedName(file));
         return Load::Declined;
     }
     song = std::move(*decoded.song);
-    std::string converted = WithExtension(file, ".KCD");
+    std::string converted = withExtension(file, ".KCD");
     std::optional<fs::path> existing = existingFile(songsDir_, converted);
     std::string writeError;
     if (!writeSong(song, existing ? *existing : songsDir_ / converted, &writeError)) {
@@ -245,13 +245,13 @@ SongFiles::Load SongFiles::convertLegacy(Song& song, CurrentDisc& disc, int trac
 bool SongFiles::writeSong(const Song& song, const fs::path& path, std::string* error) {
     // Written beside and renamed over, so a full disk never leaves half a song.
     return replaceFileWhole(systemFileSystem(), path.string(), kSongBufferSize,
-                            [&](ObjectStream& out) { WriteSong(out, song); }, error);
+                            [&](ObjectStream& out) { writeSongRecord(out, song); }, error);
 }
 
-std::optional<std::string> RandomSongFileName(const fs::path& dir, std::string_view ext, Random& random) {
+std::optional<std::string> randomSongFileName(const fs::path& dir, std::string_view ext, Random& random) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const int first = random.Next(10000);
-        const int second = random.Next(10000);
+        const int first = random.nextBelow(10000);
+        const int second = random.nextBelow(10000);
         char digits[16];
         std::snprintf(digits, sizeof digits, "%04d%04d", first, second);
         std::string name = digits + std::string(ext);
@@ -261,7 +261,7 @@ std::optional<std::string> RandomSongFileName(const fs::path& dir, std::string_v
 }
 
 void SongFiles::retireReplacedFile(std::string_view name) {
-    if (name.empty() || !IsPlainSongFileName(name)) return;
+    if (name.empty() || !isPlainSongFileName(name)) return;
     const std::string file(name);
     std::optional<fs::path> path = existingFile(songsDir_, file);
     if (!path) return;
@@ -269,8 +269,8 @@ void SongFiles::retireReplacedFile(std::string_view name) {
     if (!damaged_.count(foldedName(file))) {
         std::ifstream in(*path, std::ios::binary);
         const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        readable = !in.bad() && (DecodeSong(bytes).song || DecodeEarlierSong(bytes).song ||
-                                 (WithExtension(file, ".SNG") == file && DecodeLegacySong(bytes, 0).song));
+        readable = !in.bad() && (decodeSong(bytes).song || decodeEarlierSong(bytes).song ||
+                                 (withExtension(file, ".SNG") == file && decodeLegacySong(bytes, 0).song));
     }
     if (readable) {
         std::error_code ec;
@@ -302,9 +302,9 @@ bool SongFiles::setAside(const std::string& file, std::string* error) {
     return false;
 }
 
-std::optional<std::string> SongFiles::newFileName() { return RandomSongFileName(songsDir_, ".KCD", random_); }
+std::optional<std::string> SongFiles::newFileName() { return randomSongFileName(songsDir_, ".KCD", random_); }
 
-bool SongFiles::SaveSong(const Song& song, CurrentDisc& disc, int track, Target target) {
+bool SongFiles::saveSong(const Song& song, CurrentDisc& disc, int track, Target target) {
     if (track < 1 || track > kMaxTracks) return false;
     PollTimerPause pause(host_);
     TrackEntry& entry = disc.track(track);
@@ -314,12 +314,12 @@ bool SongFiles::SaveSong(const Song& song, CurrentDisc& disc, int track, Target 
 
     std::string file = entry.file;
     // A name that could reach outside SONGS is never used: the song gets a new one.
-    bool named = file != kNoFile && IsPlainSongFileName(file) && target == Target::TrackFile;
+    bool named = file != kNoFile && isPlainSongFileName(file) && target == Target::TrackFile;
     if (named && damaged_.count(foldedName(file))) {
         // What could not be read may still be rescued: it goes aside, never overwritten or deleted.
         std::string error;
         if (!setAside(file, &error)) {
-            entry.partCount = static_cast<uint8_t>(HighestPart(song));
+            entry.partCount = static_cast<uint8_t>(highestPart(song));
             this->error("Could not set the damaged song file " + file + " aside: " + error +
                             ". The song was not saved.",
                         "Error");
@@ -328,9 +328,9 @@ bool SongFiles::SaveSong(const Song& song, CurrentDisc& disc, int track, Target 
         damaged_.erase(foldedName(file));
         named = false;
     }
-    if (HighestPart(song) == 0) {
+    if (highestPart(song) == 0) {
         if (named) {
-            const std::string kcd = WithExtension(file, ".KCD");
+            const std::string kcd = withExtension(file, ".KCD");
             if (auto path = existingFile(songsDir_, kcd); path && !fs::remove(*path, ec) && ec)
                 this->error("Could not delete the song file " + kcd + ": " + ec.message() + ".", "Error");
         }
@@ -338,14 +338,14 @@ bool SongFiles::SaveSong(const Song& song, CurrentDisc& disc, int track, Target 
         host_.storeCurrentDisc();
         return true;
     }
-    std::optional<std::string> name = named ? WithExtension(file, ".KCD") : newFileName();
+    std::optional<std::string> name = named ? withExtension(file, ".KCD") : newFileName();
     bool ok = false;
     std::string why = "no free file name in " + songsDir_.string();
     if (name) {
         std::optional<fs::path> existing = existingFile(songsDir_, *name);
         ok = writeSong(song, existing ? *existing : songsDir_ / *name, &why);
     }
-    entry.partCount = static_cast<uint8_t>(HighestPart(song));
+    entry.partCount = static_cast<uint8_t>(highestPart(song));
     if (ok) {
         // The track names the file that now holds its song, also after an old .SNG name.
         copyBounded(entry.file, *name);

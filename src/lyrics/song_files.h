@@ -40,15 +40,15 @@ public:
 
 // A name that can only mean a file inside SONGS: 1 to 12 bytes, no path
 // separator, no "..". Song file names are 8.3 names.
-bool IsPlainSongFileName(std::string_view name);
+bool isPlainSongFileName(std::string_view name);
 
 // Eight random digits followed by `ext` (".KCD"), a name no file in `dir`
 // has (ignoring case); nullopt when a thousand draws found none.
-std::optional<std::string> RandomSongFileName(const std::filesystem::path& dir, std::string_view ext, Random& random);
+std::optional<std::string> randomSongFileName(const std::filesystem::path& dir, std::string_view ext, Random& random);
 
 // `name` with the part from its last "." replaced by `ext` (appended when it
 // has no ".").
-std::string WithExtension(std::string_view name, std::string_view ext);
+std::string withExtension(std::string_view name, std::string_view ext);
 
 // Song files in SONGS: the current layout, the earlier one (rewritten on its
 // first load) and the old .SNG records (converted by playing the track).
@@ -60,9 +60,9 @@ public:
 
     // Replaces `song` by the song of the track's file and sets its PartCount.
     // False when the track is left without a song because of a problem.
-    bool LoadSong(Song& song, CurrentDisc& disc, int track);
+    bool loadSong(Song& song, CurrentDisc& disc, int track);
 
-    // Which file SaveSong writes.
+    // Which file saveSong writes.
     enum class Target {
         TrackFile,  // the track's own, or a new name when it has none
         NewFile,    // always a new name; the old file stays as it is
@@ -70,11 +70,11 @@ public:
 
     // Writes `song` to the track's file, choosing a new name when it has none,
     // or deletes the file when the song has no part; then stores the disc.
-    // A file that LoadSong found damaged is neither: it is renamed to
+    // A file that loadSong found damaged is neither: it is renamed to
     // NAME.damaged (NAME.damaged.1, ... when taken) and the song gets a new
     // name. False, told with the reason, when the file could not be written;
     // the track keeps its file name.
-    bool SaveSong(const Song& song, CurrentDisc& disc, int track, Target target = Target::TrackFile);
+    bool saveSong(const Song& song, CurrentDisc& disc, int track, Target target = Target::TrackFile);
 
     const std::filesystem::path& songsDir() const { return songsDir_; }
 

@@ -168,7 +168,7 @@ void registerSongTypes(StreamRegistry& registry) {
     if (!registry.find(kSyllableTextTag)) registry.add<SyllableTextObject>(kSyllableTextTag);
 }
 
-void WriteSong(ObjectStream& stream, const Song& song) {
+void writeSongRecord(ObjectStream& stream, const Song& song) {
     // Written from the lists directly: the same bytes as the objects would give.
     if (song.wordTable) {
         writeHeader(stream, *song.wordTable);
@@ -194,15 +194,15 @@ void WriteSong(ObjectStream& stream, const Song& song) {
     }
 }
 
-std::vector<uint8_t> EncodeSong(const Song& song) {
+std::vector<uint8_t> encodeSong(const Song& song) {
     std::vector<uint8_t> bytes;
     BufferedFileStream stream(std::make_unique<MemoryFile>(bytes), kSongBufferSize);
-    WriteSong(stream, song);
+    writeSongRecord(stream, song);
     stream.close();
     return bytes;
 }
 
-SongDecode ReadSong(ObjectStream& stream) {
+SongDecode readSong(ObjectStream& stream) {
     stream.setRegistry(&songRegistry());
     std::string problem;
     bool wrongItems = false;
@@ -239,9 +239,9 @@ SongDecode ReadSong(ObjectStream& stream) {
     return d;
 }
 
-SongDecode DecodeSong(std::span<const uint8_t> bytes) { return decodeBytes(bytes, ReadSong); }
+SongDecode decodeSong(std::span<const uint8_t> bytes) { return decodeBytes(bytes, readSong); }
 
-SongDecode ReadEarlierSong(ObjectStream& stream) {
+SongDecode readEarlierSong(ObjectStream& stream) {
     stream.setRegistry(&songRegistry());
     std::string problem;
     bool wrongItems = false;
@@ -260,16 +260,16 @@ SongDecode ReadEarlierSong(ObjectStream& stream) {
         d.partCount = p;
         for (int i = 0; i < parts[p - 1]->count(); ++i) {
             const auto& s = *parts[p - 1]->itemAs<LegacySyllableObject>(i);
-            if (!s.text.empty() && !AppendSyllable(*d.song, p, s.text, s.kind, s.time))
+            if (!s.text.empty() && !appendSyllable(*d.song, p, s.text, s.kind, s.time))
                 return failed("too many texts in part " + std::to_string(p));
         }
     }
     return d;
 }
 
-SongDecode DecodeEarlierSong(std::span<const uint8_t> bytes) { return decodeBytes(bytes, ReadEarlierSong); }
+SongDecode decodeEarlierSong(std::span<const uint8_t> bytes) { return decodeBytes(bytes, readEarlierSong); }
 
-SongDecode DecodeLegacySong(std::span<const uint8_t> bytes, int32_t offsetMs) {
+SongDecode decodeLegacySong(std::span<const uint8_t> bytes, int32_t offsetMs) {
     if (bytes.size() % kLegacyRecordBytes != 0)
         return failed("the file ends inside a record, at byte " + std::to_string(bytes.size()));
     SongDecode d;
@@ -288,7 +288,7 @@ SongDecode DecodeLegacySong(std::span<const uint8_t> bytes, int32_t offsetMs) {
         if (part > kSongParts) return failed("syllables after part " + std::to_string(kSongParts));
         // Hundredths to milliseconds on the drive's scale, wrapping as a 32-bit value.
         auto ms = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(time) * 10 + offsetMs));
-        if (!AppendSyllable(*d.song, part, text, static_cast<SyllableKind>(rec[21]), ms))
+        if (!appendSyllable(*d.song, part, text, static_cast<SyllableKind>(rec[21]), ms))
             return failed("too many syllables in part " + std::to_string(part));
     }
     d.partCount = std::min(part, kSongParts);

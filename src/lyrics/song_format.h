@@ -41,8 +41,8 @@ struct LegacySyllableObject final : Streamable {
 void registerSongTypes(StreamRegistry& registry = StreamRegistry::global());
 
 // The current layout: the word table, then parts 1 to 10, each an object.
-void WriteSong(ObjectStream& stream, const Song& song);
-std::vector<uint8_t> EncodeSong(const Song& song);
+void writeSongRecord(ObjectStream& stream, const Song& song);
+std::vector<uint8_t> encodeSong(const Song& song);
 
 // Reading either object layout. On failure `problem` says what is wrong.
 struct SongDecode {
@@ -57,18 +57,18 @@ struct SongDecode {
 // count outside 0..16380 or a syllable whose text index lies outside the
 // word table.
 // The stream reads with the song types whatever registry it had.
-SongDecode ReadSong(ObjectStream& stream);
-SongDecode DecodeSong(std::span<const uint8_t> bytes);
+SongDecode readSong(ObjectStream& stream);
+SongDecode decodeSong(std::span<const uint8_t> bytes);
 
 // The earlier layout: ten parts of legacy syllables with their texts inline.
 // Syllables with an empty text are dropped; the result uses a word table.
-SongDecode ReadEarlierSong(ObjectStream& stream);
-SongDecode DecodeEarlierSong(std::span<const uint8_t> bytes);
+SongDecode readEarlierSong(ObjectStream& stream);
+SongDecode decodeEarlierSong(std::span<const uint8_t> bytes);
 
 // A .SNG file: 30-byte records, times in hundredths of a second from the
 // track start. `offsetMs` is added to every time × 10. partCount is the number
 // of separators plus one. Fails on a trailing partial record or on
 // syllables beyond part 10; separators past part 10 count no further.
-SongDecode DecodeLegacySong(std::span<const uint8_t> bytes, int32_t offsetMs);
+SongDecode decodeLegacySong(std::span<const uint8_t> bytes, int32_t offsetMs);
 
 }  // namespace karvo

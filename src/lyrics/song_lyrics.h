@@ -23,14 +23,14 @@ public:
     void resetDisplay() override;
     void resetSkipCounts() override;
 
-    // LyricsHost. ReloadSong loads the current track's song file again and
+    // LyricsHost. reloadSong loads the current track's song file again and
     // restarts the lines; a save's problems are shown by the song files.
     Song& song() override { return song_; }
     CurrentDisc& disc() override;
-    void SaveSong(int track) override;
-    void RefreshLyrics() override;
-    void ReloadSong() override;
-    void ResumeAtLastPosition() override;
+    void saveSong(int track) override;
+    void refreshLyrics() override;
+    void reloadSong() override;
+    void resumeAtLastPosition() override;
     void setSecondaryWindowOpen(bool open) override;
 
     // A song from a lyrics file or the library as the track's song, in a new

@@ -32,7 +32,7 @@ double linear(uint8_t c) {
 
 double luminance(Color c) { return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b); }
 
-std::string_view shownText(const Song& song, const Syllable& s) { return utf8Prefix(TextOf(song, s), kMaxDrawnText); }
+std::string_view shownText(const Song& song, const Syllable& s) { return utf8Prefix(textOf(song, s), kMaxDrawnText); }
 
 bool endsLine(SyllableKind kind) { return kind == SyllableKind::EndLine; }
 
@@ -51,15 +51,15 @@ StageFrame::Dots countdown(int part, int count, int right, int rowTop, int lette
 
 }  // namespace
 
-std::string_view StageStyleName(StageStyle style) { return style == StageStyle::Lines ? "Lines" : "Scroll"; }
+std::string_view stageStyleName(StageStyle style) { return style == StageStyle::Lines ? "Lines" : "Scroll"; }
 
-std::optional<StageStyle> StageStyleNamed(std::string_view name) {
+std::optional<StageStyle> stageStyleNamed(std::string_view name) {
     if (name == "Scroll") return StageStyle::Scroll;
     if (name == "Lines") return StageStyle::Lines;
     return std::nullopt;
 }
 
-StageLayout ComputeStageLayout(StageStyle style, int width, int height, int partCount) {
+StageLayout computeStageLayout(StageStyle style, int width, int height, int partCount) {
     StageLayout l;
     l.style = style;
     l.width = std::max(width, 0);
@@ -80,12 +80,12 @@ StageLayout ComputeStageLayout(StageStyle style, int width, int height, int part
     return l;
 }
 
-double StageSecondsAhead(const StageLayout& layout, int32_t speed) {
+double stageSecondsAhead(const StageLayout& layout, int32_t speed) {
     if (speed <= 0) return 0;
     return (layout.width - layout.nowX) / (speed / 60.0);
 }
 
-double WipeFraction(const SongList<Syllable>& part, size_t index, int32_t clockMs) {
+double wipeFraction(const SongList<Syllable>& part, size_t index, int32_t clockMs) {
     if (index >= part.items.size()) return 0;
     const Syllable& s = part.items[index];
     if (clockMs < s.time) return 0;
@@ -96,7 +96,7 @@ double WipeFraction(const SongList<Syllable>& part, size_t index, int32_t clockM
     return std::min(1.0, static_cast<double>(int64_t{clockMs} - s.time) / static_cast<double>(end - s.time));
 }
 
-int CountdownDotsAt(const SongList<Syllable>& part, int32_t clockMs) {
+int countdownDotsAt(const SongList<Syllable>& part, int32_t clockMs) {
     const auto& items = part.items;
     size_t i = 0;
     while (i < items.size() && items[i].time <= clockMs) ++i;
@@ -108,7 +108,7 @@ int CountdownDotsAt(const SongList<Syllable>& part, int32_t clockMs) {
     return static_cast<int>((remaining + kCountdownDotMs - 1) / kCountdownDotMs);
 }
 
-std::vector<StageLine> StageLinesOf(const Song& song, const SongList<Syllable>& part, int maxWidth,
+std::vector<StageLine> stageLinesOf(const Song& song, const SongList<Syllable>& part, int maxWidth,
                                     TextMeasure& measure) {
     std::vector<StageLine> lines;
     const int space = measure.textWidth(" ");
@@ -137,13 +137,13 @@ std::vector<StageLine> StageLinesOf(const Song& song, const SongList<Syllable>& 
     return lines;
 }
 
-size_t CurrentStageLine(const SongList<Syllable>& part, const std::vector<StageLine>& lines, int32_t clockMs) {
+size_t currentStageLine(const SongList<Syllable>& part, const std::vector<StageLine>& lines, int32_t clockMs) {
     for (size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].end > lines[i].first && WipeFraction(part, lines[i].end - 1, clockMs) < 1) return i;
+        if (lines[i].end > lines[i].first && wipeFraction(part, lines[i].end - 1, clockMs) < 1) return i;
     return lines.size();
 }
 
-std::vector<std::string> UniqueScreenNames(const std::vector<std::string>& names) {
+std::vector<std::string> uniqueScreenNames(const std::vector<std::string>& names) {
     std::vector<std::string> out;
     for (size_t i = 0; i < names.size(); ++i) {
         const auto seen = std::count(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(i), names[i]);
@@ -152,17 +152,17 @@ std::vector<std::string> UniqueScreenNames(const std::vector<std::string>& names
     return out;
 }
 
-StageTitle StageTitleOf(const CurrentDisc& disc, bool discLoaded, std::optional<int> track) {
+StageTitle stageTitleOf(const CurrentDisc& disc, bool discLoaded, std::optional<int> track) {
     StageTitle t;
     if (!discLoaded) return t;
-    auto named = [](const char* name) { return IsUserName(name) ? std::string(name) : std::string(); };
+    auto named = [](const char* name) { return isUserName(name) ? std::string(name) : std::string(); };
     if (track && *track >= 1 && *track <= kMaxTracks) t.track = named(disc.track(*track).name);
     t.artist = named(disc.artist);
     t.disc = named(disc.title);
     return t;
 }
 
-int ChooseStageScreen(const std::vector<std::string>& names, int primary, std::string_view remembered) {
+int chooseStageScreen(const std::vector<std::string>& names, int primary, std::string_view remembered) {
     if (names.empty()) return -1;
     if (primary < 0 || primary >= static_cast<int>(names.size())) primary = 0;
     if (!remembered.empty()) {
@@ -175,15 +175,15 @@ int ChooseStageScreen(const std::vector<std::string>& names, int primary, std::s
     return primary;
 }
 
-double ContrastRatio(Color a, Color b) {
+double contrastRatio(Color a, Color b) {
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-StagePalette StagePaletteFor(Color oddDuetColor, Color evenDuetColor) {
+StagePalette stagePaletteFor(Color oddDuetColor, Color evenDuetColor) {
     StagePalette p;
-    const bool legible = ContrastRatio(oddDuetColor, p.background) >= kLegibleContrast &&
-                         ContrastRatio(evenDuetColor, p.background) >= kLegibleContrast &&
+    const bool legible = contrastRatio(oddDuetColor, p.background) >= kLegibleContrast &&
+                         contrastRatio(evenDuetColor, p.background) >= kLegibleContrast &&
                          std::hypot(oddDuetColor.r - evenDuetColor.r, oddDuetColor.g - evenDuetColor.g,
                                     oddDuetColor.b - evenDuetColor.b) >= kDistinctDistance;
     p.odd = legible ? oddDuetColor : kStageOdd;
@@ -193,7 +193,7 @@ StagePalette StagePaletteFor(Color oddDuetColor, Color evenDuetColor) {
     return p;
 }
 
-void PaintStage(Surface& surface, const StageLayout& layout, const StageFrame& frame, const StagePalette& palette) {
+void paintStage(Surface& surface, const StageLayout& layout, const StageFrame& frame, const StagePalette& palette) {
     surface.fillRect(Rect{0, 0, layout.width, layout.height}, palette.background);
     auto colourOf = [&](int part, bool sung) {
         const bool odd = part % 2 == 1 || part == 0;
@@ -236,7 +236,7 @@ void Stage::setLayout(const StageLayout& layout, const Song& song, const TrackEn
     // The band's own copy of the track keeps its part count; the stage only reads it.
     std::optional<TrackEntry> entry;
     if (track) entry = *track;
-    scroll_.Reset(song, entry ? &*entry : nullptr);
+    scroll_.reset(song, entry ? &*entry : nullptr);
     scroll_.setSpeedLimit(layout.speed > 0 ? layout.speed : kStartSpeed, layout.speed > 0 ? layout.speed : kMaxSpeed);
 
     lines_.assign(kSongParts, {});
@@ -246,7 +246,7 @@ void Stage::setLayout(const StageLayout& layout, const Song& song, const TrackEn
         const auto& list = song.part(p);
         if (!list || list->items.empty()) continue;
         if (p <= layout.parts && style_ == StageStyle::Lines)
-            lines_[p - 1] = StageLinesOf(song, *list, layout.width - 2 * layout.margin, measure);
+            lines_[p - 1] = stageLinesOf(song, *list, layout.width - 2 * layout.margin, measure);
         for (const Syllable& s : list->items) {
             firstMs_ = std::min(firstMs_.value_or(s.time), s.time);
             lastMs_ = std::max(lastMs_.value_or(s.time), s.time);
@@ -292,7 +292,7 @@ void Stage::scrollFrame(const Song& song, int partCount, int32_t clockMs, int64_
     // The band's round, every part at the same clock.
     for (int i = 0; i < partCount; ++i) {
         const int p = scroll_.drawingPart();
-        scroll_.IdleRound(song, partCount, clockMs, systemMs, false, measure, lyricFrame_);
+        scroll_.idleRound(song, partCount, clockMs, systemMs, false, measure, lyricFrame_);
         for (const LyricText& t : lyricFrame_.texts) {
             StageText& s = out.texts.emplace_back();
             s.x = t.x;
@@ -302,7 +302,7 @@ void Stage::scrollFrame(const Song& song, int partCount, int32_t clockMs, int64_
             s.part = p;
         }
         if (const auto& list = song.part(p); list)
-            if (const int dots = CountdownDotsAt(*list, clockMs); dots > 0)
+            if (const int dots = countdownDotsAt(*list, clockMs); dots > 0)
                 out.dots.push_back(countdown(p, dots,
                                              static_cast<int>(layout_.nowX) - countdownStep(layout_.letterHeight) / 2,
                                              layout_.top + (p - 1) * layout_.rowHeight, layout_.letterHeight));
@@ -315,13 +315,13 @@ void Stage::linesFrame(const Song& song, int partCount, int32_t clockMs, TextMea
         const auto& list = song.part(p);
         const std::vector<StageLine>& lines = lines_[p - 1];
         if (!list || lines.empty()) continue;
-        const size_t current = CurrentStageLine(*list, lines, clockMs);
+        const size_t current = currentStageLine(*list, lines, clockMs);
         const int rowTop = layout_.top + (p - 1) * 2 * layout_.rowHeight;
         if (current < lines.size()) addLine(song, *list, lines[current], p, rowTop, clockMs, measure, out);
         if (current + 1 < lines.size())
             addLine(song, *list, lines[current + 1], p, rowTop + layout_.rowHeight, clockMs, measure, out);
         if (current >= lines.size()) continue;
-        if (const int dots = CountdownDotsAt(*list, clockMs); dots > 0) {
+        if (const int dots = countdownDotsAt(*list, clockMs); dots > 0) {
             const int left = (layout_.width - lines[current].width) / 2;
             out.dots.push_back(
                 countdown(p, dots, left - countdownStep(layout_.letterHeight) / 2, rowTop, layout_.letterHeight));
@@ -340,7 +340,7 @@ void Stage::addLine(const Song& song, const SongList<Syllable>& list, const Stag
         t.x = x;
         t.y = y;
         t.part = part;
-        t.wipe = WipeFraction(list, i, clockMs);
+        t.wipe = wipeFraction(list, i, clockMs);
         x += t.width + (list.items[i].kind != SyllableKind::Syllable ? space : 0);
     }
 }

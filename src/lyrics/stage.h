@@ -19,8 +19,8 @@ enum class StageStyle : uint8_t {
     Lines,   // each part's current line and the next; the syllable being sung is wiped in a second colour
 };
 
-std::string_view StageStyleName(StageStyle style);  // "Scroll", "Lines"
-std::optional<StageStyle> StageStyleNamed(std::string_view name);
+std::string_view stageStyleName(StageStyle style);  // "Scroll", "Lines"
+std::optional<StageStyle> stageStyleNamed(std::string_view name);
 
 // A part's row is at most a sixth of the height, so two parts are large and
 // ten still readable; the rows together leave a tenth of the height free.
@@ -59,20 +59,20 @@ struct StageLayout {
     int32_t speed = 0;     // Scroll: the fastest a line may go, pixels per minute
 };
 
-StageLayout ComputeStageLayout(StageStyle style, int width, int height, int partCount);
+StageLayout computeStageLayout(StageStyle style, int width, int height, int partCount);
 
 // Seconds of lyrics right of the now line at `speed` pixels per minute.
-double StageSecondsAhead(const StageLayout& layout, int32_t speed);
+double stageSecondsAhead(const StageLayout& layout, int32_t speed);
 
 // How far the wipe of syllable `index` of `part` has gone at `clockMs`:
 // 0 before its time, 1 from the next syllable's time on (a line's last
 // syllable: kLineEndWipeMs after its own at most).
-double WipeFraction(const SongList<Syllable>& part, size_t index, int32_t clockMs);
+double wipeFraction(const SongList<Syllable>& part, size_t index, int32_t clockMs);
 
 // Dots of the countdown before the line `part` sings next at `clockMs`: 3..1
 // in its last three seconds when it follows a rest of more than 4 s (or
 // starts the part), else 0.
-int CountdownDotsAt(const SongList<Syllable>& part, int32_t clockMs);
+int countdownDotsAt(const SongList<Syllable>& part, int32_t clockMs);
 
 // One shown line of a part in the Lines style: syllables [first, end) of the
 // part, which a sung line gives or, when it does not fit the width, part of it.
@@ -84,21 +84,21 @@ struct StageLine {
 
 // The lines of a part as the Lines style shows them, broken at word ends
 // where a sung line is wider than `maxWidth`.
-std::vector<StageLine> StageLinesOf(const Song& song, const SongList<Syllable>& part, int maxWidth,
+std::vector<StageLine> stageLinesOf(const Song& song, const SongList<Syllable>& part, int maxWidth,
                                     TextMeasure& measure);
 
 // The line shown as current at `clockMs`: the first not yet sung to its end.
 // lines.size() once all are sung.
-size_t CurrentStageLine(const SongList<Syllable>& part, const std::vector<StageLine>& lines, int32_t clockMs);
+size_t currentStageLine(const SongList<Syllable>& part, const std::vector<StageLine>& lines, int32_t clockMs);
 
 // The screens' names made unique: a second "HDMI-1" is "HDMI-1 #2" (two X
 // screens of one server share their output's name).
-std::vector<std::string> UniqueScreenNames(const std::vector<std::string>& names);
+std::vector<std::string> uniqueScreenNames(const std::vector<std::string>& names);
 
 // Which screen the stage goes on: the remembered one by its name; the first
 // one that is not the primary when nothing was chosen; the primary when the
 // remembered one is gone. -1 without screens.
-int ChooseStageScreen(const std::vector<std::string>& names, int primary, std::string_view remembered);
+int chooseStageScreen(const std::vector<std::string>& names, int primary, std::string_view remembered);
 
 // The colours of the stage: high contrast on a dark background.
 struct StagePalette {
@@ -112,11 +112,11 @@ struct StagePalette {
 
 // The duet colours when both stand out from the background and from each
 // other, else a fixed readable pair.
-StagePalette StagePaletteFor(Color oddDuetColor, Color evenDuetColor);
+StagePalette stagePaletteFor(Color oddDuetColor, Color evenDuetColor);
 // WCAG contrast ratio, 1..21.
-double ContrastRatio(Color a, Color b);
+double contrastRatio(Color a, Color b);
 
-// What one stage frame shows; the view paints it with PaintStage.
+// What one stage frame shows; the view paints it with paintStage.
 struct StageText {
     int x = 0;
     int y = 0;  // top of the text
@@ -154,11 +154,11 @@ struct StageTitle {
 
 // What the title card names: the track's name (when a track is current) and
 // the disc's artist and title, each only when the user gave it.
-StageTitle StageTitleOf(const CurrentDisc& disc, bool discLoaded, std::optional<int> track);
+StageTitle stageTitleOf(const CurrentDisc& disc, bool discLoaded, std::optional<int> track);
 
 // Paints a frame: the background, the texts in their part's colour (the
 // sung share again in the sung colour, clipped), the countdown, the now line.
-void PaintStage(Surface& surface, const StageLayout& layout, const StageFrame& frame, const StagePalette& palette);
+void paintStage(Surface& surface, const StageLayout& layout, const StageFrame& frame, const StagePalette& palette);
 
 // The stage display's model: the same scrolling lines as the band (its own
 // SingAlong, at the stage's geometry and speed) or the Lines style, laid out
@@ -169,7 +169,7 @@ public:
     const StageLayout& layout() const { return layout_; }
     const SingAlong& scroll() const { return scroll_; }
 
-    // A new song, size or style: `layout` from ComputeStageLayout; `measure`
+    // A new song, size or style: `layout` from computeStageLayout; `measure`
     // in the stage font of its letter height. The lines start again.
     void setLayout(const StageLayout& layout, const Song& song, const TrackEntry* track, TextMeasure& measure);
 

@@ -39,9 +39,9 @@ bool SyllableEditorModel::hasSyllables(int part) {
 }
 
 void SyllableEditorModel::setUp() {
-    view_.setCaption(TrackName(host_.disc(), track_));
-    openClock_ = cd_.CdGetMilliseconds();
-    cd_.CdPause();
+    view_.setCaption(trackName(host_.disc(), track_));
+    openClock_ = cd_.cdGetMilliseconds();
+    cd_.cdPause();
     view_.showPartNumber(part_);
     chooseStart();
     show();
@@ -65,7 +65,7 @@ void SyllableEditorModel::show() {
     if (s->kind == SyllableKind::Syllable || s->kind == SyllableKind::EndWord || s->kind == SyllableKind::EndLine)
         kind = s->kind;
     view_.checkKind(kind);
-    view_.setSyllableText(TextOf(host_.song(), *s));
+    view_.setSyllableText(textOf(host_.song(), *s));
 }
 
 void SyllableEditorModel::apply() {
@@ -76,13 +76,13 @@ void SyllableEditorModel::apply() {
     std::string text(utf8Prefix(view_.syllableText(), kMaxAppliedText));
     if (text.empty()) text.push_back(' ');
     // A full word table keeps the old text.
-    if (std::optional<int16_t> index = WordIndexOf(host_.song(), text)) s->wordIndex = *index;
+    if (std::optional<int16_t> index = wordIndexOf(host_.song(), text)) s->wordIndex = *index;
 }
 
 bool SyllableEditorModel::insertNew(size_t index, int32_t time) {
     SongList<Syllable>* l = list();
     if (!l || l->items.size() >= static_cast<size_t>(kMaxListItems)) return false;
-    std::optional<int16_t> word = WordIndexOf(host_.song(), kNewText);
+    std::optional<int16_t> word = wordIndexOf(host_.song(), kNewText);
     if (!word) return false;
     if (l->items.size() >= static_cast<size_t>(l->limit)) {
         const int step = l->delta > 0 ? l->delta : kListDelta;
@@ -169,7 +169,7 @@ void SyllableEditorModel::sample() {
     const int32_t from = items[current_].time;
     const int32_t to =
         current_ + 1 < static_cast<int>(items.size()) ? items[current_ + 1].time : clampTime(int64_t{from} + kNewGapMs);
-    cd_.CdPlayRange(from, to);
+    cd_.cdPlayRange(from, to);
 }
 
 void SyllableEditorModel::stepPart(int direction, int last) {
@@ -187,13 +187,13 @@ void SyllableEditorModel::stepPart(int direction, int last) {
 
 void SyllableEditorModel::prevPart() { stepPart(-1, kSongParts); }
 
-void SyllableEditorModel::nextPart() { stepPart(+1, std::min(TrackPartCount(host_.disc(), track_), kSongParts)); }
+void SyllableEditorModel::nextPart() { stepPart(+1, std::min(trackPartCount(host_.disc(), track_), kSongParts)); }
 
 void SyllableEditorModel::update() {
     if (closed_) return;
     apply();
-    host_.SaveSong(track_);
-    host_.RefreshLyrics();
+    host_.saveSong(track_);
+    host_.refreshLyrics();
     view_.closeDialog();
     closed();
 }
@@ -201,8 +201,8 @@ void SyllableEditorModel::update() {
 void SyllableEditorModel::closed() {
     if (closed_) return;
     closed_ = true;
-    host_.ResumeAtLastPosition();
-    host_.ReloadSong();
+    host_.resumeAtLastPosition();
+    host_.reloadSong();
     host_.setSecondaryWindowOpen(false);
 }
 

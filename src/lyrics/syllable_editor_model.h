@@ -80,7 +80,7 @@ private:
     SyllableEditorView& view_;
     int part_ = 1;
     int current_ = -1;       // the syllable shown; -1 while the part has none
-    int32_t openClock_ = 0;  // CdGetMilliseconds at opening: picks the starting syllable of each part
+    int32_t openClock_ = 0;  // cdGetMilliseconds at opening: picks the starting syllable of each part
     int32_t shownTime_ = 0;  // the time label's value
     bool closed_ = false;
 };

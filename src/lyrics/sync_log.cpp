@@ -19,13 +19,13 @@ void SyncLog::partDrawn(const Song& song, const SingAlong& singAlong, int part, 
     const double nowX = singAlong.geometry().nowX;
     const auto lineX = static_cast<int32_t>(std::trunc(nowX));
     const int32_t speed = singAlong.line(part).speed;
-    const int32_t drawnAt = LyricClock(clockMs, delayMs_);
-    while (cursor.next < items.size() && SyllableX(items[cursor.next].time, drawnAt, speed, nowX) <= lineX) {
+    const int32_t drawnAt = lyricClock(clockMs, delayMs_);
+    while (cursor.next < items.size() && syllableX(items[cursor.next].time, drawnAt, speed, nowX) <= lineX) {
         if (cursor.started) {
             const Syllable& s = items[cursor.next];
             cursor.waiting.push_back(entries_.size());
             entries_.push_back(
-                {part, static_cast<int>(cursor.next), s.time, clockMs, speed, std::string(TextOf(song, s)), {}});
+                {part, static_cast<int>(cursor.next), s.time, clockMs, speed, std::string(textOf(song, s)), {}});
         }
         ++cursor.next;
     }

@@ -41,7 +41,7 @@ struct LyricsParse {
 
 // The file's bytes as UTF-8: a byte order mark is dropped; text that is not
 // valid UTF-8 is read as Windows-1252.
-std::string DecodeLyricsBytes(std::string_view bytes);
+std::string decodeLyricsBytes(std::string_view bytes);
 
 enum class LyricsFormat {
     Lrc,          // line times; word times <mm:ss.xx> make it enhanced LRC
@@ -51,21 +51,21 @@ enum class LyricsFormat {
 
 // Reads LRC, enhanced LRC or UltraStar TXT from the raw bytes of a file:
 // UltraStar when a header line "#BPM:" is present, LRC otherwise.
-LyricsParse ParseLyricsFile(std::string_view bytes);
+LyricsParse parseLyricsFile(std::string_view bytes);
 
 // The song's parts with times moved to the track's start (`trackStartMs`,
 // the track's first sector on the disc's millisecond clock).
-TimedLyrics TimedFromSong(const Song& song, int32_t trackStartMs);
+TimedLyrics timedFromSong(const Song& song, int32_t trackStartMs);
 
 // A song of the lyrics, times on the disc's clock. A time that would land on
 // 0 (which means untimed) or before it is stored as 1. Syllable texts are cut
 // at kMaxSyllableText bytes. Fails with a message when a part holds more than
 // the stored lists can.
-std::optional<Song> SongFromTimed(const TimedLyrics& lyrics, int32_t trackStartMs, std::string* error = nullptr);
+std::optional<Song> songFromTimed(const TimedLyrics& lyrics, int32_t trackStartMs, std::string* error = nullptr);
 
 // The lyrics as plain text for other programs: syllables joined into words,
 // lines kept, parts one after another with a blank line between them.
-std::string PlainLyricsText(const Song& song);
+std::string plainLyricsText(const Song& song);
 
 // The lines of a decoded text one by one, without their "\n" and a "\r"
 // before it, numbered from 1 (a text ending in "\n" ends with an empty line).
@@ -92,6 +92,6 @@ private:
 };
 
 // Counts UTF-8 characters, not bytes: the spreading of untimed words by letters.
-size_t LetterCount(std::string_view text);
+size_t letterCount(std::string_view text);
 
 }  // namespace karvo

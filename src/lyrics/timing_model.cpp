@@ -32,7 +32,7 @@ void TimingModel::setTapped(std::string text) {
 }
 
 void TimingModel::setUp() {
-    view_.setCaption(TrackName(host_.disc(), track_));
+    view_.setCaption(trackName(host_.disc(), track_));
     reset();
 }
 
@@ -40,7 +40,7 @@ void TimingModel::reset() {
     nextLine_ = 0;
     nextTap_ = 0;
     lineStart_ = -1;
-    if (cd_.CdIsPlaying()) cd_.CdStop();
+    if (cd_.cdIsPlaying()) cd_.cdStop();
     setUpcoming("");
     setTapped("");
     view_.showPartNumber(part_);
@@ -54,7 +54,7 @@ void TimingModel::showNextLine() {
     const Song& song = host_.song();
     while (nextLine_ < count()) {
         const Syllable& s = l->items[nextLine_++];
-        text += TextOf(song, s);
+        text += textOf(song, s);
         if (s.kind == SyllableKind::EndLine || nextLine_ == count()) break;
         if (s.kind == SyllableKind::EndWord) text += ' ';
         if (text.size() > kMaxLineText) break;  // the rest of a long line would not show
@@ -66,8 +66,8 @@ void TimingModel::showNextLine() {
 
 void TimingModel::start() {
     if (!list()) return;
-    cd_.CdPlayTrack(static_cast<int16_t>(track_));
-    lineStartPosition_ = runUpPosition_ = cd_.CdGetPosition();
+    cd_.cdPlayTrack(static_cast<int16_t>(track_));
+    lineStartPosition_ = runUpPosition_ = cd_.cdGetPosition();
     nextLine_ = 0;
     nextTap_ = 0;
     lineStart_ = 0;
@@ -80,16 +80,16 @@ void TimingModel::hitMe() {
     SongList<Syllable>* l = list();
     if (!l || nextTap_ >= count()) return;
     Syllable& s = l->items[nextTap_];
-    s.time = LyricClock(cd_.CdGetMilliseconds(), heardDelayMs_);
+    s.time = lyricClock(cd_.cdGetMilliseconds(), heardDelayMs_);
     std::string tapped = tapped_;
     if (newLine_) {
         runUpPosition_ = lineStartPosition_;
-        lineStartPosition_ = cd_.CdGetPosition();
+        lineStartPosition_ = cd_.cdGetPosition();
         lineStart_ = nextTap_;
         newLine_ = false;
         tapped.clear();
     }
-    tapped += TextOf(host_.song(), s);
+    tapped += textOf(host_.song(), s);
     if (s.kind == SyllableKind::EndWord) tapped += ' ';
     setTapped(std::move(tapped));
     if (s.kind == SyllableKind::EndLine) {
@@ -109,7 +109,7 @@ void TimingModel::oops() {
     showNextLine();
     // The line's recorded start positions stay as they are.
     newLine_ = false;
-    cd_.CdPlayFrom(runUpPosition_);
+    cd_.cdPlayFrom(runUpPosition_);
     view_.focusHitMe();
 }
 
@@ -136,8 +136,8 @@ void TimingModel::nextPart() {
 
 void TimingModel::keep() {
     if (closed_) return;
-    host_.SaveSong(track_);
-    host_.RefreshLyrics();
+    host_.saveSong(track_);
+    host_.refreshLyrics();
     view_.closeDialog();
     closed();
 }

@@ -47,7 +47,7 @@ std::optional<int64_t> takeInt(std::string_view& rest) {
 
 }  // namespace
 
-bool LooksLikeUltraStar(std::string_view utf8) {
+bool looksLikeUltraStar(std::string_view utf8) {
     TextLines lines(utf8);
     for (std::string_view text; lines.next(text);) {
         const std::string_view line = trimmed(text);
@@ -58,7 +58,7 @@ bool LooksLikeUltraStar(std::string_view utf8) {
     return false;
 }
 
-LyricsParse ParseUltraStar(std::string_view utf8) {
+LyricsParse parseUltraStar(std::string_view utf8) {
     std::optional<double> bpm;
     double gapMs = 0;
     bool relative = false;
@@ -162,7 +162,7 @@ LyricsParse ParseUltraStar(std::string_view utf8) {
     return {std::move(lyrics), {}};
 }
 
-std::string WriteUltraStar(const TimedLyrics& lyrics, const UltraStarTitle& title) {
+std::string writeUltraStar(const TimedLyrics& lyrics, const UltraStarTitle& title) {
     constexpr double kBeatMs = 60000.0 / (4.0 * kUltraStarExportBpm);
     constexpr int64_t kLastNoteBeats = 100;  // half a second: nothing follows to measure it by
     int32_t gap = INT32_MAX;

@@ -13,11 +13,11 @@ namespace karvo {
 // duet or group, "E" the end. A note is a syllable at
 // GAP + start x 60000 / (4 x BPM) ms; a text with a blank before it starts a
 // new word, "~" only holds the note before. The last syllable of a part ends
-// its line. `utf8` is decoded text (DecodeLyricsBytes).
-LyricsParse ParseUltraStar(std::string_view utf8);
+// its line. `utf8` is decoded text (decodeLyricsBytes).
+LyricsParse parseUltraStar(std::string_view utf8);
 
 // A "#BPM:" header line anywhere before the notes.
-bool LooksLikeUltraStar(std::string_view utf8);
+bool looksLikeUltraStar(std::string_view utf8);
 
 // What the exported header names.
 struct UltraStarTitle {
@@ -29,7 +29,7 @@ struct UltraStarTitle {
 // first syllable's time. One freestyle note per syllable (there is no pitch),
 // as long as the gap to the next syllable of its part; parts as P1..Pn when
 // a part other than part 1 is there.
-std::string WriteUltraStar(const TimedLyrics& lyrics, const UltraStarTitle& title);
+std::string writeUltraStar(const TimedLyrics& lyrics, const UltraStarTitle& title);
 
 constexpr int kUltraStarExportBpm = 3000;  // 60000 / (4 x 3000) = 5 ms a beat
 

@@ -71,8 +71,8 @@ AutoSave::Changes AutoSave::changesSince(const State& before) const {
                 c.discs = true;
                 // A new track, a stop or the end of the order is worth more
                 // than the seconds of the same track.
-                c.edit = PositionFromText(disc.lastPosition).track() !=
-                         PositionFromText(before.disc->lastPosition).track();
+                c.edit = positionFromText(disc.lastPosition).track() !=
+                         positionFromText(before.disc->lastPosition).track();
             }
         }
     }
@@ -116,7 +116,7 @@ void AutoSave::write(const Changes& due, int64_t nowMs) {
         }
         if (stored) stored->lastPosition = core_.disc().lastPosition;
         const SaveFailures failed = stored ? files_.save(db_, parts)
-                                           : SaveDatabase(files_, db_, core_.disc(), core_.discLoaded(), parts);
+                                           : saveDatabase(files_, db_, core_.disc(), core_.discLoaded(), parts);
         if (failed.ok()) {
             const State written = current();
             saved_.disc = written.disc;

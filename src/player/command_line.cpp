@@ -101,7 +101,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
             if (!line.audio) return refused("--audio takes pulse, alsa, null or auto, not \"" + std::string(value) + "\"");
         } else {
             std::string why;
-            const auto scratch = ParseScratchOption(value, &why);
+            const auto scratch = parseScratchOption(value, &why);
             if (!scratch) return refused(why);
             line.scratches.push_back(*scratch);
         }

@@ -62,7 +62,7 @@ void appendShuffled(PlayOrder& order, CurrentDisc& disc, int startTrack, Random&
         used[startTrack] = true;
     }
     while (order.size() < wanted) {
-        const int r = random.Next(disc.trackCount) + 1;
+        const int r = random.nextBelow(disc.trackCount) + 1;
         if (playable(disc, r) && !used[r]) {
             order.append(disc, r, false);
             used[r] = true;
@@ -111,7 +111,7 @@ void PlayOrder::clear() {
     current_ = kNone;
 }
 
-void BuildPlayOrder(PlayOrder& order, CurrentDisc& disc, DiscPosition start, bool reshuffle, bool restore,
+void buildPlayOrder(PlayOrder& order, CurrentDisc& disc, DiscPosition start, bool reshuffle, bool restore,
                     Random& random) {
     const std::vector<int> previous(order.tracks().begin(), order.tracks().end());
     int startTrack = 0;

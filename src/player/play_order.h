@@ -54,7 +54,7 @@ private:
 // afresh (normal, shuffled with or without a new shuffle, or programmed).
 // Play continues with the current node's track, else with the track of
 // `start` when it is not 0. Rewrites PlayList unless the order was restored.
-void BuildPlayOrder(PlayOrder& order, CurrentDisc& disc, DiscPosition start, bool reshuffle, bool restore,
+void buildPlayOrder(PlayOrder& order, CurrentDisc& disc, DiscPosition start, bool reshuffle, bool restore,
                     Random& random);
 
 }  // namespace karvo

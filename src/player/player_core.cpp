@@ -165,11 +165,11 @@ void PlayerCore::announceTrack() {
 // ---- start-up and shutdown ----
 
 SetUpResult PlayerCore::setUp() {
-    if (!cd_.CdOpen()) return SetUpResult{false, cd_.lastError()};
+    if (!cd_.cdOpen()) return SetUpResult{false, cd_.lastError()};
     statusText_.clear();
     statusActive_ = false;
     shownTime_.clear();
-    cd_.CdInitVolume();
+    cd_.cdInitVolume();
     registerDatabaseTypes();
     files_.makeSongDirectories();
     if (const std::string notice = files_.loadDatabase(db_); !notice.empty())
@@ -183,7 +183,7 @@ SetUpResult PlayerCore::setUp() {
                       settings_.windowHeights[0]);
     view_.setMenuCheck(MenuCheck::ReshuffleAtEnd, settings_.reshuffleAtEnd);
     view_.setMenuCheck(MenuCheck::AutoplayUnrecognized, settings_.autoplayUnrecognized);
-    random_.Randomize();
+    random_.randomize();
     view_.rebuildLyricsSurface();
 
     setButton(ButtonId::Next, "NEXT");
@@ -191,7 +191,7 @@ SetUpResult PlayerCore::setUp() {
     setButton(ButtonId::Repeat, "NOTREPEAT");
     enterState(PlayState::NoDisc);
 
-    readPending_ = !cd_.CdDoorOpen();
+    readPending_ = !cd_.cdDoorOpen();
     playRequested_ = false;
     disc_.trackCount = 0;
     disc_.playLength = 0;
@@ -200,10 +200,10 @@ SetUpResult PlayerCore::setUp() {
     return {};
 }
 
-void PlayerCore::closeQuery() { ShowStatus("OFF"); }
+void PlayerCore::closeQuery() { showStatus("OFF"); }
 
 bool PlayerCore::saveDatabase() {
-    const bool stored = StoreCurrentDisc(db_, disc_, discLoaded());
+    const bool stored = storeDiscRecord(db_, disc_, discLoaded());
     return files_.saveDatabase(db_) && stored;
 }
 
@@ -211,8 +211,8 @@ bool PlayerCore::shutdown() {
     if (closed_) return true;
     closed_ = true;
     bool ok = saveDatabase();
-    if (discLoaded() && playStarted()) cd_.CdStop();
-    cd_.CdClose();
+    if (discLoaded() && playStarted()) cd_.cdStop();
+    cd_.cdClose();
     ok = files_.saveSettings(settings_) && ok;
     lyrics_->clearSong();
     order_.clear();
@@ -224,7 +224,7 @@ bool PlayerCore::sessionEnd() {
     if (closed_) return true;
     bool ok = saveDatabase();
     ok = files_.saveSettings(settings_) && ok;
-    if (playStarted()) cd_.CdStop();
+    if (playStarted()) cd_.cdStop();
     return ok;
 }
 
@@ -246,13 +246,13 @@ void PlayerCore::tick() {
         supervisePlay();
     } else if (resumeHold_) {
         resumeHold_ = false;
-    } else if (cd_.CdDiscPresent()) {
+    } else if (cd_.cdDiscPresent()) {
         readPending_ = true;
     }
 }
 
 void PlayerCore::checkDrive() {
-    const bool unusable = cd_.CdDoorOpen() || (discLoaded() && !readPending_ && cd_.CdNotReady());
+    const bool unusable = cd_.cdDoorOpen() || (discLoaded() && !readPending_ && cd_.cdNotReady());
     if (unusable) {
         if (!readPending_) forgetDisc();
     } else if (readPending_) {
@@ -262,10 +262,10 @@ void PlayerCore::checkDrive() {
 
 void PlayerCore::forgetDisc() {
     readPending_ = true;
-    const bool open = cd_.CdDoorOpen();
+    const bool open = cd_.cdDoorOpen();
     setCaption(open ? "Karvo CD: Drive Open" : "Karvo CD: Drive Not Ready");
     if (bool loaded = discLoaded()) {
-        ForgetCurrentDisc(db_, disc_, loaded);
+        forgetCurrentDisc(db_, disc_, loaded);
         files_.saveDatabase(db_);
     }
     order_.clear();
@@ -285,7 +285,7 @@ void PlayerCore::readDisc() {
     readPending_ = false;
     setCaption("Karvo CD: Reading Drive");
     view_.invalidate(false);
-    if (!cd_.CdDiscPresent()) {
+    if (!cd_.cdDiscPresent()) {
         setCaption("Karvo CD: No CD");
         view_.invalidate(false);
         enterState(PlayState::NoDisc);
@@ -295,38 +295,38 @@ void PlayerCore::readDisc() {
     enterState(PlayState::Stopped);
     order_.clear();
 
-    const int count = std::clamp<int>(cd_.CdTrackCount(), 0, kMaxTracks);
+    const int count = std::clamp<int>(cd_.cdTrackCount(), 0, kMaxTracks);
     std::vector<int16_t> lengths(count);
-    for (int i = 0; i < count; ++i) lengths[i] = cd_.CdTrackLength(static_cast<int16_t>(i + 1));
-    ReadNewDisc(disc_, lengths);
+    for (int i = 0; i < count; ++i) lengths[i] = cd_.cdTrackLength(static_cast<int16_t>(i + 1));
+    readNewDisc(disc_, lengths);
     const bool firstSeen = !db_.disc(disc_.discKey);
     if (firstSeen)
-        if (const std::optional<CdText> text = cd_.drive().cdText()) TakeCdTextNames(disc_, *text, cd_.drive().tracks());
-    RecallCurrentDisc(db_, disc_, true);
+        if (const std::optional<CdText> text = cd_.drive().cdText()) takeCdTextNames(disc_, *text, cd_.drive().tracks());
+    recallStoredDisc(db_, disc_, true);
     if (discRead_) discRead_(firstSeen);
 
-    rebuildOrder({.start = PositionFromText(disc_.lastPosition), .reshuffle = true, .restoreStored = true,
+    rebuildOrder({.start = positionFromText(disc_.lastPosition), .reshuffle = true, .restoreStored = true,
                   .reloadLyrics = false});
     const std::string lastPosition = disc_.lastPosition;
     if (resumable(lastPosition)) {
-        ShowStatus("RESUMING");
-        ResumeAt(lastPosition);
+        showStatus("RESUMING");
+        resumeAt(lastPosition);
         resumeHold_ = true;
     } else if (settings_.autoplayUnrecognized && neverPlayed(lastPosition)) {
-        ShowStatus("AUTOPLAYING");
-        PlayNode(order_.first());
+        showStatus("AUTOPLAYING");
+        playNode(order_.first());
         message(static_cast<int32_t>(PlayerMessage::OpenDiscViewer));
-    } else if (cd_.CdIsPlaying()) {
-        cd_.CdStop();
+    } else if (cd_.cdIsPlaying()) {
+        cd_.cdStop();
     }
 }
 
 void PlayerCore::supervisePlay() {
     if (statusActive_) animateStatus();
-    if (!cd_.CdIsPlaying()) {
+    if (!cd_.cdIsPlaying()) {
         if (paused() || !playStarted()) return;
         if (const int next = order_.next(order_.current()); next != PlayOrder::kNone) {
-            PlayNode(next);
+            playNode(next);
         } else if (order_.hasCurrent() && disc_.repeat) {
             repeatFromStart(false);
         } else {
@@ -335,16 +335,16 @@ void PlayerCore::supervisePlay() {
         return;
     }
     if (paused()) {
-        cd_.CdStop();
+        cd_.cdStop();
         return;
     }
-    if (!order_.hasCurrent()) PlayNode(order_.first());
+    if (!order_.hasCurrent()) playNode(order_.first());
     if (!playStarted()) {
         enterState(PlayState::Playing);
-        ReloadLyrics();
+        reloadLyrics();
     }
-    position_ = cd_.CdGetPosition();
-    setLastPosition(PositionToText(position_));
+    position_ = cd_.cdGetPosition();
+    setLastPosition(positionToText(position_));
     if (playRequested_ && ++playRequestTicks_ > kPlayRequestTicks) playRequested_ = false;
 
     const int currentTrack = order_.currentTrack();
@@ -354,7 +354,7 @@ void PlayerCore::supervisePlay() {
         if (const int next = order_.next(order_.current()); next != PlayOrder::kNone) {
             // Whether the drive ran on into the next node's track or elsewhere,
             // that node starts from its beginning.
-            PlayNode(next);
+            playNode(next);
         } else if (disc_.repeat) {
             repeatFromStart(true);
         } else {
@@ -376,8 +376,8 @@ void PlayerCore::repeatFromStart(bool showRepeating) {
         performStop();
         rebuildOrder({.start = {}, .reshuffle = true, .restoreStored = false, .reloadLyrics = false});
     }
-    if (showRepeating) ShowStatus("REPEATING");
-    PlayNode(order_.first());
+    if (showRepeating) showStatus("REPEATING");
+    playNode(order_.first());
 }
 
 void PlayerCore::orderEnded() {
@@ -393,13 +393,13 @@ void PlayerCore::orderEnded() {
 }
 
 void PlayerCore::showTime() {
-    const int32_t seconds = PositionToHundredths(position_) / 100;
+    const int32_t seconds = positionToHundredths(position_) / 100;
     std::string text;
     if (elapsedMode_) {
-        text = FormatTime(seconds);
+        text = formatTime(seconds);
     } else {
         const int track = order_.hasCurrent() ? order_.currentTrack() : position_.track();
-        text = "-" + FormatTime(trackLength(track) - seconds);
+        text = "-" + formatTime(trackLength(track) - seconds);
     }
     text.resize(std::min(text.size(), kMaxTimeText));
     if (text == shownTime_) return;
@@ -407,7 +407,7 @@ void PlayerCore::showTime() {
     shownTime_ = std::move(text);
 }
 
-void PlayerCore::ShowStatus(std::string_view word) {
+void PlayerCore::showStatus(std::string_view word) {
     view_.clearStatusArea();
     statusText_ = word;
     statusX_ = kStatusStartX;
@@ -434,14 +434,14 @@ void PlayerCore::animateStatus() {
 // ---- play order and play ----
 
 void PlayerCore::rebuildOrder(const OrderRebuild& how) {
-    BuildPlayOrder(order_, disc_, how.start, how.reshuffle, how.restoreStored, random_);
+    buildPlayOrder(order_, disc_, how.start, how.reshuffle, how.restoreStored, random_);
     sliderPosition_.reset();
     announceTrack();
-    RefreshDiscView();
-    if (how.reloadLyrics) ReloadLyrics();
+    refreshDiscView();
+    if (how.reloadLyrics) reloadLyrics();
 }
 
-void PlayerCore::RefreshDiscView() {
+void PlayerCore::refreshDiscView() {
     std::string caption = disc_.artist;
     if (!caption.empty()) caption += ": ";
     caption += disc_.title;
@@ -456,7 +456,7 @@ void PlayerCore::RefreshDiscView() {
     tell([](PlayerObserver& o) { o.discNamesChanged(); });
 }
 
-void PlayerCore::PlayNode(int node) { playNode(node, false); }
+void PlayerCore::playNode(int node) { playNode(node, false); }
 
 // After the skip detector deleted the playing track, play counts as not
 // started: a side marker next is cued, not held.
@@ -464,7 +464,7 @@ void PlayerCore::playNode(int node, bool afterDeletion) {
     if (order_.empty()) return;
     if (node == PlayOrder::kNone) {
         if (disc_.repeat) {
-            ShowStatus("REPEATING");
+            showStatus("REPEATING");
             playNode(order_.first(), afterDeletion);
         } else {
             performStop();
@@ -474,55 +474,55 @@ void PlayerCore::playNode(int node, bool afterDeletion) {
     setCurrentNode(node);
     const OrderNode& n = order_.node(node);
     if (!paused() && !n.pauseMark) {
-        cd_.CdPlayTrack(n.track);
+        cd_.cdPlayTrack(n.track);
         playRequested_ = true;
         playRequestTicks_ = 0;
         enterState(PlayState::Playing);
     } else {
-        cd_.CdCueTrack(n.track);
-        const DiscPosition start = MakePosition(n.track, 0, 0, 0);
-        setLastPosition(PositionToText(start));
+        cd_.cdCueTrack(n.track);
+        const DiscPosition start = makePosition(n.track, 0, 0, 0);
+        setLastPosition(positionToText(start));
         view_.showPlaylistPosition(order_.tracks(), node, start);
         sliderPosition_ = start;
         enterState(playStarted() && !afterDeletion ? PlayState::Paused : PlayState::Cued);
     }
-    ReloadLyrics();
+    reloadLyrics();
 }
 
-void PlayerCore::ResumeAt(std::string_view positionText) {
+void PlayerCore::resumeAt(std::string_view positionText) {
     if (order_.empty()) return;
-    const DiscPosition position = PositionFromText(positionText);
+    const DiscPosition position = positionFromText(positionText);
     // A programmed order may hold a track twice: keep the current node when
     // it is that track, so that resuming a cued repeat does not jump back.
     int node = order_.currentTrack() == position.track() ? order_.current() : order_.find(position.track());
     if (node == PlayOrder::kNone) return;
     setCurrentNode(node);
     enterState(PlayState::Playing);
-    cd_.CdPlayFrom(position);
+    cd_.cdPlayFrom(position);
     position_ = position;
-    if (!secondaryWindowOpen_) ReloadLyrics();
+    if (!secondaryWindowOpen_) reloadLyrics();
     playRequested_ = true;
     playRequestTicks_ = 0;
 }
 
-void PlayerCore::Seek(int direction) {
+void PlayerCore::seek(int direction) {
     if (!discLoaded()) return;
-    seekTo(SeekPosition(cd_.CdGetPosition(), 2 * (direction < 0 ? -1 : 1)));
+    seekTo(seekPosition(cd_.cdGetPosition(), 2 * (direction < 0 ? -1 : 1)));
 }
 
 void PlayerCore::seekTo(DiscPosition position) {
-    cd_.CdPlayFrom(position);
-    if (!secondaryWindowOpen_) RefreshLyrics();
+    cd_.cdPlayFrom(position);
+    if (!secondaryWindowOpen_) refreshLyrics();
     tell([position](PlayerObserver& o) { o.positionJumped(position); });
 }
 
 void PlayerCore::resumeAfterDrag(DiscPosition position) {
-    ResumeAt(std::to_string(position.asInt32()));
+    resumeAt(std::to_string(position.asInt32()));
     tell([position](PlayerObserver& o) { o.positionJumped(position); });
 }
 
 void PlayerCore::setVolume(uint32_t volume) {
-    cd_.CdSetVolume(volume);
+    cd_.cdSetVolume(volume);
     volumeChanged();
 }
 
@@ -530,7 +530,7 @@ void PlayerCore::volumeChanged() {
     tell([](PlayerObserver& o) { o.volumeChanged(); });
 }
 
-void PlayerCore::ReloadLyrics() {
+void PlayerCore::reloadLyrics() {
     if (!order_.hasCurrent()) {
         performStop();
         return;
@@ -548,7 +548,7 @@ void PlayerCore::ReloadLyrics() {
 
 void PlayerCore::markCurrentTrackDeleted(std::string_view statusWord) {
     if (!discLoaded() || !order_.hasCurrent()) return;
-    ShowStatus(statusWord);
+    showStatus(statusWord);
     const int track = order_.currentTrack();
     const int next = order_.next(order_.current());
     // STOP ends only a started play, so the drive is stopped before the flag
@@ -556,8 +556,8 @@ void PlayerCore::markCurrentTrackDeleted(std::string_view statusWord) {
     if (next == PlayOrder::kNone && !disc_.repeat) performStop();
     if (track >= 1 && track <= disc_.trackCount) disc_.track(track).play = false;
     playNode(next, true);
-    StoreCurrentDisc(db_, disc_, true);
-    RecallCurrentDisc(db_, disc_, true);
+    storeDiscRecord(db_, disc_, true);
+    recallStoredDisc(db_, disc_, true);
     rebuildOrder({});
 }
 
@@ -568,7 +568,7 @@ void PlayerCore::putSongAway() {
     tell([](PlayerObserver& o) { o.lyricsLoaded(false); });
 }
 
-void PlayerCore::RefreshLyrics() {
+void PlayerCore::refreshLyrics() {
     if (!order_.hasCurrent()) return;
     selectListTrack(order_.currentTrack());
     lyrics_->resetSkipCounts();
@@ -602,15 +602,15 @@ void PlayerCore::playPause() {
     if (paused()) {
         // Also a track cued before anything played (a program that starts
         // with a side marker): resume it rather than cue it again.
-        ShowStatus("RESUMING");
-        ResumeAt(std::string(disc_.lastPosition));
+        showStatus("RESUMING");
+        resumeAt(std::string(disc_.lastPosition));
     } else if (!playStarted()) {
-        ShowStatus("PLAYING");
-        PlayNode(order_.first());
+        showStatus("PLAYING");
+        playNode(order_.first());
     } else {
-        ShowStatus("PAUSED");
-        position_ = cd_.CdGetPosition();
-        cd_.CdPause();
+        showStatus("PAUSED");
+        position_ = cd_.cdGetPosition();
+        cd_.cdPause();
         enterState(PlayState::Paused);
     }
 }
@@ -621,9 +621,9 @@ void PlayerCore::stop() {
 }
 
 void PlayerCore::performStop() {
-    if (playStarted()) cd_.CdStop();
+    if (playStarted()) cd_.cdStop();
     if (!playStarted() && !paused()) return;
-    ShowStatus("STOPPED");
+    showStatus("STOPPED");
     enterState(PlayState::Stopped);
     setCurrentNode(PlayOrder::kNone);
     setLastPosition("0");
@@ -639,9 +639,9 @@ void PlayerCore::performStop() {
 void PlayerCore::next() {
     if (!discLoaded()) return noDisc();
     if (!order_.hasCurrent()) {
-        PlayNode(order_.first());
+        playNode(order_.first());
     } else if (const int next = order_.next(order_.current()); next != PlayOrder::kNone) {
-        PlayNode(next);
+        playNode(next);
     } else if (disc_.repeat) {
         repeatFromStart(true);
     }
@@ -652,16 +652,16 @@ void PlayerCore::prev() {
     if (!order_.hasCurrent()) return;
     const int current = order_.current();
     const int previous = order_.previous(current);
-    if (paused() || (previous != PlayOrder::kNone && cd_.CdTrackSeconds() <= kPrevRestartSeconds))
-        PlayNode(previous != PlayOrder::kNone ? previous : current);
+    if (paused() || (previous != PlayOrder::kNone && cd_.cdTrackSeconds() <= kPrevRestartSeconds))
+        playNode(previous != PlayOrder::kNone ? previous : current);
     else
-        PlayNode(current);
+        playNode(current);
 }
 
 void PlayerCore::repeat() {
     if (!discLoaded()) return;
     disc_.repeat = !disc_.repeat;
-    ShowStatus(disc_.repeat ? "REPEAT ON" : "REPEAT OFF");
+    showStatus(disc_.repeat ? "REPEAT ON" : "REPEAT OFF");
     setRepeatButton();
 }
 
@@ -669,7 +669,7 @@ void PlayerCore::trackChosen(int track) {
     if (!discLoaded() || order_.empty()) return;
     selectedTrack_ = track;
     const int node = order_.find(track);
-    PlayNode(node != PlayOrder::kNone ? node : order_.first());
+    playNode(node != PlayOrder::kNone ? node : order_.first());
 }
 
 void PlayerCore::modeButton(ModeThird third) {
@@ -682,13 +682,13 @@ void PlayerCore::modeButton(ModeThird third) {
             break;
         case ModeThird::Middle:
             if (modeState_ == ModeState::Normal) return;
-            if (disc_.shuffle || disc_.program) ShowStatus("NORMAL MODE");
+            if (disc_.shuffle || disc_.program) showStatus("NORMAL MODE");
             disc_.shuffle = false;
             disc_.program = false;
             rebuildOrder({});
             break;
         case ModeThird::Right:
-            ShowStatus(disc_.shuffle ? "RESHUFFLING" : "SHUFFLE MODE");
+            showStatus(disc_.shuffle ? "RESHUFFLING" : "SHUFFLE MODE");
             disc_.shuffle = true;
             disc_.program = false;
             rebuildOrder({.start = {}, .reshuffle = true, .restoreStored = false, .reloadLyrics = true});
@@ -732,9 +732,9 @@ MessageReply PlayerCore::message(int32_t number, const MessageArgs& args) {
         case PlayerMessage::UseProgram:
             disc_.program = true;
             disc_.shuffle = false;
-            StoreCurrentDisc(db_, disc_, discLoaded());
+            storeDiscRecord(db_, disc_, discLoaded());
             if (discLoaded()) {
-                RecallCurrentDisc(db_, disc_, true);
+                recallStoredDisc(db_, disc_, true);
                 rebuildOrder({});
             }
             break;

@@ -95,12 +95,12 @@ public:
     void trackChosen(int track);
     void modeButton(ModeThird third);
     // Two seconds back (-1) or forward (+1) within the playing track.
-    void Seek(int direction);
+    void seek(int direction);
     // Plays the current track from `position` (in that track), as a seek.
     void seekTo(DiscPosition position);
     // A slider thumb was dropped: play resumes at `position`.
     void resumeAfterDrag(DiscPosition position);
-    // The drive's volume, both channels in CdGetVolume's form.
+    // The drive's volume, both channels in cdGetVolume's form.
     void setVolume(uint32_t volume);
     // The volume changed by other means (another device chosen).
     void volumeChanged();
@@ -112,13 +112,13 @@ public:
     MessageReply message(int32_t number, const MessageArgs& args = {});
 
     // Operations other parts of the program call.
-    void ShowStatus(std::string_view word);
+    void showStatus(std::string_view word);
     void rebuildOrder(const OrderRebuild& how);
-    void RefreshDiscView();
-    void PlayNode(int node);
-    void ResumeAt(std::string_view positionText) override;
-    void ReloadLyrics();
-    void RefreshLyrics() override;
+    void refreshDiscView();
+    void playNode(int node);
+    void resumeAt(std::string_view positionText) override;
+    void reloadLyrics();
+    void refreshLyrics() override;
     // The skip detector gave up on the current track: takes it out of the
     // selection, stores that and goes on with the next node (or repeats, or
     // stops at the end of the order).
@@ -229,7 +229,7 @@ private:
     std::string statusText_;  // the sliding status word
     int statusX_ = 0;         // its left edge
     bool statusActive_ = false;
-    DiscPosition position_;   // last CdGetPosition
+    DiscPosition position_;   // last cdGetPosition
 
     // What the view shows, so that it hears only of changes.
     std::string caption_ = "KARVO CD";

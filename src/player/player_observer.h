@@ -37,7 +37,7 @@ public:
     // The current track's song was loaded, or a timed one was put away;
     // `timed` while the band has timed syllables to show.
     virtual void lyricsLoaded(bool timed) {}
-    // The drive's volume was set (both channels in CdGetVolume's form).
+    // The drive's volume was set (both channels in cdGetVolume's form).
     virtual void volumeChanged() {}
 };
 

@@ -7,7 +7,7 @@
 
 namespace karvo {
 
-std::optional<int32_t> ParseWholeNumber(std::string_view text) {
+std::optional<int32_t> parseWholeNumber(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     bool negative = false;
@@ -24,8 +24,8 @@ std::optional<int32_t> ParseWholeNumber(std::string_view text) {
     return static_cast<int32_t>(value);
 }
 
-std::optional<int> ParseFitAnswer(const FitQuestion& question, std::string_view text) {
-    const auto value = ParseWholeNumber(text);
+std::optional<int> parseFitAnswer(const FitQuestion& question, std::string_view text) {
+    const auto value = parseWholeNumber(text);
     if (!value || *value < question.min || *value > question.max) return std::nullopt;
     return *value;
 }
@@ -36,13 +36,13 @@ std::optional<int> ask(Prompts& prompts, const FitQuestion& question) {
     for (;;) {
         const auto text = prompts.inputText(question.caption, question.prompt, question.initial);
         if (!text) return std::nullopt;
-        if (const auto value = ParseFitAnswer(question, *text)) return value;
+        if (const auto value = parseFitAnswer(question, *text)) return value;
     }
 }
 
 }  // namespace
 
-std::optional<FitRequest> AskFitToTime(Prompts& prompts) {
+std::optional<FitRequest> askFitToTime(Prompts& prompts) {
     const auto minutes = ask(prompts, kFitMinutesQuestion);
     if (!minutes) return std::nullopt;
     const auto sides = ask(prompts, kFitSidesQuestion);

@@ -24,11 +24,11 @@ inline constexpr FitQuestion kFitSidesQuestion{"Number Of Sides", "Enter the num
 // A whole number as the dialogs read it: leading blanks skipped, an optional
 // sign, then decimal digits up to the end of the text. Nothing for any other
 // text ("4 5", "45 ", "abc", "") or a value outside 32 bits.
-std::optional<int32_t> ParseWholeNumber(std::string_view text);
+std::optional<int32_t> parseWholeNumber(std::string_view text);
 
 // The answer to one question: its value when the text converts and lies in
 // the question's range; nothing means the dialog is shown again.
-std::optional<int> ParseFitAnswer(const FitQuestion& question, std::string_view text);
+std::optional<int> parseFitAnswer(const FitQuestion& question, std::string_view text);
 
 struct FitRequest {
     int minutes = 0;  // 0 .. 546
@@ -37,6 +37,6 @@ struct FitRequest {
 
 // Asks both questions in turn, each again until it is answered well; nothing
 // when either is cancelled (then nothing may change).
-std::optional<FitRequest> AskFitToTime(Prompts& prompts);
+std::optional<FitRequest> askFitToTime(Prompts& prompts);
 
 }  // namespace karvo

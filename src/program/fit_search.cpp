@@ -144,7 +144,7 @@ void FitSearch::walk() {
         phase_ = Phase::NextSide;
 }
 
-std::optional<FitResult> RunFitSearch(std::span<const int32_t> lengthsSec, int minutes, int sides,
+std::optional<FitResult> runFitSearch(std::span<const int32_t> lengthsSec, int minutes, int sides,
                                       const std::atomic<bool>* cancel, FitProgress* progress) {
     FitSearch search(lengthsSec, minutes, sides);
     while (!search.done()) {
@@ -154,12 +154,12 @@ std::optional<FitResult> RunFitSearch(std::span<const int32_t> lengthsSec, int m
     }
     FitResult result;
     result.sideMarks = search.sideMarks();
-    result.program = WriteProgram(result.sideMarks);
+    result.program = writeProgram(result.sideMarks);
     result.quick = search.quick();
     return result;
 }
 
-std::string WriteProgram(std::span<const uint8_t> sideMarks) {
+std::string writeProgram(std::span<const uint8_t> sideMarks) {
     std::string program;
     for (int k = 1;; ++k) {
         bool any = false;

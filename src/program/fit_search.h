@@ -100,12 +100,12 @@ struct FitResult {
 
 // Runs a search to its end on the calling thread. Checks `cancel` (may be
 // null) before every step; nothing when it was set. `progress` may be null.
-std::optional<FitResult> RunFitSearch(std::span<const int32_t> lengthsSec, int minutes, int sides,
+std::optional<FitResult> runFitSearch(std::span<const int32_t> lengthsSec, int minutes, int sides,
                                       const std::atomic<bool>* cancel = nullptr, FitProgress* progress = nullptr);
 
 // The program text of marks: the tracks of side 1 in track order as two-digit
 // items, "SI", then side 2 and so on; the first side without tracks ends it,
 // so tracks of later sides and unplaced tracks are not written.
-std::string WriteProgram(std::span<const uint8_t> sideMarks);
+std::string writeProgram(std::span<const uint8_t> sideMarks);
 
 }  // namespace karvo

@@ -40,13 +40,13 @@ void ProgramModel::setUp(std::string_view prgList) {
     showSide();
 }
 
-std::string ProgramModel::totalText() const { return FormatTime(programTotalSec_); }
+std::string ProgramModel::totalText() const { return formatTime(programTotalSec_); }
 
 std::string ProgramModel::sideLabel() const { return std::to_string(currentSide_); }
 
 std::string ProgramModel::fillText() const {
     if (fitLimitSec_ < 0) return {};
-    return FormatTime(programTotalSec_) + " of " + FormatTime(fitLimitSec_);
+    return formatTime(programTotalSec_) + " of " + formatTime(fitLimitSec_);
 }
 
 ProgramModel::AddResult ProgramModel::add(int leftRow) {
@@ -137,7 +137,7 @@ void ProgramModel::showSide() {
 
 ProgramRow ProgramModel::makeRow(int track) const {
     std::string text =
-        std::to_string(track) + " - " + names_[track - 1] + "  [" + FormatTime(lengthsSec_[track - 1]) + "]";
+        std::to_string(track) + " - " + names_[track - 1] + "  [" + formatTime(lengthsSec_[track - 1]) + "]";
     return {track, std::string(utf8Prefix(text, kRowMaxBytes))};
 }
 

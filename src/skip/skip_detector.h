@@ -43,7 +43,7 @@ public:
     // Forgets the last sample and both counts: a new track, a seek, a rebuilt order.
     void clear();
 
-    // One sample of the playing track, `positionMs` on the CdGetMilliseconds
+    // One sample of the playing track, `positionMs` on the cdGetMilliseconds
     // scale. May ask through `prompts` and may call `host` to mark the track.
     void sample(int32_t positionMs, const Clock& clock, const SkipSettings& settings, Prompts& prompts,
                 SkipHost& host);

@@ -102,10 +102,10 @@ TEST(CueSheet, ParsesAndLaysOutRipsAndRefusesWhatCannotBeADisc) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string error;
-        const std::optional<CueSheet> sheet = ParseCueSheet(c.sheet, &error);
+        const std::optional<CueSheet> sheet = parseCueSheet(c.sheet, &error);
         std::string got = error;
         if (sheet) {
-            const std::optional<CueLayout> layout = LayOutCueSheet(*sheet, c.lengths, &error);
+            const std::optional<CueLayout> layout = layOutCueSheet(*sheet, c.lengths, &error);
             got = layout ? describe(*layout) : error;
         }
         if (c.layout.find('@') != std::string::npos)
@@ -131,7 +131,7 @@ TEST(CueSheet, FileNamesAndCdTextAsWritten) {
     for (const std::string& text : {body, latin1, utf16}) {
         SCOPED_TRACE(text.size());
         std::string error;
-        const auto sheet = ParseCueSheet(text, &error);
+        const auto sheet = parseCueSheet(text, &error);
         ASSERT_TRUE(sheet) << error;
         ASSERT_EQ(sheet->files.size(), 2u);
         EXPECT_EQ(sheet->files[0].name, "01 (Live) Ä.flac");
@@ -147,7 +147,7 @@ TEST(CueSheet, FileNamesAndCdTextAsWritten) {
         EXPECT_EQ(names->tracks[0].artist, "");
     }
     std::string error;
-    EXPECT_FALSE(ParseCueSheet("FILE a.bin BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n", &error)->cdText());
+    EXPECT_FALSE(parseCueSheet("FILE a.bin BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n", &error)->cdText());
 }
 
 }  // namespace

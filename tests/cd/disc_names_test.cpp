@@ -29,7 +29,7 @@ std::string libdiscidId(int first, int last, const std::vector<int>& lsns, int l
 }
 
 TEST(DiscIds, KnownTableOfContents) {
-    const auto ids = ComputeDiscIds(kFourTracks);
+    const auto ids = computeDiscIds(kFourTracks);
     ASSERT_TRUE(ids);
     EXPECT_EQ(ids->musicBrainz, "kM0y8VLlLyFiJHoNAG3KJLlE8tI-");
     EXPECT_EQ(ids->freedb, "20042a04");
@@ -42,7 +42,7 @@ TEST(DiscIds, DiscsWithTheSameLegacyKeyDiffer) {
     const std::vector<TrackInfo> a = {{1, 0, 15040}, {2, 15040, 14960}};
     const std::vector<TrackInfo> b = {{1, 0, 15060}, {2, 15060, 14940}};
     for (const auto* disc : {&a, &b}) EXPECT_EQ((*disc)[0].sectors / 75 * 1000 + (*disc)[1].sectors / 75, 200199);
-    const auto idsA = ComputeDiscIds(a), idsB = ComputeDiscIds(b);
+    const auto idsA = computeDiscIds(a), idsB = computeDiscIds(b);
     ASSERT_TRUE(idsA && idsB);
     EXPECT_NE(idsA->musicBrainz, idsB->musicBrainz);
     EXPECT_EQ(idsB->musicBrainz, libdiscidId(1, 2, {0, 15060}, 30000));
@@ -62,16 +62,16 @@ TEST(DiscIds, TracksThatMakeNoTableOfContents) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_FALSE(ComputeDiscIds(c.tracks));
+        EXPECT_FALSE(computeDiscIds(c.tracks));
     }
     // A disc whose audio starts at track 2 (a data track first) still has ids.
-    EXPECT_TRUE(ComputeDiscIds(std::vector<TrackInfo>{{2, 12000, 1000}, {3, 13000, 1000}}));
+    EXPECT_TRUE(computeDiscIds(std::vector<TrackInfo>{{2, 12000, 1000}, {3, 13000, 1000}}));
 }
 
 TEST(CdioCdText, PicksTheEnglishBlockAndConvertsLatin1) {
     test::CdTextBlock german{0x08, 0x00, {"Das Album", "Eins", "Zwei", ""}, {"Die Band", "", "", ""}};
     test::CdTextBlock english{0x09, 0x00, {"The Album", "One", "Caf\xe9", ""}, {"The Band", "Solo", "", ""}};
-    const auto text = CdTextFromPacks(test::cdTextPacks({german, english}, 3), 1, 3);
+    const auto text = cdTextFromPacks(test::cdTextPacks({german, english}, 3), 1, 3);
     ASSERT_TRUE(text);
     EXPECT_EQ(text->artist, "The Band");
     EXPECT_EQ(text->title, "The Album");
@@ -83,18 +83,18 @@ TEST(CdioCdText, PicksTheEnglishBlockAndConvertsLatin1) {
     EXPECT_EQ(text->tracks[1].title, "Caf\xc3\xa9");
 
     // Without an English block the first one counts.
-    const auto only = CdTextFromPacks(test::cdTextPacks({german}, 3), 1, 3);
+    const auto only = cdTextFromPacks(test::cdTextPacks({german}, 3), 1, 3);
     ASSERT_TRUE(only);
     EXPECT_EQ(only->title, "Das Album");
 }
 
 TEST(CdioCdText, NothingReadableIsNone) {
-    EXPECT_FALSE(CdTextFromCdio(nullptr, 1, 3));
-    EXPECT_FALSE(CdTextFromPacks({}, 1, 3));
+    EXPECT_FALSE(cdTextFromCdio(nullptr, 1, 3));
+    EXPECT_FALSE(cdTextFromPacks({}, 1, 3));
     const std::vector<uint8_t> torn(17, 0x80);  // not a whole pack
-    EXPECT_FALSE(CdTextFromPacks(torn, 1, 3));
+    EXPECT_FALSE(cdTextFromPacks(torn, 1, 3));
     test::CdTextBlock empty{0x09, 0x00, {}, {}};
-    EXPECT_FALSE(CdTextFromPacks(test::cdTextPacks({empty}, 3), 1, 3));
+    EXPECT_FALSE(cdTextFromPacks(test::cdTextPacks({empty}, 3), 1, 3));
 }
 
 TEST(QuietSpeed, AskedOnceForEachDiscAndARefusalChangesNothing) {
@@ -116,19 +116,19 @@ TEST(QuietSpeed, AskedOnceForEachDiscAndARefusalChangesNothing) {
         SyntheticDisc& tray = *disc;
         tray.setSpeedRefused(c.refused);
         CdDriver cd(std::move(disc), std::make_unique<NullSink>(clock), clock, CdDriverConfig{"", c.quietSpeed});
-        ASSERT_TRUE(cd.CdOpen());
-        for (int poll = 0; poll < 3; ++poll) EXPECT_TRUE(cd.CdDiscPresent());
+        ASSERT_TRUE(cd.cdOpen());
+        for (int poll = 0; poll < 3; ++poll) EXPECT_TRUE(cd.cdDiscPresent());
         tray.openTray();
-        EXPECT_TRUE(cd.CdDoorOpen());
+        EXPECT_TRUE(cd.cdDoorOpen());
         tray.closeTray();
-        EXPECT_TRUE(cd.CdDiscPresent());
-        cd.CdPlayTrack(2);
+        EXPECT_TRUE(cd.cdDiscPresent());
+        cd.cdPlayTrack(2);
         cd.settle();
         clock.advanceMs(1000);
         cd.settle();
-        EXPECT_TRUE(cd.CdIsPlaying());
+        EXPECT_TRUE(cd.cdIsPlaying());
         EXPECT_EQ(tray.speedRequests(), c.expected);
-        cd.CdClose();
+        cd.cdClose();
     }
 }
 

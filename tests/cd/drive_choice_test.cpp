@@ -17,7 +17,7 @@ using test::writeText;
 std::string writeDisc(const std::filesystem::path& dir, const std::string& name) {
     const std::vector<TrackSamples> tracks{test::markedTrack(1, 75 * kSamplesPerSector)};
     const std::string cue = (dir / (name + ".cue")).string();
-    EXPECT_TRUE(WriteCueImage(cue, tracks));
+    EXPECT_TRUE(writeCueImage(cue, tracks));
     return cue;
 }
 
@@ -49,7 +49,7 @@ TEST(DriveChoice, OptionThenWinIniThenEmptyTray) {
         std::filesystem::remove(winIni);
         if (!c.iniDrive.empty()) writeText(winIni, "[CD Audio]\nDrive=" + c.iniDrive + "\n");
         std::string error;
-        const auto drive = ChooseDrive({c.drivePath, winIni, false}, systemClock(), &error);
+        const auto drive = chooseDrive({c.drivePath, winIni, false}, systemClock(), &error);
         if (c.name.empty()) {
             EXPECT_EQ(drive, nullptr) << c.what;
             EXPECT_NE(error.find(c.error), std::string::npos)
@@ -65,12 +65,12 @@ TEST(DriveChoice, ChosenImageIsLoadedAndTheEmptyTrayIsClosed) {
     const auto dir = test::freshTestDir();
     const std::string cue = writeDisc(dir, "disc");
     std::string error;
-    const auto image = ChooseDrive({cue, "", false}, systemClock(), &error);
+    const auto image = chooseDrive({cue, "", false}, systemClock(), &error);
     ASSERT_NE(image, nullptr) << error;
     EXPECT_EQ(image->trayState(), TrayState::Loaded);
     EXPECT_TRUE(image->load(cue, &error)) << "the virtual tray takes other images";
 
-    const auto empty = ChooseDrive({std::nullopt, "", false}, systemClock(), &error);
+    const auto empty = chooseDrive({std::nullopt, "", false}, systemClock(), &error);
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->trayState(), TrayState::Empty);
 }

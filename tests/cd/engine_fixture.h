@@ -44,7 +44,7 @@ struct Heard {
 constexpr int64_t msToFrames(int64_t ms) { return ms * 44100 / 1000; }
 
 // The recording holds exactly the disc stretches, in order.
-inline testing::AssertionResult HeardExactly(const EngineFixture& f, const std::vector<Heard>& stretches) {
+inline testing::AssertionResult heardExactly(const EngineFixture& f, const std::vector<Heard>& stretches) {
     const std::vector<int16_t> heard = f.sink->playedSamples();
     int64_t total = 0;
     for (const Heard& h : stretches) total += h.frames;

@@ -154,7 +154,7 @@ int paranoiaMode() {
 
 namespace karvo {
 
-CdDeviceCheck CheckCdDevice(const std::string&) {
+CdDeviceCheck checkCdDevice(const std::string&) {
     auto& d = fakecdio::drive();
     std::lock_guard lock(d.mutex);
     return CdDeviceCheck{d.checkError, d.cdDrive, d.group};

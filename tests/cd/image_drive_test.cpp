@@ -27,7 +27,7 @@ std::string writeDisc(const std::filesystem::path& dir, const std::string& name 
     for (size_t i = 0; i < std::size(kTrackSamples); ++i) tracks.push_back(markedTrack(int(i) + 1, kTrackSamples[i]));
     const std::string cue = (dir / (name + ".cue")).string();
     std::string error;
-    EXPECT_TRUE(WriteCueImage(cue, tracks, &error)) << error;
+    EXPECT_TRUE(writeCueImage(cue, tracks, &error)) << error;
     return cue;
 }
 
@@ -42,14 +42,14 @@ TEST(ImageDrive, WrittenImageHasItsTracksAndSampleExactAudio) {
     const std::string cue = writeDisc(dir);
     // The same data file described as a cdrdao TOC.
     const std::string toc = (dir / "disc.toc").string();
-    const std::string bin = "FILE \"" + CueDataPath(cue) + "\" ";
+    const std::string bin = "FILE \"" + cueDataPath(cue) + "\" ";
     writeText(toc, "CD_DA\nTRACK AUDIO\n" + bin + "00:00:00 00:02:00\nTRACK AUDIO\n" + bin +
                        "00:02:00 00:01:38\nTRACK AUDIO\n" + bin + "00:03:38 00:01:00\n");
 
     // An upper-case sheet finds an upper-case data file.
     const std::string upper = (dir / "UPPER.CUE").string();
     std::filesystem::copy_file(cue, upper);
-    std::filesystem::copy_file(CueDataPath(cue), dir / "UPPER.BIN");
+    std::filesystem::copy_file(cueDataPath(cue), dir / "UPPER.BIN");
 
     for (const std::string& image : {cue, toc, upper}) {
         SCOPED_TRACE(image);
@@ -190,7 +190,7 @@ TEST(ImageDrive, ClosingTheTrayReadsTheImageAfresh) {
     ImageDrive drive;
     ASSERT_TRUE(drive.load(cue, nullptr));
     ASSERT_TRUE(drive.openTray());
-    std::filesystem::remove(CueDataPath(cue));
+    std::filesystem::remove(cueDataPath(cue));
     drive.closeTray();
     EXPECT_EQ(drive.trayState(), TrayState::NotReady);
     EXPECT_NE(drive.notReadyReason().find("disc.bin is missing"), std::string::npos) << drive.notReadyReason();
@@ -298,7 +298,7 @@ TEST(ImageDrive, DriverStatusCallsFollowTheTray) {
     ImageDrive& tray = *owned;
     auto sink = std::make_unique<RecordingSink>(clock);
     CdDriver cd(std::move(owned), std::move(sink), clock);
-    ASSERT_TRUE(cd.CdOpen()) << "an empty tray is usable";
+    ASSERT_TRUE(cd.cdOpen()) << "an empty tray is usable";
 
     struct Step {
         const char* what;
@@ -318,20 +318,20 @@ TEST(ImageDrive, DriverStatusCallsFollowTheTray) {
     };
     for (const Step& s : steps) {
         s.act();
-        EXPECT_EQ(cd.CdDoorOpen(), s.doorOpen) << s.what;
-        EXPECT_EQ(cd.CdNotReady(), s.notReady) << s.what;
-        EXPECT_EQ(cd.CdDiscPresent(), s.discPresent) << s.what;
-        EXPECT_EQ(cd.CdTrackCount(), s.trackCount) << s.what;
+        EXPECT_EQ(cd.cdDoorOpen(), s.doorOpen) << s.what;
+        EXPECT_EQ(cd.cdNotReady(), s.notReady) << s.what;
+        EXPECT_EQ(cd.cdDiscPresent(), s.discPresent) << s.what;
+        EXPECT_EQ(cd.cdTrackCount(), s.trackCount) << s.what;
     }
 
     // Opening the tray ends play.
     tray.load(good, nullptr);
-    cd.CdPlayTrack(2);
+    cd.cdPlayTrack(2);
     cd.settle();
-    ASSERT_TRUE(cd.CdIsPlaying());
-    EXPECT_EQ(cd.CdTrackLength(2), 1) << "113 sectors";
+    ASSERT_TRUE(cd.cdIsPlaying());
+    EXPECT_EQ(cd.cdTrackLength(2), 1) << "113 sectors";
     // A load that fails leaves the playing disc in the tray, playing.
-    const int32_t before = cd.CdGetMilliseconds();
+    const int32_t before = cd.cdGetMilliseconds();
     std::string error;
     EXPECT_FALSE(tray.load((dir / "typo.cue").string(), &error));
     EXPECT_EQ(error, "no such file");
@@ -341,14 +341,14 @@ TEST(ImageDrive, DriverStatusCallsFollowTheTray) {
     EXPECT_TRUE(tray.notReadyReason().empty());
     clock.advanceUs(200'000);
     cd.settle();
-    EXPECT_TRUE(cd.CdIsPlaying());
-    EXPECT_EQ(cd.CdTrackCount(), 3);
-    EXPECT_GT(cd.CdGetMilliseconds(), before) << "play went on";
+    EXPECT_TRUE(cd.cdIsPlaying());
+    EXPECT_EQ(cd.cdTrackCount(), 3);
+    EXPECT_GT(cd.cdGetMilliseconds(), before) << "play went on";
 
     tray.openTray();
-    EXPECT_TRUE(cd.CdDoorOpen());
-    EXPECT_FALSE(cd.CdIsPlaying());
-    cd.CdClose();
+    EXPECT_TRUE(cd.cdDoorOpen());
+    EXPECT_FALSE(cd.cdIsPlaying());
+    cd.cdClose();
 }
 
 // CD-Text packs as a drive returns them: TITLE and PERFORMER of the disc
@@ -400,7 +400,7 @@ std::string cdTextPacks(const std::vector<std::string>& titles, const std::vecto
 TEST(ImageDrive, PreEmphasisFlagsReachTheTrackList) {
     const auto dir = test::freshTestDir();
     const std::string cue = writeDisc(dir);
-    const std::string bin = "FILE \"" + CueDataPath(cue) + "\" ";
+    const std::string bin = "FILE \"" + cueDataPath(cue) + "\" ";
     writeText(dir / "pre.toc", "CD_DA\nTRACK AUDIO\n" + bin + "00:00:00 00:02:00\nTRACK AUDIO\nPRE_EMPHASIS\n" + bin +
                                    "00:02:00 00:01:38\nTRACK AUDIO\n" + bin + "00:03:38 00:01:00\n");
     writeText(dir / "pre.cue", "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n"
@@ -460,10 +460,10 @@ TEST(ImageDrive, DriverRefusesAnImageThatCannotBeRead) {
     auto drive = std::make_unique<ImageDrive>(clock);
     drive->load(damaged, nullptr);
     CdDriver cd(std::move(drive), std::make_unique<RecordingSink>(clock), clock);
-    EXPECT_FALSE(cd.CdOpen());
+    EXPECT_FALSE(cd.cdOpen());
     EXPECT_NE(cd.lastError().find(damaged), std::string::npos) << cd.lastError();
     EXPECT_NE(cd.lastError().find("track \"100\""), std::string::npos) << cd.lastError();
-    cd.CdClose();
+    cd.cdClose();
 }
 
 }  // namespace

@@ -183,16 +183,16 @@ TEST(PhysicalDrive, ADataTrackFirstPlaysEveryAudioTrackAsThePlayerNumbersThem) {
     DriveFixture f;
     fake::setDisc(fake::Toc{{{1, 0, false}, {2, 5000}, {3, 5750}}, 7250});
     CdDriver cd(f.open(), std::make_unique<RecordingSink>(f.clock), f.clock);
-    ASSERT_EQ(cd.CdTrackCount(), 2);
-    EXPECT_EQ(cd.CdTrackLength(1), 10);
-    EXPECT_EQ(cd.CdTrackLength(2), 20);
-    cd.CdPlayTrack(2);
+    ASSERT_EQ(cd.cdTrackCount(), 2);
+    EXPECT_EQ(cd.cdTrackLength(1), 10);
+    EXPECT_EQ(cd.cdTrackLength(2), 20);
+    cd.cdPlayTrack(2);
     cd.settle();
     f.clock.advanceMs(1000);
     cd.settle();
-    EXPECT_TRUE(cd.CdIsPlaying());
-    EXPECT_EQ(cd.CdGetPosition(), MakePosition(2, 0, 1, 0));
-    EXPECT_EQ(cd.CdGetMilliseconds(), (5750 + 75) * 1000 / 75);
+    EXPECT_TRUE(cd.cdIsPlaying());
+    EXPECT_EQ(cd.cdGetPosition(), makePosition(2, 0, 1, 0));
+    EXPECT_EQ(cd.cdGetMilliseconds(), (5750 + 75) * 1000 / 75);
 }
 
 TEST(PhysicalDrive, LostSectorsAreReadOnceAndACancelledReadEndsAtOnce) {
@@ -221,10 +221,10 @@ TEST(PhysicalDrive, ADiscParanoiaRefusesIsNotReadyWithTheReason) {
     DriveFixture f;
     fake::setParanoiaRefuses(true);
     CdDriver cd(f.open(), std::make_unique<RecordingSink>(f.clock), f.clock);
-    cd.CdPlayTrack(1);
+    cd.cdPlayTrack(1);
     cd.settle();
-    EXPECT_FALSE(cd.CdIsPlaying());
-    EXPECT_TRUE(cd.CdNotReady());
+    EXPECT_FALSE(cd.cdIsPlaying());
+    EXPECT_TRUE(cd.cdNotReady());
     EXPECT_NE(cd.drive().notReadyReason().find("cannot read audio from the disc"), std::string::npos)
         << cd.drive().notReadyReason();
 }
@@ -257,14 +257,14 @@ TEST(PhysicalDrive, DrivesThatDoNotOpenAreNamedWithWhatToDo) {
 
         // Chosen without being named, the drive is still named, not replaced by the empty tray.
         std::string chosen;
-        EXPECT_FALSE(ChooseDrive(DriveRequest{std::nullopt, "", true}, clock, &chosen));
+        EXPECT_FALSE(chooseDrive(DriveRequest{std::nullopt, "", true}, clock, &chosen));
         EXPECT_EQ(chosen, std::string("cannot use drive \"/dev/sr0\": ") + c.message);
     }
     fake::reset();
     fake::setDevices({});
     ManualClock clock;
     std::string error;
-    auto none = ChooseDrive(DriveRequest{std::nullopt, "", true}, clock, &error);
+    auto none = chooseDrive(DriveRequest{std::nullopt, "", true}, clock, &error);
     ASSERT_TRUE(none) << error;
     EXPECT_EQ(none->name(), "virtual tray") << "no drive at all: the empty virtual tray";
 }

@@ -72,16 +72,16 @@ TEST(PulseSink, TheVolumeDeviceZeroIsTheStreamsOwnVolume) {
     auto sink = openSink();
     ASSERT_TRUE(sink);
     CdDriver cd(std::move(disc), std::move(sink), systemClock());
-    ASSERT_TRUE(cd.CdOpen());
-    cd.CdSetVolumeDevice(0);
+    ASSERT_TRUE(cd.cdOpen());
+    cd.cdSetVolumeDevice(0);
     struct Case {
         uint32_t volume;
         const char* shown;
     };
     for (const Case& c : {Case{0x40008000, "50% / 25%"}, Case{0xFFFFFFFF, "100% / 100%"}, Case{0, "0% / 0%"}}) {
         SCOPED_TRACE(c.shown);
-        cd.CdSetVolume(c.volume);
-        EXPECT_EQ(cd.CdGetVolume(), c.volume);
+        cd.cdSetVolume(c.volume);
+        EXPECT_EQ(cd.cdGetVolume(), c.volume);
         // The server applies it a moment later.
         std::string shown;
         for (int i = 0; i < 50 && shown != c.shown; ++i, std::this_thread::sleep_for(20ms)) shown = volumes(sinkInputs());
@@ -95,18 +95,18 @@ TEST(PulseSink, ThePositionIsWhatTheServerHasPlayed) {
     ASSERT_TRUE(sink);
     const int64_t lookAheadMs = sink->bufferFrames() * 1000 / 44100;
     CdDriver cd(std::move(disc), std::move(sink), systemClock());
-    ASSERT_TRUE(cd.CdOpen());
+    ASSERT_TRUE(cd.cdOpen());
     const auto start = std::chrono::steady_clock::now();
-    cd.CdPlayTrack(1);
+    cd.cdPlayTrack(1);
     std::this_thread::sleep_for(1s);
-    const int32_t heardMs = cd.CdGetMilliseconds();  // track 1 starts at sector 0
+    const int32_t heardMs = cd.cdGetMilliseconds();  // track 1 starts at sector 0
     const auto elapsedMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     // Nothing is heard before the server played it: the look-ahead written
     // at once is not counted as heard.
     EXPECT_GT(heardMs, 0);
     EXPECT_LE(heardMs, elapsedMs) << "look-ahead " << lookAheadMs << " ms";
-    cd.CdStop();
+    cd.cdStop();
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST(ScratchOption, ParseTable) {
     };
     for (const auto& c : cases) {
         std::string error;
-        auto o = ParseScratchOption(c.text, &error);
+        auto o = parseScratchOption(c.text, &error);
         ASSERT_EQ(o.has_value(), c.ok) << "'" << c.text << "'";
         if (!c.ok) {
             EXPECT_NE(error.find(c.text), std::string::npos) << "the reason names the text: " << error;
@@ -36,7 +36,7 @@ TEST(ScratchOption, ParseTable) {
 
 TEST(ScratchOption, PlacedOnTheDiscScale) {
     std::vector<TrackInfo> tracks{{1, 0, 75 * 30}, {2, 75 * 30, 75 * 40}};
-    auto placed = PlaceScratches({*ParseScratchOption("2:1.5:forward:800"), *ParseScratchOption("7:1:forward:800")},
+    auto placed = placeScratches({*parseScratchOption("2:1.5:forward:800"), *parseScratchOption("7:1:forward:800")},
                                  tracks);
     ASSERT_EQ(placed.size(), 1u) << "a track the disc lacks is left out";
     EXPECT_EQ(placed[0].atMs, 30000 + 1500);

@@ -37,7 +37,7 @@ std::filesystem::path writeDisc(const std::filesystem::path& dir) {
                                            test::markedTrack(2, 262 * kSamplesPerSector + kSamplesPerSector / 2),
                                            test::markedTrack(3, 75 * kSamplesPerSector)};
     const auto cue = dir / "disc.cue";
-    EXPECT_TRUE(WriteCueImage(cue.string(), tracks));
+    EXPECT_TRUE(writeCueImage(cue.string(), tracks));
     return cue;
 }
 
@@ -92,7 +92,7 @@ TEST(KarvoDisc, LookupPrintsWhatTheServiceKnows) {
 
     // A disc the service does not know: id, then table of contents.
     const std::vector<TrackSamples> other{test::markedTrack(1, 75 * kSamplesPerSector)};
-    ASSERT_TRUE(WriteCueImage((dir / "other.cue").string(), other));
+    ASSERT_TRUE(writeCueImage((dir / "other.cue").string(), other));
     const ToolRun unknown = run(dir, KARVO_DISC_TOOL, "lookup --drive " + quoted(dir / "other.cue"));
     EXPECT_EQ(unknown.status, 1);
     EXPECT_EQ(unknown.out, "");
@@ -266,10 +266,10 @@ TEST(DiscLayouts, OnlyAudioTracksAreTracksAndTheKeyIsTheSameEverywhere) {
         auto recording = std::make_unique<RecordingSink>(clock);
         RecordingSink& sink = *recording;
         CdDriver cd(std::move(drive), std::move(recording), clock);
-        ASSERT_EQ(cd.CdTrackCount(), 2);
-        std::vector<int16_t> lengths{cd.CdTrackLength(1), cd.CdTrackLength(2)};
+        ASSERT_EQ(cd.cdTrackCount(), 2);
+        std::vector<int16_t> lengths{cd.cdTrackLength(1), cd.cdTrackLength(2)};
         CurrentDisc disc;
-        ReadNewDisc(disc, lengths);
+        readNewDisc(disc, lengths);
         EXPECT_STREQ(disc.discKey, "23");
 
         const ToolRun info = run(dir, KARVO_DISC_TOOL, "info --drive " + quoted(image));
@@ -279,13 +279,13 @@ TEST(DiscLayouts, OnlyAudioTracksAreTracksAndTheKeyIsTheSameEverywhere) {
         EXPECT_EQ(fit.out, "0102SI\n") << fit.err;
 
         // Played from the first track to the end: the audio and nothing else.
-        cd.CdPlayTrack(1);
+        cd.cdPlayTrack(1);
         for (int i = 0; i < 8; ++i) {
             cd.settle();
             clock.advanceMs(1000);
         }
         cd.settle();
-        EXPECT_FALSE(cd.CdIsPlaying());
+        EXPECT_FALSE(cd.cdIsPlaying());
         const std::vector<int16_t> heard = sink.playedSamples();
         ASSERT_EQ(heard.size(), size_t{375} * kSamplesPerSector);
         const int first = dataFirst ? 2 : 1;

@@ -44,7 +44,7 @@ TEST(TrackExtract, ReportsProgressAndLeavesNoPartFileWhenAStretchCannotBeRead) {
         DamagedDisc disc(c.badFrom);
         std::vector<int64_t> progress;
         std::string error;
-        const bool ok = ExtractTrack(disc, disc.tracks()[0], path, AudioFileWriter::Format::Wav,
+        const bool ok = extractTrack(disc, disc.tracks()[0], path, AudioFileWriter::Format::Wav,
                                      [&](int64_t done, int64_t total) {
                                          EXPECT_EQ(total, 200);
                                          progress.push_back(done);

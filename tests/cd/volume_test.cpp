@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 // left and right sample heard.
 std::pair<int, int> peaksAfter(EngineFixture& f, void (*setUp)(CdDriver&)) {
     setUp(*f.cd);
-    f.cd->CdPlayTrack(1);
+    f.cd->cdPlayTrack(1);
     f.advanceMs(100);
     int left = 0, right = 0, wantLeft = 0;
     const std::vector<int16_t> heard = f.sink->playedSamples();
@@ -36,18 +36,18 @@ TEST(CdVolume, StreamGainScalesEachChannel) {
     };
     const Case cases[] = {
         {"full by default", [](CdDriver&) {}, 8000, 16384},
-        {"half on both", [](CdDriver& cd) { cd.CdSetVolume(0x80008000); }, 4000, 8192},
-        {"left only", [](CdDriver& cd) { cd.CdSetVolume(0x0000FFFF); }, 8000, 0},
+        {"half on both", [](CdDriver& cd) { cd.cdSetVolume(0x80008000); }, 4000, 8192},
+        {"left only", [](CdDriver& cd) { cd.cdSetVolume(0x0000FFFF); }, 8000, 0},
         {"with no device the stream's gain is turned",
          [](CdDriver& cd) {
-             cd.CdSetVolumeDevice(-1);
-             cd.CdSetVolume(0x40004000);
+             cd.cdSetVolumeDevice(-1);
+             cd.cdSetVolume(0x40004000);
          },
          2000, 4096},
         {"an unknown device is none",
          [](CdDriver& cd) {
-             cd.CdSetVolumeDevice(99);
-             cd.CdSetVolume(0);
+             cd.cdSetVolumeDevice(99);
+             cd.cdSetVolume(0);
          },
          0, 0},
     };
@@ -62,15 +62,15 @@ TEST(CdVolume, StreamGainScalesEachChannel) {
 
 TEST(CdVolume, GetVolumeReadsTheChosenDevice) {
     EngineFixture f;
-    EXPECT_EQ(f.cd->CdGetVolume(), 0xFFFFFFFFu);
-    f.cd->CdSetVolume(0x40004000);
-    EXPECT_EQ(f.cd->CdGetVolume(), 0x40004000u);
+    EXPECT_EQ(f.cd->cdGetVolume(), 0xFFFFFFFFu);
+    f.cd->cdSetVolume(0x40004000);
+    EXPECT_EQ(f.cd->cdGetVolume(), 0x40004000u);
     // No device: the knob reads and turns what is heard, never a silent 0.
-    f.cd->CdSetVolumeDevice(-1);
-    EXPECT_EQ(f.cd->CdGetVolume(), 0x40004000u);
-    f.cd->CdSetVolume(0x1234);
-    f.cd->CdSetVolumeDevice(0);
-    EXPECT_EQ(f.cd->CdGetVolume(), 0x1234u);
+    f.cd->cdSetVolumeDevice(-1);
+    EXPECT_EQ(f.cd->cdGetVolume(), 0x40004000u);
+    f.cd->cdSetVolume(0x1234);
+    f.cd->cdSetVolumeDevice(0);
+    EXPECT_EQ(f.cd->cdGetVolume(), 0x1234u);
 
     const std::vector<VolumeDevice> devices = f.cd->volumeDevices();
     ASSERT_FALSE(devices.empty());
@@ -98,9 +98,9 @@ TEST(CdVolume, InitVolumeAppliesTheDeviceFromWinIni) {
         fs::remove(winIni);
         if (text) std::ofstream(winIni) << text;
         EngineFixture f({30}, CdDriverConfig{winIni});
-        f.cd->CdInitVolume();
-        f.cd->CdSetVolume(0x80008000);
-        EXPECT_EQ(f.cd->CdGetVolume(), 0x80008000u) << "the knob turns what is heard";
+        f.cd->cdInitVolume();
+        f.cd->cdSetVolume(0x80008000);
+        EXPECT_EQ(f.cd->cdGetVolume(), 0x80008000u) << "the knob turns what is heard";
     }
 }
 

@@ -22,7 +22,7 @@ TEST(DrawImagePair, PressingAndDraggingOffAlternatesTheHalves) {
     int i = 0;
     for (auto [action, selected, sy, pressed] : steps) {
         s.clear();
-        DrawImagePair(s, DrawItem{action, selected, false, r}, b);
+        drawImagePair(s, DrawItem{action, selected, false, r}, b);
         ASSERT_EQ(s.bitmaps.size(), 1u) << "step " << i;
         EXPECT_EQ(s.bitmaps[0].sy, sy) << "step " << i;
         EXPECT_EQ(s.bitmaps[0].h, 30) << "step " << i;
@@ -30,7 +30,7 @@ TEST(DrawImagePair, PressingAndDraggingOffAlternatesTheHalves) {
         ++i;
     }
     s.clear();
-    DrawImagePair(s, DrawItem{DrawAction::Focus, false, true, r}, b);
+    drawImagePair(s, DrawItem{DrawAction::Focus, false, true, r}, b);
     EXPECT_TRUE(s.bitmaps.empty());
     EXPECT_TRUE(s.lines.empty());
 }
@@ -40,7 +40,7 @@ TEST(DrawBevel, FocusFrameIsBlackWithFocusAndGreyWithout) {
         for (bool selected : {false, true}) {
             BevelButton b{"REPEAT"};
             test::RecordingSurface s;
-            DrawBevel(s, DrawItem{DrawAction::Select, selected, focused, Rect{508, 24, 542, 48}}, b);
+            drawBevel(s, DrawItem{DrawAction::Select, selected, focused, Rect{508, 24, 542, 48}}, b);
             ASSERT_GE(s.lines.size(), 4u);
             Color want = focused ? colors::kBlack : colors::kLightGrey;
             for (size_t k = s.lines.size() - 4; k < s.lines.size(); ++k)
@@ -57,7 +57,7 @@ TEST(DrawBevel, FocusFrameIsBlackWithFocusAndGreyWithout) {
 TEST(DrawBevel, SunkenSecondRingRunsOnePixelInside) {
     BevelButton b{"REPEAT"};
     test::RecordingSurface s;
-    DrawBevel(s, DrawItem{DrawAction::Select, true, false, Rect{0, 0, 34, 24}}, b);
+    drawBevel(s, DrawItem{DrawAction::Select, true, false, Rect{0, 0, 34, 24}}, b);
     // Ring 1's bottom-right polyline: (1, H-1) -> (W, H-1) -> (W, 1) with W = 33, H = 23.
     const auto& l = s.lines[6];
     EXPECT_EQ(l.x0, 1);
@@ -72,7 +72,7 @@ TEST(ModeButton, SetStateShowsThatPicture) {
     const char* names[] = {"PROGRAM", "NORMAL", "SHUFFLE"};
     for (int state : {1, 2, 3}) {
         s.clear();
-        mode.SetState(state, s);
+        mode.setState(state, s);
         ASSERT_EQ(s.bitmaps.size(), 1u);
         EXPECT_EQ(s.bitmaps[0].name, names[state - 1]);
         EXPECT_EQ(s.bitmaps[0].dx, 508);

@@ -36,7 +36,7 @@ struct Player {
         s.discLoaded = true;
         s.order = order;
         s.currentIndex = track - 1;
-        s.position = MakePosition(track, 0, seconds, 0);
+        s.position = makePosition(track, 0, seconds, 0);
         s.rulerInk = kInk;
         return s;
     }

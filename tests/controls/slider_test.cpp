@@ -27,7 +27,7 @@ TEST(PlaylistSlider, OneTrackHasItsLabelAndAThinEndTick) {
     PlaylistSlider slider(0, 49, 300);
     test::RecordingSurface s;
     std::vector<int> order{1};
-    slider.DrawRuler(s, disc, true, order, true, kScroll);
+    slider.drawRuler(s, disc, true, order, true, kScroll);
     ASSERT_EQ(s.texts.size(), 1u);
     EXPECT_EQ(s.texts[0].text, "1");
     EXPECT_EQ(s.texts[0].x, 10 - 3);
@@ -47,7 +47,7 @@ TEST(PlaylistSlider, CrowdedLabelsAreSkippedAndTheirTicksDrawnBlackAndWide) {
     std::vector<int> order{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
     PlaylistSlider slider(0, 49, 300);
     test::RecordingSurface s;
-    slider.DrawRuler(s, disc, true, order, false, kScroll);
+    slider.drawRuler(s, disc, true, order, false, kScroll);
     int wideBlack = 0;
     for (const auto& l : s.ticksFrom(50))
         if (l.y1 == 59 && l.width == 2 && l.color == colors::kBlack) ++wideBlack;
@@ -71,7 +71,7 @@ TEST(TrackSlider, FourMinuteTrackIsLabelledEveryTwentySeconds) {
     CurrentDisc disc = discOf({240});
     TrackSlider slider(0, 49, 420);
     test::RecordingSurface s;
-    slider.DrawRuler(s, disc, true, 1, true, kScroll);
+    slider.drawRuler(s, disc, true, 1, true, kScroll);
     ASSERT_GE(s.texts.size(), 3u);
     EXPECT_EQ(s.texts[0].text, "0:20");
     EXPECT_EQ(s.texts[1].text, "0:40");
@@ -82,10 +82,10 @@ TEST(TrackSlider, NoCurrentNodeDrawsOnlyTheBaseline) {
     CurrentDisc disc = discOf({240});
     TrackSlider slider(0, 49, 420);
     test::RecordingSurface s;
-    slider.DrawRuler(s, disc, true, std::nullopt, false, kScroll);
+    slider.drawRuler(s, disc, true, std::nullopt, false, kScroll);
     ASSERT_EQ(s.lines.size(), 1u);
     EXPECT_EQ(s.lines[0].y0, s.lines[0].y1);
-    slider.ShowPosition(s, std::nullopt, disc, MakePosition(1, 0, 10, 0), 0);
+    slider.showPosition(s, std::nullopt, disc, makePosition(1, 0, 10, 0), 0);
     EXPECT_TRUE(s.bitmaps.empty());
 }
 
@@ -93,21 +93,21 @@ TEST(TrackSlider, ThumbStopsAtTheEndAndFollowsTheMouseWhileDragged) {
     CurrentDisc disc = discOf({100});
     TrackSlider slider(0, 49, 220);
     test::RecordingSurface s;
-    slider.ShowPosition(s, 1, disc, MakePosition(1, 0, 50, 0), 0);
+    slider.showPosition(s, 1, disc, makePosition(1, 0, 50, 0), 0);
     EXPECT_EQ(slider.thumbX(), 110);
     ASSERT_EQ(s.bitmaps.size(), 1u);
     EXPECT_EQ(s.bitmaps[0].dx, 106);
 
     s.clear();
-    slider.ShowPosition(s, 1, disc, MakePosition(1, 0, 50, 0), 0);
+    slider.showPosition(s, 1, disc, makePosition(1, 0, 50, 0), 0);
     EXPECT_TRUE(s.bitmaps.empty()) << "an unmoved thumb draws nothing";
 
-    slider.ShowPosition(s, 1, disc, MakePosition(1, 5, 0, 0), 0);
+    slider.showPosition(s, 1, disc, makePosition(1, 5, 0, 0), 0);
     EXPECT_EQ(slider.thumbX(), 210) << "past the track's end the thumb stays at the ruler's end";
 
     s.clear();
     slider.setDragging(true);
-    slider.ShowPosition(s, 1, disc, MakePosition(1, 0, 1, 0), 57);
+    slider.showPosition(s, 1, disc, makePosition(1, 0, 1, 0), 57);
     ASSERT_EQ(s.bitmaps.size(), 1u);
     EXPECT_EQ(s.bitmaps[0].dx, 53);
     EXPECT_EQ(slider.thumbX(), 210);
@@ -118,7 +118,7 @@ TEST(PlaylistSlider, ThumbStartsAtTheCurrentNodesStretch) {
     PlaylistSlider slider(0, 49, 220);
     test::RecordingSurface s;
     std::vector<int> order{2, 1};
-    slider.ShowPosition(s, order, 1, disc, MakePosition(1, 0, 50, 0), 0);
+    slider.showPosition(s, order, 1, disc, makePosition(1, 0, 50, 0), 0);
     EXPECT_EQ(slider.thumbX(), 160);
     ASSERT_EQ(s.texts.size(), 2u);
     EXPECT_EQ(s.texts[1].text, "3:20");

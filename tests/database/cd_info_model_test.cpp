@@ -42,7 +42,7 @@ TEST(CdInfoModel, RenamingATrackStoresItWhenTheLineIsLeft) {
     EXPECT_EQ(f.host.calls, std::vector<std::string>{"store"});
     EXPECT_EQ(m.lines(), (std::vector<std::string>{"1 - Track 1", "3 - Track 3", "5 - Track 5"}));
     EXPECT_EQ(m.title(), "") << "an empty stored title shows empty";
-    auto shown = m.CommitAndShowTrack(1, {});
+    auto shown = m.commitAndShowTrack(1, {});
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->name, "Track 3");
     auto c = f.shownAs(*shown, m);
@@ -53,7 +53,7 @@ TEST(CdInfoModel, RenamingATrackStoresItWhenTheLineIsLeft) {
     other->discKey = "1000";
     other->number = 1;
     f.db.trackCollection().insert(other);
-    m.CommitAndShowTrack(2, c);
+    m.commitAndShowTrack(2, c);
     EXPECT_EQ(f.db.track("245", 3)->name, "Renamed");
     EXPECT_EQ(m.lines()[1], "3 - Renamed");
     EXPECT_EQ(f.host.calls.back(), "recall");
@@ -62,7 +62,7 @@ TEST(CdInfoModel, RenamingATrackStoresItWhenTheLineIsLeft) {
 TEST(CdInfoModel, PlayFlagIsStoredOnDoneAndArtistOnlyThen) {
     Fixture f;
     CdInfoModel m(f.db, "245", f.host);
-    auto shown = m.CommitAndShowTrack(0, {});
+    auto shown = m.commitAndShowTrack(0, {});
     auto c = f.shownAs(*shown, m);
     c.play = false;
     c.artist = "New Band";
@@ -78,7 +78,7 @@ TEST(CdInfoModel, PlayFlagIsStoredOnDoneAndArtistOnlyThen) {
     EXPECT_EQ(move.shown->line, 2);
     EXPECT_EQ(f.db.disc("245")->artist, "Band");
     EXPECT_FALSE(f.db.track("245", 1)->play);
-    m.Done(2, c);
+    m.done(2, c);
     EXPECT_EQ(f.db.disc("245")->artist, "New Band");
     EXPECT_EQ((std::vector<std::string>(f.host.calls.end() - 2, f.host.calls.end())),
               (std::vector<std::string>{"refill", "refresh"}));
@@ -88,14 +88,14 @@ TEST(CdInfoModel, ADiscWithoutTracksOrDeletedMeanwhile) {
     Fixture f;
     CdInfoModel empty(f.db, "nothing", f.host);
     EXPECT_TRUE(empty.lines().empty());
-    EXPECT_FALSE(empty.CommitAndShowTrack(0, {}));
+    EXPECT_FALSE(empty.commitAndShowTrack(0, {}));
     CdInfoModel m(f.db, "245", f.host);
-    m.CommitAndShowTrack(0, {});
+    m.commitAndShowTrack(0, {});
     f.db.trackCollection().removeAt(f.db.trackCollection().indexOfKey("245", 1));
     CdInfoModel::Controls c;
     c.nameChanged = true;
     c.name = "x";
-    EXPECT_TRUE(m.CommitAndShowTrack(1, c)) << "a vanished record is skipped, not written";
+    EXPECT_TRUE(m.commitAndShowTrack(1, c)) << "a vanished record is skipped, not written";
 }
 
 }  // namespace

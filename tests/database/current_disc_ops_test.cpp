@@ -13,7 +13,7 @@ namespace {
 // A disc read from the driver and loaded, as the player does it.
 struct Loaded {
     explicit Loaded(std::vector<int16_t> lengths) {
-        ReadNewDisc(disc, lengths);
+        readNewDisc(disc, lengths);
         discLoaded = true;
     }
     CurrentDisc disc;
@@ -41,7 +41,7 @@ TEST(ReadNewDisc, DefaultsKeyAndLength) {
         copyBounded(disc.artist, "old");
         disc.tracks[0].play = false;
         disc.tracks[0].partCount = 3;
-        ReadNewDisc(disc, c.lengths);
+        readNewDisc(disc, c.lengths);
         const std::string what = std::string("key ") + c.key;
         EXPECT_STREQ(disc.discKey, c.key) << what;
         EXPECT_EQ(disc.trackCount, static_cast<int16_t>(c.lengths.size())) << what;
@@ -61,14 +61,14 @@ TEST(ReadNewDisc, DefaultsKeyAndLength) {
         }
     }
     CurrentDisc big;
-    ReadNewDisc(big, std::vector<int16_t>(120, 60));
+    readNewDisc(big, std::vector<int16_t>(120, 60));
     EXPECT_EQ(big.trackCount, kMaxTracks) << "the table holds 99 tracks";
 }
 
 TEST(CurrentDiscTransfers, NewDiscIsStoredAtOnceThenRecognised) {
     Database db;
     Loaded first({245, 198, 301});
-    ASSERT_TRUE(RecallCurrentDisc(db, first.disc, first.discLoaded));
+    ASSERT_TRUE(recallStoredDisc(db, first.disc, first.discLoaded));
     ASSERT_EQ(db.discs->count(), 1);
     ASSERT_EQ(db.tracks->count(), 3);
     const DiscRecord* stored = db.disc("245198301");
@@ -91,12 +91,12 @@ TEST(CurrentDiscTransfers, NewDiscIsStoredAtOnceThenRecognised) {
     copyBounded(d.track(2).name, "Second");
     copyBounded(d.track(2).file, "12345678.KCD");
     d.track(3).play = false;
-    ASSERT_TRUE(StoreCurrentDisc(db, d, true));
+    ASSERT_TRUE(storeDiscRecord(db, d, true));
     EXPECT_EQ(db.discs->count(), 1);
     EXPECT_EQ(db.tracks->count(), 3);
 
     Loaded again({245, 198, 301});
-    ASSERT_TRUE(RecallCurrentDisc(db, again.disc, again.discLoaded));
+    ASSERT_TRUE(recallStoredDisc(db, again.disc, again.discLoaded));
     const CurrentDisc& r = again.disc;
     EXPECT_STREQ(r.artist, "Artist");
     EXPECT_STREQ(r.title, "Title");
@@ -124,7 +124,7 @@ TEST(CurrentDiscTransfers, StoredEmptyTextsLoadWithTheirDefaults) {
     ASSERT_TRUE(db.trackCollection().insert(t));
 
     Loaded l({59});
-    ASSERT_TRUE(RecallCurrentDisc(db, l.disc, l.discLoaded));
+    ASSERT_TRUE(recallStoredDisc(db, l.disc, l.discLoaded));
     EXPECT_STREQ(l.disc.title, "No Title");
     EXPECT_STREQ(l.disc.artist, "");
     EXPECT_STREQ(l.disc.lastPosition, "");
@@ -148,7 +148,7 @@ TEST(CurrentDiscTransfers, OverlongStoredTextsAreCutOnUtf8Boundaries) {
     ASSERT_TRUE(db.trackCollection().insert(t));
 
     Loaded l({59});
-    ASSERT_TRUE(RecallCurrentDisc(db, l.disc, l.discLoaded));
+    ASSERT_TRUE(recallStoredDisc(db, l.disc, l.discLoaded));
     EXPECT_EQ(std::string(l.disc.artist), std::string(99, 'a'));
     EXPECT_EQ(std::string(l.disc.lastPosition), std::string(16, '7'));
     EXPECT_EQ(std::string(l.disc.playList).size(), 1000u);
@@ -159,13 +159,13 @@ TEST(CurrentDiscTransfers, StoreAfterTrackCountShrankKeepsHigherTracks) {
     Database db;
     Loaded ten({60, 60, 60, 60, 60, 60, 60, 60, 60, 60});
     for (int i = 1; i <= 10; ++i) copyBounded(ten.disc.track(i).name, "T" + std::to_string(i));
-    ASSERT_TRUE(StoreCurrentDisc(db, ten.disc, true));
+    ASSERT_TRUE(storeDiscRecord(db, ten.disc, true));
 
     // Same key, fewer tracks: the key is cut at 16 characters.
     Loaded eight({60, 60, 60, 60, 60, 60, 60, 60});
     ASSERT_STREQ(eight.disc.discKey, ten.disc.discKey);
     copyBounded(eight.disc.track(2).name, "Renamed");
-    ASSERT_TRUE(StoreCurrentDisc(db, eight.disc, true));
+    ASSERT_TRUE(storeDiscRecord(db, eight.disc, true));
     EXPECT_EQ(db.tracks->count(), 10);
     EXPECT_EQ(db.track(ten.disc.discKey, 2)->name, "Renamed");
     EXPECT_EQ(db.track(ten.disc.discKey, 8)->name, "No Name");
@@ -176,9 +176,9 @@ TEST(CurrentDiscTransfers, StoreAfterTrackCountShrankKeepsHigherTracks) {
 TEST(CurrentDiscTransfers, NothingWithoutALoadedDisc) {
     Database db;
     CurrentDisc disc;
-    ReadNewDisc(disc, std::vector<int16_t>{245});
-    EXPECT_TRUE(RecallCurrentDisc(db, disc, false));
-    EXPECT_TRUE(StoreCurrentDisc(db, disc, false));
+    readNewDisc(disc, std::vector<int16_t>{245});
+    EXPECT_TRUE(recallStoredDisc(db, disc, false));
+    EXPECT_TRUE(storeDiscRecord(db, disc, false));
     EXPECT_EQ(db.discs, nullptr);
     EXPECT_EQ(db.tracks, nullptr);
     EXPECT_STREQ(disc.artist, "No Artist");
@@ -187,7 +187,7 @@ TEST(CurrentDiscTransfers, NothingWithoutALoadedDisc) {
 struct FakeOldDatabase : OldDiscLookup {
     std::vector<std::string> asked;
     std::string holds;
-    bool LookUpOldDisc(CurrentDisc& disc) override {
+    bool lookUpOldDisc(CurrentDisc& disc) override {
         asked.push_back(disc.discKey);
         if (holds != disc.discKey) return false;
         holds.clear();  // the section is removed once read
@@ -206,15 +206,15 @@ TEST(CurrentDiscTransfers, OldDatabaseIsAskedOnlyForUnknownDiscs) {
     db.setOldDatabase(&old);
 
     Loaded l({245});
-    ASSERT_TRUE(RecallCurrentDisc(db, l.disc, l.discLoaded));
+    ASSERT_TRUE(recallStoredDisc(db, l.disc, l.discLoaded));
     EXPECT_STREQ(l.disc.artist, "Old Artist");
     EXPECT_EQ(db.disc("245")->artist, "Old Artist");
     EXPECT_TRUE(db.disc("245")->shuffle);
     EXPECT_EQ(db.track("245", 1)->name, "Old Name");
 
-    ASSERT_TRUE(StoreCurrentDisc(db, l.disc, true));
+    ASSERT_TRUE(storeDiscRecord(db, l.disc, true));
     Loaded other({59});
-    ASSERT_TRUE(RecallCurrentDisc(db, other.disc, other.discLoaded));
+    ASSERT_TRUE(recallStoredDisc(db, other.disc, other.discLoaded));
     EXPECT_STREQ(other.disc.artist, "No Artist");
     EXPECT_EQ(old.asked, (std::vector<std::string>{"245", "59"})) << "a stored disc is not looked up again";
 }
@@ -222,10 +222,10 @@ TEST(CurrentDiscTransfers, OldDatabaseIsAskedOnlyForUnknownDiscs) {
 TEST(CurrentDiscTransfers, ForgetStoresThenClears) {
     Database db;
     Loaded l({245, 198});
-    ASSERT_TRUE(RecallCurrentDisc(db, l.disc, l.discLoaded));
+    ASSERT_TRUE(recallStoredDisc(db, l.disc, l.discLoaded));
     copyBounded(l.disc.lastPosition, "16909060");
     copyBounded(l.disc.artist, "Kept");
-    ASSERT_TRUE(ForgetCurrentDisc(db, l.disc, l.discLoaded));
+    ASSERT_TRUE(forgetCurrentDisc(db, l.disc, l.discLoaded));
     EXPECT_FALSE(l.discLoaded);
     EXPECT_STREQ(l.disc.discKey, "");
     EXPECT_EQ(l.disc.trackCount, 0);
@@ -234,7 +234,7 @@ TEST(CurrentDiscTransfers, ForgetStoresThenClears) {
     EXPECT_EQ(db.disc("245198")->lastPosition, "16909060");
 
     // Forgetting again stores nothing: there is no disc.
-    ASSERT_TRUE(ForgetCurrentDisc(db, l.disc, l.discLoaded));
+    ASSERT_TRUE(forgetCurrentDisc(db, l.disc, l.discLoaded));
     EXPECT_EQ(db.discs->count(), 1);
 }
 
@@ -248,7 +248,7 @@ TEST(CurrentDiscTransfers, FullTrackCollectionIsReported) {
         ASSERT_TRUE(db.trackCollection().insert(t));
     }
     Loaded l({245});
-    EXPECT_FALSE(StoreCurrentDisc(db, l.disc, l.discLoaded));
+    EXPECT_FALSE(storeDiscRecord(db, l.disc, l.discLoaded));
     EXPECT_NE(db.disc("245"), nullptr) << "the disc itself is still stored";
 }
 

@@ -359,10 +359,10 @@ TEST(DatabaseFiles, UnwritableSettingsCostNothingElse) {
     Database db;
     CurrentDisc disc;
     const int32_t lengths[] = {245, 198, 301};
-    std::strcpy(disc.discKey, MakeDiscKey(lengths).c_str());
+    std::strcpy(disc.discKey, makeDiscKey(lengths).c_str());
     disc.trackCount = 3;
     std::strcpy(disc.artist, "Stored at the end");
-    EndOfRunSave saved = SaveAtEndOfRun(files, db, disc, true, SettingsRecord{});
+    EndOfRunSave saved = saveAtEndOfRun(files, db, disc, true, SettingsRecord{});
     EXPECT_TRUE(saved.database.ok());
     EXPECT_FALSE(saved.settingsSaved);
     EXPECT_NE(saved.settingsError.find("KARVO.DAT"), std::string::npos) << saved.settingsError;

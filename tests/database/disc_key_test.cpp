@@ -17,7 +17,7 @@ TEST(MakeDiscKey, Table) {
         {{}, ""},
         {{1234567890, 1234567890}, "1234567890123456"},
     };
-    for (const auto& c : cases) EXPECT_EQ(MakeDiscKey(c.lengths), c.key) << "first length " << (c.lengths.empty() ? -1 : c.lengths[0]);
+    for (const auto& c : cases) EXPECT_EQ(makeDiscKey(c.lengths), c.key) << "first length " << (c.lengths.empty() ? -1 : c.lengths[0]);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(ExpandingCopyTest, PlainFileIsCopiedByteForByte) {
-    EXPECT_EQ(ExpandingCopy((dir_ / "song.kcd").string(), (dir_ / "copy.kcd").string()), CopyResult::Ok);
+    EXPECT_EQ(expandingCopy((dir_ / "song.kcd").string(), (dir_ / "copy.kcd").string()), CopyResult::Ok);
     EXPECT_EQ(slurp(dir_ / "copy.kcd"), content_);
 }
 
@@ -44,7 +44,7 @@ TEST_F(ExpandingCopyTest, CompressedFileArrivesExpanded) {
     if (!fs::exists(packed)) packed = dir_ / "song.kcd_";
     ASSERT_TRUE(fs::exists(packed));
     ASSERT_NE(slurp(packed), content_);
-    EXPECT_EQ(ExpandingCopy(packed.string(), (dir_ / "out.kcd").string()), CopyResult::Ok);
+    EXPECT_EQ(expandingCopy(packed.string(), (dir_ / "out.kcd").string()), CopyResult::Ok);
     EXPECT_EQ(slurp(dir_ / "out.kcd"), content_);
 }
 
@@ -68,7 +68,7 @@ TEST_F(ExpandingCopyTest, DamagedCompressedFileIsRefused) {
         SCOPED_TRACE(c.what);
         std::ofstream(dir_ / "bad.kc_", std::ios::binary | std::ios::trunc) << c.bytes;
         std::string error;
-        EXPECT_EQ(ExpandingCopy((dir_ / "bad.kc_").string(), (dir_ / "out.kcd").string(), &error),
+        EXPECT_EQ(expandingCopy((dir_ / "bad.kc_").string(), (dir_ / "out.kcd").string(), &error),
                   CopyResult::SourceUnreadable);
         EXPECT_EQ(error.rfind("bad.kc_: ", 0), 0u) << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << "wanted \"" << c.reason << "\", got \"" << error << "\"";
@@ -82,7 +82,7 @@ TEST_F(ExpandingCopyTest, OnlyRegularFilesAreRead) {
     fs::create_directory(dir_ / "folder.kcd");
     for (const char* name : {"pipe.kcd", "folder.kcd"}) {
         std::string error;
-        EXPECT_EQ(ExpandingCopy((dir_ / name).string(), (dir_ / "x.kcd").string(), &error),
+        EXPECT_EQ(expandingCopy((dir_ / name).string(), (dir_ / "x.kcd").string(), &error),
                   CopyResult::SourceUnreadable)
             << name;
         EXPECT_EQ(error, std::string(name) + (name[0] == 'p' ? ": is a named pipe, not a file" : ": is a folder, not a file"));
@@ -91,15 +91,15 @@ TEST_F(ExpandingCopyTest, OnlyRegularFilesAreRead) {
 }
 
 TEST_F(ExpandingCopyTest, FailuresSayWhichSideFailed) {
-    EXPECT_EQ(ExpandingCopy((dir_ / "missing.kcd").string(), (dir_ / "x.kcd").string()), CopyResult::SourceUnreadable);
+    EXPECT_EQ(expandingCopy((dir_ / "missing.kcd").string(), (dir_ / "x.kcd").string()), CopyResult::SourceUnreadable);
     EXPECT_FALSE(fs::exists(dir_ / "x.kcd"));
-    EXPECT_EQ(ExpandingCopy((dir_ / "song.kcd").string(), (dir_ / "no-such-dir" / "x.kcd").string()),
+    EXPECT_EQ(expandingCopy((dir_ / "song.kcd").string(), (dir_ / "no-such-dir" / "x.kcd").string()),
               CopyResult::WriteFailed);
     // A failed copy leaves an existing destination as it was.
     std::ofstream(dir_ / "old.kcd") << "old song";
     fs::create_directory(dir_ / "old.kcd.part");  // the copy cannot be written, even by root
     std::string error;
-    EXPECT_EQ(ExpandingCopy((dir_ / "song.kcd").string(), (dir_ / "old.kcd").string(), &error), CopyResult::WriteFailed);
+    EXPECT_EQ(expandingCopy((dir_ / "song.kcd").string(), (dir_ / "old.kcd").string(), &error), CopyResult::WriteFailed);
     EXPECT_EQ(error, "old.kcd: Is a directory");
     EXPECT_EQ(slurp(dir_ / "old.kcd"), "old song");
 }

@@ -51,7 +51,7 @@ TEST_F(HousekeepingTest, OffersUnassignedSongsWithTheirSizeAndKeepsUsedOnes) {
     song("OLD.SNG", 3);
     song("notes.txt", 1);
     prompts_.answers = {MessageResult::No, MessageResult::Yes};
-    EXPECT_EQ(Housekeeping(db_, folders_, prompts_), 0);
+    EXPECT_EQ(housekeeping(db_, folders_, prompts_), 0);
     ASSERT_EQ(prompts_.asked.size(), 2u);
     EXPECT_EQ(prompts_.asked[0].text, "File OLD.SNG is unassigned.\r\nSize: 3\r\n\r\nDelete?");
     EXPECT_EQ(prompts_.asked[0].caption, "Unknown Song");
@@ -66,7 +66,7 @@ TEST_F(HousekeepingTest, SpecialFilesAreLeftAlone) {
     ASSERT_EQ(::mkfifo(folders_.karvoIni.c_str(), 0644), 0);
     ASSERT_EQ(::mkfifo((fs::path(folders_.songs) / "PIPE.KCD").c_str(), 0644), 0);
     fs::create_directory(fs::path(folders_.songs) / "DIR.SNG");
-    EXPECT_EQ(Housekeeping(db_, folders_, prompts_), 0);
+    EXPECT_EQ(housekeeping(db_, folders_, prompts_), 0);
     EXPECT_EQ(prompts_.texts(), std::vector<std::string>{"All Song Files Accounted For."});
     for (const fs::path& p : {fs::path(folders_.karvoIni), fs::path(folders_.songs) / "PIPE.KCD",
                               fs::path(folders_.songs) / "DIR.SNG"})
@@ -78,7 +78,7 @@ TEST_F(HousekeepingTest, AllAccountedForAndLostTracksPurged) {
     track("59", 1, "No File");
     track("gone", 1, "No File");
     track("gone", 2, "No File");
-    EXPECT_EQ(Housekeeping(db_, folders_, prompts_), 2);
+    EXPECT_EQ(housekeeping(db_, folders_, prompts_), 2);
     EXPECT_EQ(prompts_.texts(), (std::vector<std::string>{"All Song Files Accounted For.", "2 lost tracks purged."}));
     EXPECT_EQ(db_.trackCollection().count(), 1);
 }
@@ -88,7 +88,7 @@ TEST_F(HousekeepingTest, OldDatabaseWarningDeclinedSkipsTheScanButStillPurges) {
     song("LOST.KCD", 5);
     track("gone", 1, "No File");
     prompts_.answers = {MessageResult::No};
-    EXPECT_EQ(Housekeeping(db_, folders_, prompts_), 1);
+    EXPECT_EQ(housekeeping(db_, folders_, prompts_), 1);
     ASSERT_EQ(prompts_.asked.size(), 2u);
     EXPECT_EQ(prompts_.asked[0].caption, "WARNING!");
     EXPECT_EQ(prompts_.asked[1].text, "1 lost tracks purged.");
@@ -97,7 +97,7 @@ TEST_F(HousekeepingTest, OldDatabaseWarningDeclinedSkipsTheScanButStillPurges) {
 
 TEST_F(HousekeepingTest, EmptyOldDatabaseIsDeletedWithoutAsking) {
     std::ofstream(folders_.karvoIni).close();
-    EXPECT_EQ(Housekeeping(db_, folders_, prompts_), 0);
+    EXPECT_EQ(housekeeping(db_, folders_, prompts_), 0);
     EXPECT_FALSE(fs::exists(folders_.karvoIni));
     EXPECT_EQ(prompts_.texts(), std::vector<std::string>{"All Song Files Accounted For."});
 }

@@ -19,7 +19,7 @@ protected:
     void write(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
     std::vector<OldDisc> readAll() {
         std::vector<OldDisc> out;
-        EXPECT_TRUE(ReadOldDatabase(ProfileFile(path_), [&](const OldDisc& d) { out.push_back(d); }));
+        EXPECT_TRUE(readOldDatabase(ProfileFile(path_), [&](const OldDisc& d) { out.push_back(d); }));
         return out;
     }
     std::string path_;
@@ -56,7 +56,7 @@ TEST_F(IniImportTest, BulkReadsDiscsWithTheirDefaults) {
 }
 
 TEST_F(IniImportTest, MissingFileReadsNothing) {
-    EXPECT_FALSE(ReadOldDatabase(ProfileFile(path_), [](const OldDisc&) { FAIL(); }));
+    EXPECT_FALSE(readOldDatabase(ProfileFile(path_), [](const OldDisc&) { FAIL(); }));
 }
 
 TEST_F(IniImportTest, LookUpTakesTheSectionAndRemovesIt) {
@@ -66,7 +66,7 @@ TEST_F(IniImportTest, LookUpTakesTheSectionAndRemovesIt) {
     std::strcpy(disc.discKey, "245198301");
     disc.trackCount = 3;
     ProfileFile ini(path_);
-    ASSERT_TRUE(LookUpOldDisc(ini, disc));
+    ASSERT_TRUE(lookUpOldDisc(ini, disc));
     EXPECT_STREQ(disc.artist, "Band");
     EXPECT_STREQ(disc.title, "No Title");
     EXPECT_STREQ(disc.lastPosition, "131329");
@@ -80,7 +80,7 @@ TEST_F(IniImportTest, LookUpTakesTheSectionAndRemovesIt) {
         EXPECT_EQ(disc.track(n).play, want[n - 1].play) << "track " << n << ": only exactly Yes selects";
     }
     EXPECT_EQ(ini.sections(), std::vector<std::string>{"Other"});
-    EXPECT_FALSE(LookUpOldDisc(ini, disc)) << "the section is gone";
+    EXPECT_FALSE(lookUpOldDisc(ini, disc)) << "the section is gone";
 }
 
 TEST_F(IniImportTest, LookUpKeepsFlagsForAnUnknownWordAndCutsLongValues) {
@@ -90,7 +90,7 @@ TEST_F(IniImportTest, LookUpKeepsFlagsForAnUnknownWordAndCutsLongValues) {
     disc.trackCount = 1;
     disc.repeat = true;
     ProfileFile ini(path_);
-    ASSERT_TRUE(LookUpOldDisc(ini, disc));
+    ASSERT_TRUE(lookUpOldDisc(ini, disc));
     EXPECT_TRUE(disc.repeat);
     EXPECT_EQ(std::string(disc.artist), std::string(100, 'a'));
     EXPECT_EQ(std::string(disc.track(1).file), std::string(13, 'f'));
@@ -104,7 +104,7 @@ TEST_F(IniImportTest, BulkImportKeepsStoredDiscsAndDeletesTheFile) {
     stored->artist = "Kept";
     db.discCollection().insert(stored);
     std::vector<std::string> progress;
-    ASSERT_TRUE(ImportOldDatabase(db, path_, [&](const OldDisc& d) { progress.push_back(OldDiscProgressText(d)); }));
+    ASSERT_TRUE(importOldDatabase(db, path_, [&](const OldDisc& d) { progress.push_back(oldDiscProgressText(d)); }));
     EXPECT_EQ(progress, (std::vector<std::string>{"A: B", "Old: No Title"}));
     ASSERT_NE(db.disc("245"), nullptr);
     EXPECT_EQ(db.disc("245")->lastPosition, "0");
@@ -114,16 +114,16 @@ TEST_F(IniImportTest, BulkImportKeepsStoredDiscsAndDeletesTheFile) {
     EXPECT_FALSE(db.track("245", 1)->play);
     EXPECT_EQ(db.track("59", 1)->name, "Old name") << "a track not stored yet is taken even for a stored disc";
     EXPECT_FALSE(std::filesystem::exists(path_));
-    EXPECT_FALSE(ImportOldDatabase(db, path_));
+    EXPECT_FALSE(importOldDatabase(db, path_));
 }
 
 TEST_F(IniImportTest, ProgressTextWithoutArtist) {
     OldDisc d;
     d.title = "T";
-    EXPECT_EQ(OldDiscProgressText(d), " T");
+    EXPECT_EQ(oldDiscProgressText(d), " T");
     d.artist = "No Artist";
     d.title = "No Title";
-    EXPECT_EQ(OldDiscProgressText(d), "No Artist: No Title");
+    EXPECT_EQ(oldDiscProgressText(d), "No Artist: No Title");
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ struct ParseCase {
     const char* what;
     std::string json;
     bool ok;
-    std::vector<std::string> lines;  // ReleaseLine of each release
+    std::vector<std::string> lines;  // releaseLine of each release
     std::vector<std::string> tracks = {};  // "n title / artist" of the first release
 };
 
@@ -59,7 +59,7 @@ TEST(DiscIdAnswer, Cases) {
         SCOPED_TRACE(c.what);
         std::vector<OnlineRelease> releases;
         std::string error;
-        const bool ok = ParseDiscIdAnswer(c.json, kTestDiscId, 3, releases, &error);
+        const bool ok = parseDiscIdAnswer(c.json, kTestDiscId, 3, releases, &error);
         EXPECT_EQ(ok, c.ok) << error;
         if (!c.ok) {
             EXPECT_FALSE(error.empty());
@@ -67,7 +67,7 @@ TEST(DiscIdAnswer, Cases) {
             continue;
         }
         std::vector<std::string> lines, tracks;
-        for (const auto& r : releases) lines.push_back(ReleaseLine(r));
+        for (const auto& r : releases) lines.push_back(releaseLine(r));
         EXPECT_EQ(lines, c.lines);
         if (c.tracks.empty()) continue;
         for (const auto& t : releases.at(0).tracks)
@@ -211,8 +211,8 @@ TEST(OnlineNames, UserNamesChangeOnlyWhenAllowed) {
     for (bool replace : {false, true}) {
         SCOPED_TRACE(replace ? "replacing" : "keeping");
         NamesFixture f;
-        EXPECT_TRUE(ReplacesUserNames(f.db, "2020", f.release));
-        TakeReleaseNames(f.db, "2020", f.release, replace);
+        EXPECT_TRUE(replacesUserNames(f.db, "2020", f.release));
+        takeReleaseNames(f.db, "2020", f.release, replace);
         EXPECT_EQ(f.db.disc("2020")->artist, "The Band");  // a default always goes
         EXPECT_EQ(f.db.disc("2020")->title, replace ? "Album" : "My Title");
         EXPECT_EQ(f.db.track("2020", 1)->name, "First");
@@ -222,7 +222,7 @@ TEST(OnlineNames, UserNamesChangeOnlyWhenAllowed) {
     NamesFixture same;
     same.release.title = "My Title";
     same.release.tracks = {{2, "Typed", ""}};
-    EXPECT_FALSE(ReplacesUserNames(same.db, "2020", same.release)) << "the same names replace nothing";
+    EXPECT_FALSE(replacesUserNames(same.db, "2020", same.release)) << "the same names replace nothing";
 }
 
 TEST(DiscIdFile, StoresAndFindsIdsByKey) {

@@ -96,12 +96,12 @@ TEST(DatabaseShelves, ANewDiscPastTheLimitIsStoredInAContinuation) {
     EXPECT_EQ(reloaded.track(newKey, 12)->shelf, 1);
 
     // Shown in the viewer and exported like any other disc's.
-    EXPECT_EQ(ViewerTrackLines(reloaded, newKey).size(), static_cast<size_t>(kTracksPerDisc));
+    EXPECT_EQ(viewerTrackLines(reloaded, newKey).size(), static_cast<size_t>(kTracksPerDisc));
     fs::create_directories(dir / "SONGS" / "TRADE");
     writeAll(dir / "SONGS" / "12345678.KCD", {1, 2, 3});
     TrackRecord withSong = *reloaded.track(newKey, 3);
     withSong.file = "12345678.KCD";
-    ExportTrackSong(withSong, reloaded.disc(newKey), {(dir / "SONGS").string(), (dir / "SONGS" / "TRADE").string()});
+    exportTrackSong(withSong, reloaded.disc(newKey), {(dir / "SONGS").string(), (dir / "SONGS" / "TRADE").string()});
     EXPECT_TRUE(fs::exists(dir / "SONGS" / "TRADE" / "12345678.KCD"));
 
     // An edited record stays in the file that holds it.
@@ -193,8 +193,8 @@ TEST(DatabaseShelves, AFullListIsToldOnceSayingWhichAndWhatItMeans) {
     addDiscs(db, 0, 2);
     CurrentDisc disc;
     const std::vector<int16_t> lengths{200, 201, 202};
-    ReadNewDisc(disc, lengths);
-    for (int i = 0; i < 2; ++i) SaveDatabase(files, db, disc, true);
+    readNewDisc(disc, lengths);
+    for (int i = 0; i < 2; ++i) saveDatabase(files, db, disc, true);
     ASSERT_EQ(prompts.asked.size(), 1u) << "told once, not at every save";
     EXPECT_NE(prompts.asked[0].text.find("The track list is full: KARVO.TRI and its continuation files hold 24 tracks"),
               std::string::npos)

@@ -28,8 +28,8 @@ TEST(Viewer, DiscLineTextTable) {
         {"The ", "X", ", The: X"},
     };
     for (auto [artist, title, line] : cases)
-        EXPECT_EQ(DiscLineText(discOf(artist, title)), line) << "'" << artist << "' / '" << title << "'";
-    EXPECT_EQ(DiscLineText(discOf(std::string(300, 'a'), "T")).size(), 200u);
+        EXPECT_EQ(discLineText(discOf(artist, title)), line) << "'" << artist << "' / '" << title << "'";
+    EXPECT_EQ(discLineText(discOf(std::string(300, 'a'), "T")).size(), 200u);
 }
 
 TEST(Viewer, FindTrackScores) {
@@ -39,7 +39,7 @@ TEST(Viewer, FindTrackScores) {
         {"abab", "xABAx", 90},  // every piece found, the whole query not
         {"zz", "Love", 0},
     };
-    for (auto [q, n, score] : cases) EXPECT_EQ(FindTrackScore(q, n), score) << q << " in " << n;
+    for (auto [q, n, score] : cases) EXPECT_EQ(findTrackScore(q, n), score) << q << " in " << n;
 }
 
 TEST(Viewer, FindTrackPrefersTheShorterNameAndFallsBackToTheShortest) {
@@ -55,20 +55,20 @@ TEST(Viewer, FindTrackPrefersTheShorterNameAndFallsBackToTheShortest) {
     add("1", 2, "Love");
     add("2", 1, "");
     add("2", 2, "Yes");
-    ASSERT_NE(FindTrack(tracks, "love"), nullptr);
-    EXPECT_EQ(FindTrack(tracks, "love")->name, "Love");
-    EXPECT_EQ(FindTrack(tracks, "qq")->name, "Yes") << "nothing matches: the shortest name";
-    EXPECT_EQ(FindTrack(TrackCollection{}, "qq"), nullptr);
+    ASSERT_NE(findTrack(tracks, "love"), nullptr);
+    EXPECT_EQ(findTrack(tracks, "love")->name, "Love");
+    EXPECT_EQ(findTrack(tracks, "qq")->name, "Yes") << "nothing matches: the shortest name";
+    EXPECT_EQ(findTrack(TrackCollection{}, "qq"), nullptr);
 }
 
 TEST(Viewer, QueryIsAskedAgainUnderTwoCharacters) {
     test::ScriptedPrompts prompts;
     prompts.inputs = {std::string("a"), std::string(""), std::string("ab")};
-    EXPECT_EQ(AskTrackQuery(prompts), "ab");
+    EXPECT_EQ(askTrackQuery(prompts), "ab");
     EXPECT_EQ(prompts.asked.size(), 3u);
     EXPECT_EQ(prompts.asked[0].caption, "Track To Search For");
     prompts.inputs = {std::string("x"), std::nullopt};
-    EXPECT_EQ(AskTrackQuery(prompts), std::nullopt);
+    EXPECT_EQ(askTrackQuery(prompts), std::nullopt);
 }
 
 TEST(Viewer, DeleteRemovesTheDiscAndItsTracksAndTheLinesFollow) {
@@ -86,25 +86,25 @@ TEST(Viewer, DeleteRemovesTheDiscAndItsTracksAndTheLinesFollow) {
             db.trackCollection().insert(t);
         }
     }
-    EXPECT_EQ(ViewerCaption(db.discCollection().count(), db.trackCollection().count()),
+    EXPECT_EQ(viewerCaption(db.discCollection().count(), db.trackCollection().count()),
               "3 CDs -- Database Viewer -- 6 Tracks");
-    auto lines = ViewerTrackLines(db, "245");
+    auto lines = viewerTrackLines(db, "245");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].text, "2: N2");
-    EXPECT_EQ(ViewerTrackExtent(lines), 40);
-    ASSERT_TRUE(DeleteStoredDisc(db, "245"));
-    EXPECT_FALSE(DeleteStoredDisc(db, "245"));
+    EXPECT_EQ(viewerTrackExtent(lines), 40);
+    ASSERT_TRUE(deleteStoredDisc(db, "245"));
+    EXPECT_FALSE(deleteStoredDisc(db, "245"));
     EXPECT_EQ(db.discCollection().count(), 2);
     EXPECT_EQ(db.trackCollection().count(), 4);
-    auto discLines = ViewerDiscLines(db);
+    auto discLines = viewerDiscLines(db);
     ASSERT_EQ(discLines.size(), 2u);
     EXPECT_EQ(discLines[0].text, "T1000");
     EXPECT_EQ(discLines[1].discKey, "59");
 }
 
 TEST(CdInfo, TrackLineIsCutAt105) {
-    EXPECT_EQ(InfoTrackLine(3, "Name"), "3 - Name");
-    EXPECT_EQ(InfoTrackLine(12, std::string(200, 'x')).size(), 105u);
+    EXPECT_EQ(infoTrackLine(3, "Name"), "3 - Name");
+    EXPECT_EQ(infoTrackLine(12, std::string(200, 'x')).size(), 105u);
 }
 
 }  // namespace

@@ -7,15 +7,15 @@ namespace {
 
 struct HundredthsCase { DiscPosition position; int32_t hundredths; };
 constexpr HundredthsCase kHundredths[] = {
-    {MakePosition(5, 2, 30, 0), 15000}, {MakePosition(1, 0, 0, 74), 98},
-    {MakePosition(1, 0, 0, 3), 3},      {MakePosition(1, 0, 0, 1), 1},
-    {MakePosition(1, 0, 0, 4), 5},      {MakePosition(9, 0, 59, 0), 5900},
-    {MakePosition(2, 255, 59, 74), 255 * 6000 + 5998},
+    {makePosition(5, 2, 30, 0), 15000}, {makePosition(1, 0, 0, 74), 98},
+    {makePosition(1, 0, 0, 3), 3},      {makePosition(1, 0, 0, 1), 1},
+    {makePosition(1, 0, 0, 4), 5},      {makePosition(9, 0, 59, 0), 5900},
+    {makePosition(2, 255, 59, 74), 255 * 6000 + 5998},
 };
 
 TEST(PositionToHundredths, Table) {
     for (auto [p, want] : kHundredths)
-        EXPECT_EQ(PositionToHundredths(p), want)
+        EXPECT_EQ(positionToHundredths(p), want)
             << "track " << p.track() << " " << p.minutes() << ":" << p.seconds() << "." << p.frames();
 }
 
@@ -27,17 +27,17 @@ constexpr FormatCase kFormat[] = {
 };
 
 TEST(FormatTime, Table) {
-    for (auto [s, want] : kFormat) EXPECT_EQ(FormatTime(s), want) << "seconds " << s;
+    for (auto [s, want] : kFormat) EXPECT_EQ(formatTime(s), want) << "seconds " << s;
 }
 
 TEST(DiscPosition, PacksLeastSignificantFirst) {
-    DiscPosition p = MakePosition(7, 3, 45, 12);
+    DiscPosition p = makePosition(7, 3, 45, 12);
     EXPECT_EQ(p.packed, 7u | 3u << 8 | 45u << 16 | 12u << 24);
     EXPECT_EQ(p.track(), 7);
     EXPECT_EQ(p.minutes(), 3);
     EXPECT_EQ(p.seconds(), 45);
     EXPECT_EQ(p.frames(), 12);
-    EXPECT_EQ(PositionToText(MakePosition(7, 0, 0, 0)), "7");
+    EXPECT_EQ(positionToText(makePosition(7, 0, 0, 0)), "7");
 }
 
 struct TextCase { const char* text; uint32_t packed; };
@@ -48,25 +48,25 @@ constexpr TextCase kText[] = {
 };
 
 TEST(PositionFromText, Table) {
-    for (auto [text, want] : kText) EXPECT_EQ(PositionFromText(text).packed, want) << "text '" << text << "'";
+    for (auto [text, want] : kText) EXPECT_EQ(positionFromText(text).packed, want) << "text '" << text << "'";
 }
 
 TEST(PositionText, RoundTripsEveryField) {
-    DiscPosition p = MakePosition(99, 255, 59, 74);
-    EXPECT_EQ(PositionFromText(PositionToText(p)), p);
+    DiscPosition p = makePosition(99, 255, 59, 74);
+    EXPECT_EQ(positionFromText(positionToText(p)), p);
 }
 
 struct SeekCase { DiscPosition from; int delta; DiscPosition want; };
 constexpr SeekCase kSeek[] = {
-    {MakePosition(3, 0, 1, 40), -2, MakePosition(3, 0, 0, 0)},
-    {MakePosition(3, 0, 59, 10), 2, MakePosition(3, 1, 1, 0)},
-    {MakePosition(3, 1, 1, 0), -2, MakePosition(3, 0, 59, 0)},
-    {MakePosition(3, 0, 0, 0), -2, MakePosition(3, 0, 0, 0)},
+    {makePosition(3, 0, 1, 40), -2, makePosition(3, 0, 0, 0)},
+    {makePosition(3, 0, 59, 10), 2, makePosition(3, 1, 1, 0)},
+    {makePosition(3, 1, 1, 0), -2, makePosition(3, 0, 59, 0)},
+    {makePosition(3, 0, 0, 0), -2, makePosition(3, 0, 0, 0)},
 };
 
 TEST(SeekPosition, Table) {
     for (auto [from, delta, want] : kSeek)
-        EXPECT_EQ(SeekPosition(from, delta).packed, want.packed) << "from " << from.packed << " delta " << delta;
+        EXPECT_EQ(seekPosition(from, delta).packed, want.packed) << "from " << from.packed << " delta " << delta;
 }
 
 }  // namespace

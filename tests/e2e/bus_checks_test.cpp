@@ -264,7 +264,7 @@ TEST(Mpris, OneSeekedPerJump) {
     QObject::connect(player, &MprisPlayerAdaptor::Seeked, [&](qlonglong us) { seeked.push_back(us); });
     player->Seek(1'000'000);
     EXPECT_TRUE(seeked.empty()) << "the request itself announces nothing";
-    mpris.positionJumped(MakePosition(1, 0, 2, 30));
+    mpris.positionJumped(makePosition(1, 0, 2, 30));
     QCoreApplication::processEvents();
     EXPECT_EQ(seeked, std::vector<qlonglong>{2'400'000});
 }

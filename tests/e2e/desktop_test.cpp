@@ -125,7 +125,7 @@ std::string writeDisc(const std::filesystem::path& dir) {
     for (int seconds : {20, 15, 4}) tracks.emplace_back(size_t(seconds) * 44100 * 2, int16_t(0));
     const std::string cue = (dir / "disc.cue").string();
     std::string error;
-    EXPECT_TRUE(karvo::WriteCueImage(cue, tracks, &error)) << error;
+    EXPECT_TRUE(karvo::writeCueImage(cue, tracks, &error)) << error;
     return cue;
 }
 

@@ -48,7 +48,7 @@ TEST(Calibration, LegacyTimesLandOnTheDiscScaleOfTheEngine) {
     // Disc of 30, 40 and 50 s: track 2 starts 30 s into the disc. Track 3 is
     // playing, 5 s in, when the conversion starts.
     EngineFixture f({30, 40, 50});
-    f.cd->CdPlayFrom(MakePosition(3, 0, 5, 0));
+    f.cd->cdPlayFrom(makePosition(3, 0, 5, 0));
     f.advanceMs(500);
     SteppingDrive drive(f);
     test::ScriptedPrompts prompts;
@@ -61,13 +61,13 @@ TEST(Calibration, LegacyTimesLandOnTheDiscScaleOfTheEngine) {
     copyBounded(disc.track(2).file, "TRACK2.SNG");
 
     Song song;
-    ASSERT_TRUE(files.LoadSong(song, disc, 2));
+    ASSERT_TRUE(files.loadSong(song, disc, 2));
     EXPECT_TRUE(prompts.asked.empty());
     ASSERT_TRUE(song.part(1));
     EXPECT_EQ(song.part(1)->items[0].time, 30250);
     EXPECT_EQ(song.part(1)->items[1].time, 31500);
-    EXPECT_TRUE(f.cd->CdIsPlaying()) << "the track plays on";
-    EXPECT_EQ(f.cd->CdGetPosition().track(), 2);
+    EXPECT_TRUE(f.cd->cdIsPlaying()) << "the track plays on";
+    EXPECT_EQ(f.cd->cdGetPosition().track(), 2);
     EXPECT_EQ(std::string(disc.track(2).file), "TRACK2.KCD");
     fs::remove_all(songs.parent_path());
 }

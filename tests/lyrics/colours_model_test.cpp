@@ -25,8 +25,8 @@ TEST(Colours, Composition) {
         {0, 0, 255, 0xFF0000}, {150, 0, 200, 0xC80096}, {1, 2, 3, 0x030201},
     };
     for (auto [r, g, b, want] : cases) {
-        EXPECT_EQ(ComposeColor(r, g, b), want) << int(r) << "," << int(g) << "," << int(b);
-        EXPECT_EQ(ColorOf(want), (Color{r, g, b}));
+        EXPECT_EQ(composeColor(r, g, b), want) << int(r) << "," << int(g) << "," << int(b);
+        EXPECT_EQ(colorOf(want), (Color{r, g, b}));
     }
 }
 

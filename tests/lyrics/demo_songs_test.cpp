@@ -20,7 +20,7 @@ TEST(DemoSongsTest, TheDatabaseLinksEachTrackToASongTimedToItsNotes) {
     std::vector<DemoTrack> tracks = {{10, {0.0, 1.0, 1.5, 2.0}}, {20, {}}, {10, {1.0}}};
     for (int i = 0; i < 30; ++i) tracks[1].noteStartsS.push_back(0.5 + 0.5 * i);  // enough for both voices
     std::string error;
-    ASSERT_TRUE(WriteDemoSongs(dir, tracks, &error)) << error;
+    ASSERT_TRUE(writeDemoSongs(dir, tracks, &error)) << error;
 
     Database db;
     DatabaseFiles files(dir.string());
@@ -41,7 +41,7 @@ TEST(DemoSongsTest, TheDatabaseLinksEachTrackToASongTimedToItsNotes) {
         }
         std::ifstream in(dir / "SONGS" / t->file, std::ios::binary);
         const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        const SongDecode song = DecodeSong(bytes);
+        const SongDecode song = decodeSong(bytes);
         ASSERT_TRUE(song.song) << song.problem;
         EXPECT_EQ(song.partCount, e.parts) << e.track;
         EXPECT_EQ(song.song->part(1)->items.front().time, e.firstMs) << "ms since sector 0 of the disc";

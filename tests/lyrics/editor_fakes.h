@@ -25,16 +25,16 @@ struct EditorHost : LyricsHost {
     }
     Song& song() override { return current; }
     CurrentDisc& disc() override { return table; }
-    void SaveSong(int track) override {
+    void saveSong(int track) override {
         calls.push_back("SaveSong " + std::to_string(track));
         file = current;
     }
-    void RefreshLyrics() override { calls.push_back("RefreshLyrics"); }
-    void ReloadSong() override {
+    void refreshLyrics() override { calls.push_back("RefreshLyrics"); }
+    void reloadSong() override {
         calls.push_back("ReloadSong");
         current = file;
     }
-    void ResumeAtLastPosition() override { calls.push_back("ResumeAt"); }
+    void resumeAtLastPosition() override { calls.push_back("ResumeAt"); }
     void setSecondaryWindowOpen(bool open) override {
         calls.push_back(open ? "open" : "closed");
         secondaryOpen = open;
@@ -45,12 +45,12 @@ struct EditorHost : LyricsHost {
 // manual clock, already opened.
 struct PlayingDisc : EngineFixture {
     explicit PlayingDisc(std::vector<int> seconds = {30, 40, 50}) : EngineFixture(seconds) {
-        cd->CdOpen();
+        cd->cdOpen();
         cd->settle();
     }
     // Plays `track` and lets `ms` of it be heard.
     void playFor(int track, int64_t ms) {
-        cd->CdPlayTrack(static_cast<int16_t>(track));
+        cd->cdPlayTrack(static_cast<int16_t>(track));
         cd->settle();
         advanceMs(ms);
     }
@@ -66,7 +66,7 @@ inline std::vector<int32_t> timesOf(const Song& song, int part) {
 inline std::vector<std::string> textsOf(const Song& song, int part) {
     std::vector<std::string> out;
     if (song.part(part))
-        for (const auto& s : song.part(part)->items) out.emplace_back(TextOf(song, s));
+        for (const auto& s : song.part(part)->items) out.emplace_back(textOf(song, s));
     return out;
 }
 

@@ -12,7 +12,7 @@ namespace karvo {
 namespace {
 
 using test::SingAlongPlayer;
-using test::TimedSong;
+using test::timedSong;
 using Log = std::vector<std::string>;
 
 std::string join(const Log& log) {
@@ -24,7 +24,7 @@ std::string join(const Log& log) {
 // Track 1 plays a timed duet; the tick has seen it start.
 void duetPlaying(SingAlongPlayer& p) {
     p.readDisc();
-    p.giveSong(1, TimedSong({{9000, 9500}, {9200}}), "11111111.KCD");
+    p.giveSong(1, timedSong({{9000, 9500}, {9200}}), "11111111.KCD");
     p.play();
     p.tick();
 }
@@ -35,7 +35,7 @@ TEST(IdleActionTest, ARoundRunsEveryStepInOrderForEachPart) {
     ASSERT_FALSE(p.core->playRequested());
     EXPECT_EQ(p.idle.frame(), IdleNeed::Frame);
     EXPECT_EQ(join(p.idleView.log), "tab, slider 1, part 1, tab, slider 1, part 2 copy");
-    EXPECT_EQ(p.idle.clockMs(), p.cd->CdGetMilliseconds());
+    EXPECT_EQ(p.idle.clockMs(), p.cd->cdGetMilliseconds());
     EXPECT_EQ(p.idle.position().track(), 1);
 }
 
@@ -107,7 +107,7 @@ TEST(IdleActionTest, SkipsAreCountedUnlessSwitchedOffOrAnEditorIsOpen) {
         p.core->settings().skip.skipDetectionOff = c.off;
         p.core->setSecondaryWindowOpen(c.secondary);
         p.idle.pass();
-        p.cd->CdPlayFrom(MakePosition(1, 0, 12, 0));  // the drive jumps ahead by itself
+        p.cd->cdPlayFrom(makePosition(1, 0, 12, 0));  // the drive jumps ahead by itself
         p.advanceMs(20);
         p.idle.pass();
         EXPECT_EQ(p.skip.forwardSkips(), c.forwardSkips) << "off " << c.off << " secondary " << c.secondary;
@@ -121,7 +121,7 @@ TEST(IdleActionTest, EnoughForwardSkipsMarkTheTrackDeletedAndPlayGoesOn) {
     p.tick();
     p.core->settings().skip.forwardSkipCount = 1;
     p.idle.pass();
-    p.cd->CdPlayFrom(MakePosition(1, 0, 12, 0));
+    p.cd->cdPlayFrom(makePosition(1, 0, 12, 0));
     p.advanceMs(20);
     p.idle.pass();
     EXPECT_EQ(p.core->statusText(), "DELETING TRACK");
@@ -131,7 +131,7 @@ TEST(IdleActionTest, EnoughForwardSkipsMarkTheTrackDeletedAndPlayGoesOn) {
     EXPECT_EQ(p.currentTrack(), 2);
     for (int track : p.core->order().tracks()) EXPECT_NE(track, 1) << "out of the order";
     p.settle();
-    EXPECT_EQ(p.cd->CdGetPosition().track(), 2);
+    EXPECT_EQ(p.cd->cdGetPosition().track(), 2);
     EXPECT_EQ(p.skip.forwardSkips(), 0) << "the next track starts counting afresh";
 }
 
@@ -146,7 +146,7 @@ TEST(IdleActionTest, MarkingTheLastTrackDeletedStops) {
     p.core->markCurrentTrackDeleted("DELETING TRACK");
     EXPECT_FALSE(p.core->playStarted());
     p.settle();
-    EXPECT_FALSE(p.cd->CdIsPlaying());
+    EXPECT_FALSE(p.cd->cdIsPlaying());
     EXPECT_EQ(p.idle.pass(), IdleNeed::Sleep);
 }
 
@@ -158,7 +158,7 @@ TEST(IdleActionTest, TheLyricsDelayMovesEveryCrossingOfTheNowLine) {
         p.readDisc();
         Song song;
         for (auto [text, time] : {std::pair{"a", 2000}, {"b", 2300}, {"c", 2900}, {"d", 3400}})
-            AppendSyllable(song, 1, text, SyllableKind::EndWord, time);
+            appendSyllable(song, 1, text, SyllableKind::EndWord, time);
         p.giveSong(1, song, "11111111.KCD");
         p.play();
         p.tick();

@@ -39,7 +39,7 @@ TEST(Lrclib, AnswersOfTheLibrary) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LocalHttpServer server([&](const LocalHttpServer::Request&) { return c.reply; });
-        const LrclibAnswer answer = FetchFromLrclib(*http, server.baseUrl(), query, 500);
+        const LrclibAnswer answer = fetchFromLrclib(*http, server.baseUrl(), query, 500);
         EXPECT_EQ(answer.found, c.found) << answer.error;
         if (c.found == LrclibFound::Failed)
             EXPECT_NE(answer.error.find(c.text), std::string::npos) << answer.error;
@@ -54,7 +54,7 @@ TEST(Lrclib, AnswersOfTheLibrary) {
 }
 
 TEST(Lrclib, AClosedPortIsNoAnswer) {
-    const LrclibAnswer refused = FetchFromLrclib(*makeCurlHttpClient(), "http://127.0.0.1:1", {"a", "b", "", 1});
+    const LrclibAnswer refused = fetchFromLrclib(*makeCurlHttpClient(), "http://127.0.0.1:1", {"a", "b", "", 1});
     EXPECT_EQ(refused.found, LrclibFound::Failed);
     EXPECT_NE(refused.error.find("did not answer"), std::string::npos) << refused.error;
 }
@@ -64,19 +64,19 @@ TEST(Lrclib, TheQueryComesFromTheDiscAndTrackNames) {
     disc.trackCount = 2;
     disc.track(2).length = 187;
     std::string why;
-    EXPECT_FALSE(LrclibQueryFor(disc, 2, &why));
+    EXPECT_FALSE(lrclibQueryFor(disc, 2, &why));
     EXPECT_NE(why.find("no artist"), std::string::npos) << why;
     copyBounded(disc.artist, "Ann");
-    EXPECT_FALSE(LrclibQueryFor(disc, 2, &why));
+    EXPECT_FALSE(lrclibQueryFor(disc, 2, &why));
     EXPECT_NE(why.find("track 2 has no name"), std::string::npos) << why;
     copyBounded(disc.track(2).name, "Caf\xE9");  // a legacy text
-    const auto query = LrclibQueryFor(disc, 2, &why);
+    const auto query = lrclibQueryFor(disc, 2, &why);
     ASSERT_TRUE(query);
     EXPECT_EQ(query->artist, "Ann");
     EXPECT_EQ(query->track, "Caf\xC3\xA9");
     EXPECT_EQ(query->album, "") << "No Title is no album";
     EXPECT_EQ(query->durationS, 187);
-    EXPECT_FALSE(LrclibQueryFor(disc, 3, &why));
+    EXPECT_FALSE(lrclibQueryFor(disc, 3, &why));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ struct Syl {
 std::vector<Syl> syllables(const Song& song, int part) {
     std::vector<Syl> out;
     if (!song.part(part)) return out;
-    for (const auto& s : song.part(part)->items) out.push_back({std::string(TextOf(song, s)), s.kind});
+    for (const auto& s : song.part(part)->items) out.push_back({std::string(textOf(song, s)), s.kind});
     return out;
 }
 
@@ -46,18 +46,18 @@ TEST(LyricText, TextToSyllablesAndBack) {
     };
     for (const auto& c : cases) {
         Song song;
-        TextToPart(song, 2, c.text);
+        textToPart(song, 2, c.text);
         EXPECT_EQ(syllables(song, 2), c.want) << "text '" << c.text << "'";
-        EXPECT_EQ(PartToText(song, 2), c.back) << "text '" << c.text << "'";
+        EXPECT_EQ(partToText(song, 2), c.back) << "text '" << c.text << "'";
     }
 }
 
 TEST(LyricText, EmptyTextLeavesThePartAbsentAndRetypingDropsTimes) {
     Song song;
-    AppendSyllable(song, 1, "old", SyllableKind::EndWord, 5000);
-    TextToPart(song, 1, "");
+    appendSyllable(song, 1, "old", SyllableKind::EndWord, 5000);
+    textToPart(song, 1, "");
     EXPECT_FALSE(song.part(1).has_value());
-    TextToPart(song, 1, "new");
+    textToPart(song, 1, "new");
     ASSERT_TRUE(song.part(1));
     EXPECT_EQ(song.part(1)->items[0].time, 0);
 }
@@ -66,7 +66,7 @@ TEST(LyricText, LimitsCutWithoutSplittingCharacters) {
     Song song;
     std::string longSyllable;
     for (int i = 0; i < 60; ++i) longSyllable += "\xC3\xA9";  // 120 bytes of é
-    TextToPart(song, 1, longSyllable + " next");
+    textToPart(song, 1, longSyllable + " next");
     auto got = syllables(song, 1);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].text.size(), 98u) << "cut at 99 bytes, back to a whole character";
@@ -74,8 +74,8 @@ TEST(LyricText, LimitsCutWithoutSplittingCharacters) {
 
     std::string huge;
     while (huge.size() < 12000) huge += "la ";
-    TextToPart(song, 3, huge);
-    EXPECT_LE(PartToText(song, 3).size(), kMaxLyricText);
+    textToPart(song, 3, huge);
+    EXPECT_LE(partToText(song, 3).size(), kMaxLyricText);
     EXPECT_EQ(song.part(3)->items.size(), 3333u) << "9999 bytes of 'la ' make 3333 syllables";
 }
 
@@ -85,8 +85,8 @@ TEST(LyricText, SungLineIsTheLineOfTheLastSyllableDue) {
     // Part 1: "hel-lo world" from 1 s, "good-bye" from 5 s.
     for (auto [text, kind, time] : {std::tuple{"hel", S, 1000}, {"lo", W, 1500}, {"world", L, 2000},
                                     {"good", S, 5000}, {"bye", W, 5500}})
-        ASSERT_TRUE(AppendSyllable(song, 1, text, kind, time));
-    ASSERT_TRUE(AppendSyllable(song, 2, "oh", L, 3000));
+        ASSERT_TRUE(appendSyllable(song, 1, text, kind, time));
+    ASSERT_TRUE(appendSyllable(song, 2, "oh", L, 3000));
     const struct {
         int32_t clockMs;
         const char* part1;
@@ -100,14 +100,14 @@ TEST(LyricText, SungLineIsTheLineOfTheLastSyllableDue) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("at " + std::to_string(c.clockMs) + " ms");
-        EXPECT_EQ(SungLine(song, 1, c.clockMs), c.part1);
-        EXPECT_EQ(SungLines(song, c.clockMs), c.all);
+        EXPECT_EQ(sungLine(song, 1, c.clockMs), c.part1);
+        EXPECT_EQ(sungLines(song, c.clockMs), c.all);
     }
     Song untimed;
-    TextToPart(untimed, 1, "no times yet");
-    EXPECT_EQ(SungLine(untimed, 1, 5000), "");
-    EXPECT_EQ(SungLine(song, 3, 5000), "") << "an absent part";
-    EXPECT_EQ(SungLine(song, 0, 5000), "") << "no part 0";
+    textToPart(untimed, 1, "no times yet");
+    EXPECT_EQ(sungLine(untimed, 1, 5000), "");
+    EXPECT_EQ(sungLine(song, 3, 5000), "") << "an absent part";
+    EXPECT_EQ(sungLine(song, 0, 5000), "") << "no part 0";
 }
 
 }  // namespace

@@ -63,12 +63,12 @@ TEST(LyricsDelay, ClicksGoThroughTheSinkAndSayWhenTheyAreHeard) {
     std::stop_source stop;
     std::vector<int64_t> heard;
     // The clock stands still: each block waits behind all written before it.
-    PlayClicks(sink, clock, stop.get_token(), [&](int64_t ms) {
+    playClicks(sink, clock, stop.get_token(), [&](int64_t ms) {
         heard.push_back(ms);
         if (heard.size() == 3) stop.request_stop();
     });
     EXPECT_EQ(heard, (std::vector<int64_t>{0, 500, 1000}));
-    const std::vector<int16_t> block = ClickBlock();
+    const std::vector<int16_t> block = clickBlock();
     EXPECT_EQ(block.size(), 2u * 22050) << "half a second of stereo frames";
     EXPECT_NE(block[2], 0) << "a click at the start";
     EXPECT_EQ(block[2 * 441], 0) << "silence after 10 ms";

@@ -54,7 +54,7 @@ TEST(LyricsExchange, DemoSongsComeBackThroughEveryFormat) {
     for (double t = 0.5; t < 19.5; t += 0.29) tracks[1].noteStartsS.push_back(t);
     for (double t = 1.2; t < 11.0; t += 0.61) tracks[3].noteStartsS.push_back(t);
     std::string error;
-    ASSERT_TRUE(WriteDemoSongs(dir, tracks, &error)) << error;
+    ASSERT_TRUE(writeDemoSongs(dir, tracks, &error)) << error;
     Database db;
     DatabaseFiles files(dir.string());
     files.load(db);
@@ -67,15 +67,15 @@ TEST(LyricsExchange, DemoSongsComeBackThroughEveryFormat) {
         ASSERT_NE(record, nullptr);
         if (record->file == "No File") continue;
         ++songs;
-        const SongDecode decoded = DecodeSong(bytesOf(dir / "SONGS" / record->file));
+        const SongDecode decoded = decodeSong(bytesOf(dir / "SONGS" / record->file));
         ASSERT_TRUE(decoded.song) << decoded.problem;
-        const TimedLyrics original = TimedFromSong(*decoded.song, startMs);
+        const TimedLyrics original = timedFromSong(*decoded.song, startMs);
         for (ExportFormat format : {ExportFormat::Lrc, ExportFormat::EnhancedLrc, ExportFormat::UltraStar}) {
-            const std::string text = ExportSong(*decoded.song, disc, track, startMs, format);
+            const std::string text = songAsLyricsText(*decoded.song, disc, track, startMs, format);
             SCOPED_TRACE("track " + std::to_string(track) + "\n" + text);
-            const SongFromFile back = SongFromLyricsText(text, startMs, "export");
+            const SongFromFile back = songFromLyricsText(text, startMs, "export");
             ASSERT_TRUE(back.song) << back.error;
-            const TimedLyrics again = TimedFromSong(*back.song, startMs);
+            const TimedLyrics again = timedFromSong(*back.song, startMs);
             if (format == ExportFormat::Lrc) {
                 // Line times only: the words of each line, at the line's time.
                 EXPECT_EQ(lineWords(again), lineWords(original));
@@ -106,7 +106,7 @@ protected:
         random.numbers = {1111, 2222, 3333, 4444};
     }
     SongFiles make() { return SongFiles(songs, host, prompts, drive, clock, random); }
-    static Song songOf(std::string_view text) { return *SongFromLyricsText(text, 60000, "test").song; }
+    static Song songOf(std::string_view text) { return *songFromLyricsText(text, 60000, "test").song; }
 
     fs::path root, songs;
     test::ScriptedPrompts prompts;
@@ -120,58 +120,58 @@ protected:
 TEST_F(ImportTest, ANewFileNamedByTheTrackAndTheDiscStored) {
     auto files = make();
     const Song song = songOf("[00:01.00]One two\n");
-    ASSERT_TRUE(ImportSong(files, disc, 2, song, false).ok);
+    ASSERT_TRUE(importSongIntoTrack(files, disc, 2, song, false).ok);
     EXPECT_EQ(std::string(disc.track(2).file), "11112222.KCD");
     EXPECT_EQ(disc.track(2).partCount, 1);
     EXPECT_EQ(host.stores, 1);
-    EXPECT_EQ(bytesOf(songs / "11112222.KCD"), EncodeSong(song));
+    EXPECT_EQ(bytesOf(songs / "11112222.KCD"), encodeSong(song));
     EXPECT_EQ(song.part(1)->items.front().time, 61000) << "on the disc's clock";
 }
 
 TEST_F(ImportTest, ATrackWithASongIsRefusedUnlessReplacing) {
     auto files = make();
-    ASSERT_TRUE(ImportSong(files, disc, 1, songOf("[00:01.00]Old\n"), false).ok);
+    ASSERT_TRUE(importSongIntoTrack(files, disc, 1, songOf("[00:01.00]Old\n"), false).ok);
     const std::string old = disc.track(1).file;
     const auto oldBytes = bytesOf(songs / old);
 
-    const ExchangeResult refused = ImportSong(files, disc, 1, songOf("[00:02.00]New\n"), false);
+    const ExchangeResult refused = importSongIntoTrack(files, disc, 1, songOf("[00:02.00]New\n"), false);
     EXPECT_FALSE(refused.ok);
     EXPECT_NE(refused.error.find("already has a song (" + old + ")"), std::string::npos) << refused.error;
     EXPECT_EQ(std::string(disc.track(1).file), old);
     EXPECT_EQ(bytesOf(songs / old), oldBytes) << "the old song untouched";
 
-    const ExchangeResult replaced = ImportSong(files, disc, 1, songOf("[00:02.00]New\n"), true);
+    const ExchangeResult replaced = importSongIntoTrack(files, disc, 1, songOf("[00:02.00]New\n"), true);
     ASSERT_TRUE(replaced.ok);
     EXPECT_NE(std::string(disc.track(1).file), old) << "a new file name";
     EXPECT_EQ(replaced.replaced, old);
     EXPECT_TRUE(fs::exists(songs / old)) << "until the caller has the record safe";
-    RemoveReplacedSong(files, replaced.replaced);
+    removeReplacedSong(files, replaced.replaced);
     EXPECT_FALSE(fs::exists(songs / old));
     EXPECT_EQ(std::distance(fs::directory_iterator(songs), fs::directory_iterator()), 1);
 }
 
 TEST_F(ImportTest, AReplacedSongFileThatCannotBeReadIsSetAsideNotDeleted) {
     auto files = make();
-    ASSERT_TRUE(ImportSong(files, disc, 1, songOf("[00:01.00]Old\n"), false).ok);
+    ASSERT_TRUE(importSongIntoTrack(files, disc, 1, songOf("[00:01.00]Old\n"), false).ok);
     const std::string old = disc.track(1).file;
     auto cut = bytesOf(songs / old);
     cut.resize(cut.size() / 2);
     std::ofstream(songs / old, std::ios::binary).write(reinterpret_cast<const char*>(cut.data()), cut.size());
 
-    const ExchangeResult replaced = ImportSong(files, disc, 1, songOf("[00:02.00]New\n"), true);
+    const ExchangeResult replaced = importSongIntoTrack(files, disc, 1, songOf("[00:02.00]New\n"), true);
     ASSERT_TRUE(replaced.ok);
-    RemoveReplacedSong(files, replaced.replaced);
+    removeReplacedSong(files, replaced.replaced);
     EXPECT_FALSE(fs::exists(songs / old));
     EXPECT_EQ(bytesOf(songs / (old + ".damaged")), cut) << "what could not be read is kept";
 }
 
 TEST_F(ImportTest, AFailedWriteKeepsTheTrackAndItsOldSong) {
     auto files = make();
-    ASSERT_TRUE(ImportSong(files, disc, 1, songOf("[00:01.00]Old\n"), false).ok);
+    ASSERT_TRUE(importSongIntoTrack(files, disc, 1, songOf("[00:01.00]Old\n"), false).ok);
     const std::string old = disc.track(1).file;
     // Every name the random source can give is taken: no new file can be made.
     fs::create_directory(songs / "33334444.KCD");
-    const ExchangeResult failed = ImportSong(files, disc, 1, songOf("[00:02.00]New\n"), true);
+    const ExchangeResult failed = importSongIntoTrack(files, disc, 1, songOf("[00:02.00]New\n"), true);
     EXPECT_FALSE(failed.ok);
     EXPECT_EQ(std::string(disc.track(1).file), old);
     EXPECT_TRUE(fs::exists(songs / old));
@@ -180,11 +180,11 @@ TEST_F(ImportTest, AFailedWriteKeepsTheTrackAndItsOldSong) {
 TEST(LyricsExchange, FilesThatAreNoLyricsFileAreRefusedWithWhere) {
     const auto dir = test::freshTestDir();
     std::ofstream(dir / "bad.lrc") << "[00:01.00]fine\n[0a:00.00]broken\n";
-    const SongFromFile bad = ReadLyricsFile(dir / "bad.lrc", 0);
+    const SongFromFile bad = readLyricsFile(dir / "bad.lrc", 0);
     EXPECT_FALSE(bad.song);
     EXPECT_EQ(bad.error, (dir / "bad.lrc").string() + ":2: broken time tag [0a:00.00]");
-    EXPECT_NE(ReadLyricsFile(dir / "none.lrc", 0).error.find("no such file"), std::string::npos);
-    EXPECT_NE(ReadLyricsFile(dir, 0).error.find("not a regular file"), std::string::npos);
+    EXPECT_NE(readLyricsFile(dir / "none.lrc", 0).error.find("no such file"), std::string::npos);
+    EXPECT_NE(readLyricsFile(dir, 0).error.find("not a regular file"), std::string::npos);
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ std::vector<std::vector<Syl>> asCase(const TimedLyrics& lyrics) {
 TEST(LyricsFiles, Cases) {
     for (const FileCase& c : fileCases()) {
         SCOPED_TRACE(std::string(c.what) + "\n" + c.bytes);
-        const LyricsParse parse = ParseLyricsFile(c.bytes);
+        const LyricsParse parse = parseLyricsFile(c.bytes);
         if (c.expected.empty()) {
             ASSERT_FALSE(parse) << "parsed as " << describe(*parse.lyrics);
             EXPECT_EQ(parse.error.line, c.errorLine) << parse.error.message;
@@ -180,7 +180,7 @@ TEST(LyricsFiles, LrcTimes) {
     };
     for (const TimeCase& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ParseLrcTime(c.text), c.ms);
+        EXPECT_EQ(parseLrcTime(c.text), c.ms);
     }
 }
 
@@ -193,12 +193,12 @@ TimedLyrics duet() {
 }
 
 TEST(LyricsFiles, WrittenFormsLookAsOtherPlayersExpect) {
-    EXPECT_EQ(WriteLrc(duet(), false),
+    EXPECT_EQ(writeLrc(duet(), false),
               "[00:01.00]P1: Walking home\n[00:03.00]P2: Hold on\n[01:01.00]P1: la\n");
-    EXPECT_EQ(WriteLrc(duet(), true),
+    EXPECT_EQ(writeLrc(duet(), true),
               "[00:01.00]P1: <00:01.00>Walk<00:01.50>ing <00:02.01>home\n[00:03.00]P2: <00:03.00>Hold "
               "<00:03.33>on\n[01:01.00]P1: <01:01.00>la\n");
-    EXPECT_EQ(WriteUltraStar(duet(), {"Ann", "Walk"}),
+    EXPECT_EQ(writeUltraStar(duet(), {"Ann", "Walk"}),
               "#TITLE:Walk\n#ARTIST:Ann\n#BPM:3000\n#GAP:1003\nP1\nF 0 99 0 Walk\nF 99 103 0 ing\nF 202 11796 0  home\n"
               "- 11998\nF 11998 100 0 la\nP2\nF 399 67 0 Hold\nF 466 100 0  on\nE\n");
 }
@@ -221,9 +221,9 @@ TEST(LyricsFiles, EnhancedLrcAndUltraStarGiveBackWhatTheyWrote) {
     TimedLyrics second;  // a song of part 2 alone keeps its number
     second.parts = {{}, duet().parts[1]};
     for (const TimedLyrics& lyrics : {duet(), second}) {
-        for (const std::string& text : {WriteLrc(lyrics, true), WriteUltraStar(lyrics, {"A", "T"})}) {
+        for (const std::string& text : {writeLrc(lyrics, true), writeUltraStar(lyrics, {"A", "T"})}) {
             SCOPED_TRACE(text);
-            const LyricsParse back = ParseLyricsFile(text);
+            const LyricsParse back = parseLyricsFile(text);
             ASSERT_TRUE(back) << back.error.describe();
             expectSameWithin10Ms(lyrics, *back.lyrics);
         }
@@ -232,25 +232,25 @@ TEST(LyricsFiles, EnhancedLrcAndUltraStarGiveBackWhatTheyWrote) {
 
 TEST(LyricsFiles, PlainTextJoinsSyllablesAndSeparatesParts) {
     Song song;
-    AppendSyllable(song, 1, "Walk", SyllableKind::Syllable, 1);
-    AppendSyllable(song, 1, "ing", SyllableKind::EndWord, 2);
-    AppendSyllable(song, 1, "home", SyllableKind::EndLine, 3);
-    AppendSyllable(song, 1, "la", SyllableKind::EndLine, 4);
-    AppendSyllable(song, 3, "Hold", SyllableKind::EndWord, 5);
-    AppendSyllable(song, 3, "on", SyllableKind::EndLine, 6);
-    EXPECT_EQ(PlainLyricsText(song), "Walking home\nla\n\nHold on");
-    EXPECT_EQ(PlainLyricsText(Song{}), "");
+    appendSyllable(song, 1, "Walk", SyllableKind::Syllable, 1);
+    appendSyllable(song, 1, "ing", SyllableKind::EndWord, 2);
+    appendSyllable(song, 1, "home", SyllableKind::EndLine, 3);
+    appendSyllable(song, 1, "la", SyllableKind::EndLine, 4);
+    appendSyllable(song, 3, "Hold", SyllableKind::EndWord, 5);
+    appendSyllable(song, 3, "on", SyllableKind::EndLine, 6);
+    EXPECT_EQ(plainLyricsText(song), "Walking home\nla\n\nHold on");
+    EXPECT_EQ(plainLyricsText(Song{}), "");
 }
 
 TEST(LyricsFiles, SongTimesCountFromTheDisc) {
-    const auto song = SongFromTimed(duet(), 60000);
+    const auto song = songFromTimed(duet(), 60000);
     ASSERT_TRUE(song);
     EXPECT_EQ(song->part(1)->items.front().time, 61003);
-    EXPECT_EQ(TimedFromSong(*song, 60000), duet());
+    EXPECT_EQ(timedFromSong(*song, 60000), duet());
     // A syllable at the very start of the disc would read as untimed.
     TimedLyrics early;
     early.parts = {{{"a", SyllableKind::EndLine, 0}}};
-    EXPECT_EQ(SongFromTimed(early, 0)->part(1)->items.front().time, 1);
+    EXPECT_EQ(songFromTimed(early, 0)->part(1)->items.front().time, 1);
 }
 
 }  // namespace

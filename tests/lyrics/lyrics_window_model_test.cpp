@@ -44,19 +44,19 @@ struct Editor : LyricsWindowView {
 struct Window {
     // Opens on track 1 of a 200-second disc, `playingMs` into it, playing or paused there.
     explicit Window(int64_t playingMs = 5000, bool paused = false) {
-        TextToPart(host.current, 1, "one two");
-        TextToPart(host.current, 2, "duet part");
+        textToPart(host.current, 1, "one two");
+        textToPart(host.current, 2, "duet part");
         for (auto& s : host.current.part(1)->items) s.time = 7000;
         for (auto& s : host.current.part(2)->items) s.time = 9000;
         host.file = host.current;
         disc.playFor(1, playingMs);
-        if (paused) disc.cd->CdPause();
+        if (paused) disc.cd->cdPause();
         disc.cd->settle();
         model.setUp();
     }
     DiscPosition heard() {
         disc.cd->settle();
-        return disc.cd->CdGetPosition();
+        return disc.cd->cdGetPosition();
     }
     EditorHost host;
     PlayingDisc disc{{200, 40}};
@@ -111,15 +111,15 @@ TEST(LyricsWindow, StepBackLandsOnFrameOne) {
         DiscPosition want;
     };
     const Case cases[] = {
-        {1000, MakePosition(1, 0, 0, 1)},
-        {180000, MakePosition(1, 2, 58, 1)},
-        {61500, MakePosition(1, 0, 59, 1)},
+        {1000, makePosition(1, 0, 0, 1)},
+        {180000, makePosition(1, 2, 58, 1)},
+        {61500, makePosition(1, 0, 59, 1)},
     };
     for (const auto& c : cases) {
         Window w(c.playingMs);
         w.model.stepBack();
         EXPECT_EQ(w.heard(), c.want) << "at " << c.playingMs << " ms";
-        EXPECT_TRUE(w.disc.cd->CdIsPlaying()) << "at " << c.playingMs << " ms";
+        EXPECT_TRUE(w.disc.cd->cdIsPlaying()) << "at " << c.playingMs << " ms";
     }
 }
 
@@ -127,27 +127,27 @@ TEST(LyricsWindow, PauseTogglesAndStepBackEndsThePause) {
     Window w(5000);
     w.model.pause();
     EXPECT_TRUE(w.model.paused());
-    EXPECT_EQ(w.model.resumePosition(), MakePosition(1, 0, 5, 0));
+    EXPECT_EQ(w.model.resumePosition(), makePosition(1, 0, 5, 0));
     w.disc.cd->settle();
-    EXPECT_FALSE(w.disc.cd->CdIsPlaying());
+    EXPECT_FALSE(w.disc.cd->cdIsPlaying());
     w.model.pause();
     EXPECT_FALSE(w.model.paused());
-    EXPECT_EQ(w.heard(), MakePosition(1, 0, 5, 0));
-    EXPECT_TRUE(w.disc.cd->CdIsPlaying());
+    EXPECT_EQ(w.heard(), makePosition(1, 0, 5, 0));
+    EXPECT_TRUE(w.disc.cd->cdIsPlaying());
 
     w.model.pause();
     w.model.stepBack();
     EXPECT_FALSE(w.model.paused());
     w.model.destroyed();
-    EXPECT_EQ(w.heard(), MakePosition(1, 0, 3, 1));  // closing does not resume the old pause
+    EXPECT_EQ(w.heard(), makePosition(1, 0, 3, 1));  // closing does not resume the old pause
 }
 
 TEST(LyricsWindow, OpenedWhilePausedResumesOnClose) {
     Window w(5000, true);
     EXPECT_TRUE(w.model.paused());
-    EXPECT_EQ(w.model.resumePosition(), MakePosition(1, 0, 5, 0));
+    EXPECT_EQ(w.model.resumePosition(), makePosition(1, 0, 5, 0));
     w.model.destroyed();
-    EXPECT_TRUE(w.disc.cd->CdIsPlaying());
+    EXPECT_TRUE(w.disc.cd->cdIsPlaying());
     EXPECT_EQ(w.heard(), w.model.resumePosition());
     EXPECT_EQ(w.host.calls, (std::vector<std::string>{"closed"}));
     EXPECT_FALSE(w.host.secondaryOpen);
@@ -162,8 +162,8 @@ TEST(LyricsWindow, SaveTakesTheTextResumesAndCloses) {
     EXPECT_EQ(w.host.calls, (std::vector<std::string>{"SaveSong 1", "RefreshLyrics", "closed"}));
     EXPECT_EQ(textsOf(w.host.file, 1), (std::vector<std::string>{"saved", "text"}));
     EXPECT_EQ(w.editor.closes, 1);
-    EXPECT_EQ(w.heard(), MakePosition(1, 0, 5, 0));
-    EXPECT_TRUE(w.disc.cd->CdIsPlaying());
+    EXPECT_EQ(w.heard(), makePosition(1, 0, 5, 0));
+    EXPECT_TRUE(w.disc.cd->cdIsPlaying());
 }
 
 TEST(LyricsWindow, ClosingWithoutSaveKeepsLeftPartsInMemoryOnly) {

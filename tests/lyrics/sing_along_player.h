@@ -63,7 +63,7 @@ struct SingAlongPlayer : PlayerFixture {
 
     // Writes `song` as the track's file; call once the disc has been read.
     void giveSong(int track, const Song& song, const std::string& name) {
-        const auto bytes = EncodeSong(song);
+        const auto bytes = encodeSong(song);
         std::ofstream(dir / "SONGS" / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         copyBounded(core->disc().track(track).file, name);
@@ -94,11 +94,11 @@ inline std::string join_log(const std::vector<std::string>& log) {
 }
 
 // A song whose parts each hold syllables at these times (ms since sector 0).
-inline Song TimedSong(const std::vector<std::vector<int32_t>>& parts) {
+inline Song timedSong(const std::vector<std::vector<int32_t>>& parts) {
     Song song;
     for (size_t p = 0; p < parts.size(); ++p)
         for (size_t i = 0; i < parts[p].size(); ++i)
-            AppendSyllable(song, static_cast<int>(p) + 1, "la" + std::to_string(i), SyllableKind::EndWord, parts[p][i]);
+            appendSyllable(song, static_cast<int>(p) + 1, "la" + std::to_string(i), SyllableKind::EndWord, parts[p][i]);
     return song;
 }
 

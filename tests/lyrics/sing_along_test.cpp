@@ -45,7 +45,7 @@ struct Display {
         for (int p = 1; p <= kSongParts; ++p) view.line(p).speed = 60000;
     }
     void round(int partCount, int32_t clockMs = 0, int64_t systemMs = 0, bool minimised = false) {
-        view.IdleRound(song, partCount, clockMs, systemMs, minimised, measure, frame);
+        view.idleRound(song, partCount, clockMs, systemMs, minimised, measure, frame);
     }
 };
 
@@ -63,7 +63,7 @@ TEST(SingAlong, SyllablePosition) {
         {-2147483000, 2147483000, 60000, 0, 1296},  // the difference wraps as a 32-bit value
     };
     for (auto c : cases)
-        EXPECT_EQ(SyllableX(c.time, c.clock, c.speed, c.nowX), c.x)
+        EXPECT_EQ(syllableX(c.time, c.clock, c.speed, c.nowX), c.x)
             << "time " << c.time << " clock " << c.clock << " speed " << c.speed << " now " << c.nowX;
 }
 
@@ -90,7 +90,7 @@ TEST(SingAlong, Geometry) {
     previous.fontHeight = 77;
     previous.fontWidth = 11;
     for (const auto& c : cases) {
-        LyricGeometry g = ComputeLyricGeometry(c.width, c.height, c.parts, c.divisor, 0.5, c.minimised, previous);
+        LyricGeometry g = computeLyricGeometry(c.width, c.height, c.parts, c.divisor, 0.5, c.minimised, previous);
         EXPECT_EQ(g.fontHeight, c.fontHeight) << c.what;
         EXPECT_EQ(g.fontWidth, c.fontWidth) << c.what;
         EXPECT_EQ(g.bandHeight, c.band) << c.what;
@@ -100,8 +100,8 @@ TEST(SingAlong, Geometry) {
 }
 
 TEST(SingAlong, LinesOfThreePartsAndTheNowLine) {
-    Display d(ComputeLyricGeometry(801, 519, 3, 2, 0.5, false, {}));
-    for (int p = 1; p <= 3; ++p) AppendSyllable(d.song, p, "la", SyllableKind::EndWord, 1000);
+    Display d(computeLyricGeometry(801, 519, 3, 2, 0.5, false, {}));
+    for (int p = 1; p <= 3; ++p) appendSyllable(d.song, p, "la", SyllableKind::EndWord, 1000);
     const int tops[] = {0, 100, 200};
     for (int p = 1; p <= 3; ++p) {
         EXPECT_EQ(d.view.drawingPart(), p);
@@ -143,8 +143,8 @@ TEST(SingAlong, HyphenPadding) {
         Display d;
         d.measure.hyphen = c.hyphen;
         d.view.setGeometry(pixelPerMs(200000), c.hyphen);
-        AppendSyllable(d.song, 1, "abcd", c.kind, 100);
-        if (!c.last) AppendSyllable(d.song, 1, "ef", SyllableKind::EndWord, c.nextAt);
+        appendSyllable(d.song, 1, "abcd", c.kind, 100);
+        if (!c.last) appendSyllable(d.song, 1, "ef", SyllableKind::EndWord, c.nextAt);
         d.round(1);
         ASSERT_FALSE(d.frame.texts.empty()) << c.what;
         EXPECT_EQ(d.frame.texts[0].text, c.drawn) << c.what;
@@ -171,8 +171,8 @@ TEST(SingAlong, CollisionTest) {
     };
     for (const auto& c : cases) {
         Display d;
-        AppendSyllable(d.song, 1, "abcd", c.firstKind, 100);
-        AppendSyllable(d.song, 1, "ef", SyllableKind::EndWord, c.secondAt);
+        appendSyllable(d.song, 1, "abcd", c.firstKind, 100);
+        appendSyllable(d.song, 1, "ef", SyllableKind::EndWord, c.secondAt);
         d.round(1);
         EXPECT_EQ(d.view.line(1).overflowRun, c.collide ? 1 : 0) << c.what;
         EXPECT_EQ(d.view.line(1).speed, c.collide ? 60600 : 60000) << c.what;
@@ -182,8 +182,8 @@ TEST(SingAlong, CollisionTest) {
 TEST(SingAlong, SpeedAdaptsPerRoundWithinItsBounds) {
     // Two syllables sung together collide at any speed.
     Display d(pixelPerMs(200000));
-    AppendSyllable(d.song, 1, "a", SyllableKind::EndWord, 1000);
-    AppendSyllable(d.song, 1, "b", SyllableKind::EndWord, 1000);
+    appendSyllable(d.song, 1, "a", SyllableKind::EndWord, 1000);
+    appendSyllable(d.song, 1, "b", SyllableKind::EndWord, 1000);
     d.view.line(1).speed = kStartSpeed;
     int64_t now = 100000;
     const int32_t growing[] = {10100, 10303, 10615, 11045};  // +1 %, +2.01 %, +3.03 %, +4.06 %
@@ -212,7 +212,7 @@ TEST(SingAlong, SpeedAdaptsPerRoundWithinItsBounds) {
 
 TEST(SingAlong, SpeedHoldsWhenNothingIsAhead) {
     Display d;
-    AppendSyllable(d.song, 1, "a", SyllableKind::EndWord, 5000);
+    appendSyllable(d.song, 1, "a", SyllableKind::EndWord, 5000);
     d.view.line(1).speed = 30000;
     d.round(1, 9000, 100000);  // the syllable has passed the now line
     EXPECT_EQ(d.view.line(1).speed, 30000);
@@ -222,7 +222,7 @@ TEST(SingAlong, ScrollWindowOfOneRound) {
     // Font width 7: gone for good below -140, the round ends after the first beyond 800 + 70.
     Display d(pixelPerMs(800, 7));
     const int32_t times[] = {859, 860, 1300, 1871, 1900, 41000};
-    for (int32_t t : times) AppendSyllable(d.song, 1, "x", SyllableKind::EndWord, t);
+    for (int32_t t : times) appendSyllable(d.song, 1, "x", SyllableKind::EndWord, t);
     d.round(1, 1000);
     EXPECT_EQ(d.view.line(1).firstShown, 1);
     ASSERT_EQ(d.frame.texts.size(), 3u);
@@ -232,8 +232,8 @@ TEST(SingAlong, ScrollWindowOfOneRound) {
 
     // Far beyond the right edge: not drawn, but remembered.
     Display far(pixelPerMs(200000, 7));
-    AppendSyllable(far.song, 1, "x", SyllableKind::EndWord, 100);
-    AppendSyllable(far.song, 1, "y", SyllableKind::EndWord, 40000);
+    appendSyllable(far.song, 1, "x", SyllableKind::EndWord, 100);
+    appendSyllable(far.song, 1, "y", SyllableKind::EndWord, 40000);
     far.round(1);
     ASSERT_EQ(far.frame.texts.size(), 1u);
     EXPECT_EQ(far.view.line(1).lastX, 40000);
@@ -242,8 +242,8 @@ TEST(SingAlong, ScrollWindowOfOneRound) {
 
 TEST(SingAlong, MissingPartsAndMinimised) {
     Display d;
-    AppendSyllable(d.song, 1, "one", SyllableKind::EndWord, 100);
-    AppendSyllable(d.song, 3, "three", SyllableKind::EndWord, 100);
+    appendSyllable(d.song, 1, "one", SyllableKind::EndWord, 100);
+    appendSyllable(d.song, 3, "three", SyllableKind::EndWord, 100);
     struct Step {
         int part;
         size_t texts;
@@ -269,7 +269,7 @@ TEST(SingAlong, MissingPartsAndMinimised) {
 
 TEST(SingAlong, LongTextsAreBounded) {
     Display d;
-    AppendSyllable(d.song, 1, std::string(250, 'w'), SyllableKind::EndWord, 100);
+    appendSyllable(d.song, 1, std::string(250, 'w'), SyllableKind::EndWord, 100);
     d.round(1);
     ASSERT_EQ(d.frame.texts.size(), 1u);
     EXPECT_EQ(d.frame.texts[0].text.size(), kMaxDrawnText);
@@ -292,35 +292,35 @@ TEST(SingAlong, ResetAndReload) {
     disc.trackCount = 2;
 
     Song timed, untimed;
-    AppendSyllable(timed, 1, "a", SyllableKind::EndWord, 700);
-    AppendSyllable(untimed, 1, "a", SyllableKind::EndWord, 0);
-    AppendSyllable(untimed, 2, "b", SyllableKind::EndWord, 900);
-    ASSERT_TRUE(files.SaveSong(timed, disc, 1));
-    ASSERT_TRUE(files.SaveSong(untimed, disc, 2));
+    appendSyllable(timed, 1, "a", SyllableKind::EndWord, 700);
+    appendSyllable(untimed, 1, "a", SyllableKind::EndWord, 0);
+    appendSyllable(untimed, 2, "b", SyllableKind::EndWord, 900);
+    ASSERT_TRUE(files.saveSong(timed, disc, 1));
+    ASSERT_TRUE(files.saveSong(untimed, disc, 2));
 
     SingAlong view;
     Song song;
     view.line(1).firstShown = 5;
     view.line(1).speed = 4321;
-    view.ReloadSong(song, files, disc, 1);
+    view.reloadSong(song, files, disc, 1);
     EXPECT_TRUE(view.songTimed());
     EXPECT_EQ(disc.track(1).partCount, 1);
     EXPECT_EQ(view.lyricLines(&disc.track(1)), 1);
     EXPECT_EQ(view.line(1).firstShown, 0);
     EXPECT_EQ(view.line(1).speed, 4321) << "speeds carry over to the next track";
 
-    view.ReloadSong(song, files, disc, 2);
+    view.reloadSong(song, files, disc, 2);
     EXPECT_FALSE(view.songTimed());
     EXPECT_EQ(disc.track(2).partCount, 0) << "an untimed song shows no lyric band";
     EXPECT_TRUE(song.part(2));
     disc.track(2).partCount = 2;
     EXPECT_EQ(view.lyricLines(&disc.track(2)), 0);
 
-    view.ReloadSong(song, files, disc, 0);
+    view.reloadSong(song, files, disc, 0);
     EXPECT_FALSE(view.songTimed());
-    EXPECT_EQ(HighestPart(song), 0);
+    EXPECT_EQ(highestPart(song), 0);
 
-    view.Reset(timed, nullptr);
+    view.reset(timed, nullptr);
     EXPECT_FALSE(view.songTimed());
     EXPECT_TRUE(prompts.asked.empty());
     fs::remove_all(songs.parent_path());

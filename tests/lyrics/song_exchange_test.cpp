@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 struct CountingRandom : Random {
     int32_t next = 1234;
-    int Next(int bound) override { return next++ % bound; }
+    int nextBelow(int bound) override { return next++ % bound; }
 };
 
 using test::slurp;
@@ -73,7 +73,7 @@ TEST_F(SongExchangeTest, ExportThenImportRoundTrips) {
     storeTrack("245198301", 2, "Second", "12345678.KCD");
     storeTrack("245198301", 3, "No song", "No File");
     std::ofstream(fs::path(folders_.songs) / "12345678.kcd", std::ios::binary) << "song bytes";
-    ExportAllSongs(db_, folders_, prompts_);
+    exportAllSongs(db_, folders_, prompts_);
     EXPECT_EQ(prompts_.texts(), std::vector<std::string>{"All songs exported."});
     EXPECT_EQ(slurp(fs::path(folders_.trade) / "12345678.KCD"), "song bytes");
     EXPECT_EQ(slurp(fs::path(folders_.trade) / "12345678.HDR"),
@@ -81,7 +81,7 @@ TEST_F(SongExchangeTest, ExportThenImportRoundTrips) {
 
     Database other;
     fs::remove(fs::path(folders_.songs) / "12345678.kcd");
-    EXPECT_EQ(ImportAllSongs(other, folders_, prompts_, random_), 1);
+    EXPECT_EQ(importAllSongs(other, folders_, prompts_, random_), 1);
     EXPECT_EQ(prompts_.asked.back().text, "Imported 1 song.");
     EXPECT_EQ(prompts_.asked.back().caption, "Done");
     ASSERT_NE(other.disc("245198301"), nullptr);
@@ -99,7 +99,7 @@ TEST_F(SongExchangeTest, ImportFillsOnlyDefaultNamesAndPicksAFreeFileName) {
     std::ofstream(fs::path(folders_.songs) / "00000001.kcd") << "taken";
     header("a.hdr", "59", "1", "00000001.KCD");
     writeTrade("00000001.KCD", "new");
-    ASSERT_TRUE(ImportHeader(db_, (fs::path(folders_.trade) / "a.hdr").string(), folders_, prompts_, random_));
+    ASSERT_TRUE(importHeader(db_, (fs::path(folders_.trade) / "a.hdr").string(), folders_, prompts_, random_));
     EXPECT_EQ(db_.disc("59")->artist, "Band");
     EXPECT_EQ(db_.disc("59")->title, "Kept Title");
     EXPECT_EQ(db_.track("59", 1)->name, "Song");
@@ -116,7 +116,7 @@ TEST_F(SongExchangeTest, OverwriteAskedDeclinedOrAccepted) {
         header("a.HDR", "59", "1", "NEW.KCD");
         writeTrade("NEW.KCD", "new");
         prompts_.answers = {answer};
-        bool imported = ImportHeader(db_, (fs::path(folders_.trade) / "a.HDR").string(), folders_, prompts_, random_);
+        bool imported = importHeader(db_, (fs::path(folders_.trade) / "a.HDR").string(), folders_, prompts_, random_);
         EXPECT_EQ(prompts_.asked.back().text, "Song already has a song file. Overwrite?");
         EXPECT_EQ(prompts_.asked.back().caption, "Mine");
         EXPECT_TRUE(fs::is_empty(folders_.trade)) << "both files leave the trade folder";
@@ -146,7 +146,7 @@ TEST_F(SongExchangeTest, BadHeadersAndMissingSongs) {
     for (const auto& c : cases) {
         prompts_.asked.clear();
         writeTrade("h.HDR", c.text);
-        EXPECT_FALSE(ImportHeader(db_, (fs::path(folders_.trade) / "h.HDR").string(), folders_, prompts_, random_));
+        EXPECT_FALSE(importHeader(db_, (fs::path(folders_.trade) / "h.HDR").string(), folders_, prompts_, random_));
         EXPECT_EQ(fs::exists(fs::path(folders_.trade) / "h.HDR"), !c.headerRemoved) << c.text;
         if (c.message) {
             ASSERT_EQ(prompts_.asked.size(), 1u) << c.text;
@@ -160,7 +160,7 @@ TEST_F(SongExchangeTest, BadHeadersAndMissingSongs) {
         fs::remove(fs::path(folders_.trade) / "h.HDR");
     }
     EXPECT_TRUE(fs::exists(root_ / "SONGS")) << "nothing outside the trade folder was touched";
-    EXPECT_EQ(ImportAllSongs(db_, folders_, prompts_, random_), 0);
+    EXPECT_EQ(importAllSongs(db_, folders_, prompts_, random_), 0);
     EXPECT_EQ(prompts_.asked.back().text, "Imported 0 songs.");
 }
 
@@ -179,7 +179,7 @@ TEST_F(SongExchangeTest, SpecialFilesMakeCorruptHeadersAndNeverBlock) {
     } else {
         std::cout << "no device node made (mknod: " << std::strerror(errno) << "); that case is skipped\n";
     }
-    EXPECT_EQ(ImportAllSongs(db_, folders_, prompts_, random_), 0);
+    EXPECT_EQ(importAllSongs(db_, folders_, prompts_, random_), 0);
     std::vector<std::string> expected(static_cast<size_t>(headers), "Header file corrupt.");
     expected.push_back("Imported 0 songs.");
     EXPECT_EQ(prompts_.texts(), expected);
@@ -199,7 +199,7 @@ TEST_F(SongExchangeTest, TruncatedCompressedSongIsRefusedAndNotCounted) {
     fs::remove(fs::path(folders_.trade) / "CUT.KCD");
     fs::resize_file(packed, fs::file_size(packed) / 2);
     header("CUT.HDR", "59", "1", "CUT.KCD_");
-    EXPECT_EQ(ImportAllSongs(db_, folders_, prompts_, random_), 0);
+    EXPECT_EQ(importAllSongs(db_, folders_, prompts_, random_), 0);
     ASSERT_EQ(prompts_.asked.size(), 2u);
     EXPECT_EQ(prompts_.asked[0].text.rfind("Source song file missing or invalid.\r\n\r\nCUT.KCD_: ", 0), 0u)
         << prompts_.asked[0].text;
@@ -217,7 +217,7 @@ TEST_F(SongExchangeTest, FailedExportIsToldWithTheFileAndTheReason) {
     std::ofstream(fs::path(folders_.songs) / "00000002.KCD") << "two";
     // The copy cannot be written, even by root.
     fs::create_directory(fs::path(folders_.trade) / "00000002.KCD.part");
-    ExportDiscSongs(db_, *db_.disc("59"), folders_, prompts_);
+    exportDiscSongs(db_, *db_.disc("59"), folders_, prompts_);
     ASSERT_EQ(prompts_.asked.size(), 1u);
     EXPECT_EQ(prompts_.asked[0].text, "1 song was not exported:\r\n00000002.KCD: Is a directory");
     EXPECT_EQ(prompts_.asked[0].caption, "Error");
@@ -229,7 +229,7 @@ TEST_F(SongExchangeTest, FailedExportIsToldWithTheFileAndTheReason) {
 TEST_F(SongExchangeTest, ExportOfADiscWithoutSongsStillTellsAndWritesNothing) {
     storeDisc("59", "A", "Quiet");
     storeTrack("59", 1, "N", "No File");
-    ExportDiscSongs(db_, *db_.disc("59"), folders_, prompts_);
+    exportDiscSongs(db_, *db_.disc("59"), folders_, prompts_);
     EXPECT_EQ(prompts_.texts(), std::vector<std::string>{"Quiet exported."});
     EXPECT_TRUE(fs::is_empty(folders_.trade));
 }

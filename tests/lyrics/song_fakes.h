@@ -55,7 +55,7 @@ struct FakeDrive : CalibrationDrive {
     }
     DiscPosition position() override {
         int64_t e = elapsedMs();
-        return MakePosition(played, 0, static_cast<int>(e / 1000), static_cast<int>(e % 1000 * 75 / 1000));
+        return makePosition(played, 0, static_cast<int>(e / 1000), static_cast<int>(e % 1000 * 75 / 1000));
     }
     int32_t milliseconds() override { return trackStartMs + static_cast<int32_t>(elapsedMs()); }
 };
@@ -63,7 +63,7 @@ struct FakeDrive : CalibrationDrive {
 struct ScriptedRandom : Random {
     std::vector<int32_t> numbers;
     size_t next = 0;
-    int Next(int) override { return numbers[next++ % numbers.size()]; }
+    int nextBelow(int) override { return numbers[next++ % numbers.size()]; }
 };
 
 }  // namespace karvo::test

@@ -76,9 +76,9 @@ protected:
 
 Song duet() {
     Song s;
-    AppendSyllable(s, 1, "Sun", SyllableKind::Syllable, 1000);
-    AppendSyllable(s, 1, "ny", SyllableKind::EndLine, 1400);
-    AppendSyllable(s, 2, "Sun", SyllableKind::EndWord, 2000);
+    appendSyllable(s, 1, "Sun", SyllableKind::Syllable, 1000);
+    appendSyllable(s, 1, "ny", SyllableKind::EndLine, 1400);
+    appendSyllable(s, 2, "Sun", SyllableKind::EndWord, 2000);
     return s;
 }
 
@@ -87,40 +87,40 @@ TEST_F(SongFilesTest, NewSongGetsEightRandomDigitsAndLoadsBack) {
     random.numbers = {42, 17, 7, 1234};
     auto sf = make();
     Song saved = duet();
-    ASSERT_TRUE(sf.SaveSong(saved, disc, 2));
+    ASSERT_TRUE(sf.saveSong(saved, disc, 2));
     EXPECT_EQ(fileOf(2), "00071234.KCD");
     EXPECT_EQ(disc.track(2).partCount, 2);
     EXPECT_EQ(host.stores, 1);
-    EXPECT_EQ(readFile(songs / "00071234.KCD"), EncodeSong(saved));
+    EXPECT_EQ(readFile(songs / "00071234.KCD"), encodeSong(saved));
 
     disc.track(2).partCount = 9;
-    ASSERT_TRUE(sf.LoadSong(song, disc, 2));
+    ASSERT_TRUE(sf.loadSong(song, disc, 2));
     EXPECT_EQ(disc.track(2).partCount, 2);
-    EXPECT_EQ(EncodeSong(song), EncodeSong(saved));
+    EXPECT_EQ(encodeSong(song), encodeSong(saved));
     EXPECT_TRUE(prompts.asked.empty());
     EXPECT_EQ(host.timerStops, 2);
 }
 
 TEST_F(SongFilesTest, OnlyPartThreeAndFileFoundInAnyCase) {
     Song saved;
-    AppendSyllable(saved, 3, "la", SyllableKind::EndWord, 500);
+    appendSyllable(saved, 3, "la", SyllableKind::EndWord, 500);
     writeFile(songs / "12345678.kcd", {});
     setFile(1, "12345678.KCD");
     auto sf = make();
-    ASSERT_TRUE(sf.SaveSong(saved, disc, 1));
+    ASSERT_TRUE(sf.saveSong(saved, disc, 1));
     EXPECT_EQ(disc.track(1).partCount, 3);
     EXPECT_FALSE(fs::exists(songs / "12345678.KCD")) << "the existing file in lower case is rewritten";
-    EXPECT_EQ(readFile(songs / "12345678.kcd"), EncodeSong(saved));
-    ASSERT_TRUE(sf.LoadSong(song, disc, 1));
+    EXPECT_EQ(readFile(songs / "12345678.kcd"), encodeSong(saved));
+    ASSERT_TRUE(sf.loadSong(song, disc, 1));
     EXPECT_EQ(disc.track(1).partCount, 3);
     EXPECT_FALSE(song.part(1));
 }
 
 TEST_F(SongFilesTest, SavingNoPartDeletesTheFile) {
-    writeFile(songs / "11112222.KCD", EncodeSong(duet()));
+    writeFile(songs / "11112222.KCD", encodeSong(duet()));
     setFile(1, "11112222.KCD");
     auto sf = make();
-    ASSERT_TRUE(sf.SaveSong(Song{}, disc, 1));
+    ASSERT_TRUE(sf.saveSong(Song{}, disc, 1));
     EXPECT_EQ(fileOf(1), "No File");
     EXPECT_FALSE(fs::exists(songs / "11112222.KCD"));
     EXPECT_EQ(host.stores, 1);
@@ -130,8 +130,8 @@ TEST_F(SongFilesTest, NoFileLoadsEmptyWithoutMessage) {
     song = duet();
     disc.track(1).partCount = 4;
     auto sf = make();
-    EXPECT_TRUE(sf.LoadSong(song, disc, 1));
-    EXPECT_EQ(HighestPart(song), 0);
+    EXPECT_TRUE(sf.loadSong(song, disc, 1));
+    EXPECT_EQ(highestPart(song), 0);
     EXPECT_FALSE(song.wordTable);
     EXPECT_EQ(disc.track(1).partCount, 0);
     EXPECT_TRUE(prompts.asked.empty());
@@ -141,7 +141,7 @@ TEST_F(SongFilesTest, NoFileLoadsEmptyWithoutMessage) {
 TEST_F(SongFilesTest, MissingFileLeavesTrackWithoutSong) {
     setFile(1, "99999999.KCD");
     auto sf = make();
-    EXPECT_FALSE(sf.LoadSong(song, disc, 1));
+    EXPECT_FALSE(sf.loadSong(song, disc, 1));
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].text, "Error reading from stream!");
     EXPECT_EQ(prompts.asked[0].caption, "Error");
@@ -164,7 +164,7 @@ TEST_F(SongFilesTest, EarlierLayoutIsRewrittenSilently) {
     writeFile(songs / "55556666.KCD", earlier);
     setFile(1, "55556666.KCD");
     auto sf = make();
-    ASSERT_TRUE(sf.LoadSong(song, disc, 1));
+    ASSERT_TRUE(sf.loadSong(song, disc, 1));
     EXPECT_TRUE(prompts.asked.empty());
     EXPECT_EQ(disc.track(1).partCount, 3);
     std::vector<uint8_t> want = Bytes{}
@@ -180,7 +180,7 @@ TEST_F(SongFilesTest, EarlierLayoutIsRewrittenSilently) {
                                     .absent(7)
                                     .b;
     EXPECT_EQ(readFile(songs / "55556666.KCD"), want);
-    EXPECT_EQ(EncodeSong(song), want);
+    EXPECT_EQ(encodeSong(song), want);
 }
 
 TEST_F(SongFilesTest, LegacyFileConvertedWithCalibration) {
@@ -190,7 +190,7 @@ TEST_F(SongFilesTest, LegacyFileConvertedWithCalibration) {
     writeFile(songs / "OLDSONG.sng", legacy);
     setFile(2, "oldsong.sng");
     auto sf = make();
-    ASSERT_TRUE(sf.LoadSong(song, disc, 2));
+    ASSERT_TRUE(sf.loadSong(song, disc, 2));
     EXPECT_EQ(drive.played, 2);
     EXPECT_TRUE(prompts.asked.empty());
     ASSERT_TRUE(song.part(1));
@@ -200,7 +200,7 @@ TEST_F(SongFilesTest, LegacyFileConvertedWithCalibration) {
     EXPECT_EQ(fileOf(2), "oldsong.KCD");
     EXPECT_EQ(host.stores, 1);
     EXPECT_FALSE(fs::exists(songs / "OLDSONG.sng"));
-    EXPECT_EQ(readFile(songs / "oldsong.KCD"), EncodeSong(song));
+    EXPECT_EQ(readFile(songs / "oldsong.KCD"), encodeSong(song));
     EXPECT_EQ(host.captions,
               (std::vector<std::string>{"Calibrating and converting old file format....", "Karvo CD: Playing"}));
 }
@@ -212,7 +212,7 @@ TEST_F(SongFilesTest, LegacyConversionWaitsForTheDriveToRestart) {
     writeFile(songs / "A.SNG", Bytes{}.record("a", 1, 100).b);
     setFile(1, "A.SNG");
     auto sf = make();
-    ASSERT_TRUE(sf.LoadSong(song, disc, 1));
+    ASSERT_TRUE(sf.loadSong(song, disc, 1));
     EXPECT_EQ(song.part(1)->items[0].time, 1000);
 }
 
@@ -223,7 +223,7 @@ TEST_F(SongFilesTest, TrackThatNeverStartsLeavesLegacyFile) {
     setFile(1, "A.SNG");
     int64_t before = clock.nowMs();
     auto sf = make();
-    EXPECT_FALSE(sf.LoadSong(song, disc, 1));
+    EXPECT_FALSE(sf.loadSong(song, disc, 1));
     EXPECT_GE(clock.nowMs() - before, SongFiles::kCalibrationTimeoutMs);
     EXPECT_LE(clock.nowMs() - before, SongFiles::kCalibrationTimeoutMs + 100);
     ASSERT_EQ(prompts.asked.size(), 1u);
@@ -238,7 +238,7 @@ TEST_F(SongFilesTest, TrackThatNeverStartsLeavesLegacyFile) {
 TEST_F(SongFilesTest, MissingLegacyFile) {
     setFile(1, "GONE.SNG");
     auto sf = make();
-    EXPECT_FALSE(sf.LoadSong(song, disc, 1));
+    EXPECT_FALSE(sf.loadSong(song, disc, 1));
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].text, "Could not find song file!");
     EXPECT_EQ(prompts.asked[0].caption, "Uh Oh");
@@ -247,7 +247,7 @@ TEST_F(SongFilesTest, MissingLegacyFile) {
 }
 
 TEST_F(SongFilesTest, DamagedFilesStayOnDiskAndAreReportedOnce) {
-    std::vector<uint8_t> good = EncodeSong(duet());
+    std::vector<uint8_t> good = encodeSong(duet());
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -273,8 +273,8 @@ TEST_F(SongFilesTest, DamagedFilesStayOnDiskAndAreReportedOnce) {
         prompts.asked.clear();
         host.stores = 0;
         auto sf = make();
-        EXPECT_FALSE(sf.LoadSong(song, disc, 1));
-        EXPECT_FALSE(sf.LoadSong(song, disc, 1));
+        EXPECT_FALSE(sf.loadSong(song, disc, 1));
+        EXPECT_FALSE(sf.loadSong(song, disc, 1));
         ASSERT_EQ(prompts.asked.size(), 1u);
         EXPECT_NE(prompts.asked[0].text.find(c.name), std::string::npos) << prompts.asked[0].text;
         EXPECT_NE(prompts.asked[0].text.find("damaged"), std::string::npos) << prompts.asked[0].text;
@@ -284,7 +284,7 @@ TEST_F(SongFilesTest, DamagedFilesStayOnDiskAndAreReportedOnce) {
         EXPECT_EQ(readFile(songs / c.name), c.bytes);
         EXPECT_EQ(fileOf(1), c.name);
         EXPECT_EQ(disc.track(1).partCount, 0);
-        EXPECT_EQ(HighestPart(song), 0);
+        EXPECT_EQ(highestPart(song), 0);
         EXPECT_EQ(host.stores, 0);
     }
 }
@@ -307,25 +307,25 @@ TEST_F(SongFilesTest, SavingOverADamagedFileSetsItAside) {
         SCOPED_TRACE(c.what);
         writeFile(songs / "CUT.KCD", cut);
         setFile(1, "CUT.KCD");
-        EXPECT_FALSE(sf.LoadSong(song, disc, 1));
-        EXPECT_TRUE(sf.SaveSong(c.song, disc, 1));
+        EXPECT_FALSE(sf.loadSong(song, disc, 1));
+        EXPECT_TRUE(sf.saveSong(c.song, disc, 1));
         EXPECT_EQ(readFile(songs / c.aside), cut);
         EXPECT_FALSE(fs::exists(songs / "CUT.KCD"));
-        EXPECT_EQ(fileOf(1), HighestPart(c.song) ? "00050006.KCD" : "No File");
-        if (HighestPart(c.song)) EXPECT_EQ(readFile(songs / fileOf(1)), EncodeSong(c.song));
+        EXPECT_EQ(fileOf(1), highestPart(c.song) ? "00050006.KCD" : "No File");
+        if (highestPart(c.song)) EXPECT_EQ(readFile(songs / fileOf(1)), encodeSong(c.song));
     }
     // The new file is a song like any other: saved again in place.
     setFile(1, "00050006.KCD");
-    ASSERT_TRUE(sf.LoadSong(song, disc, 1));
-    EXPECT_TRUE(sf.SaveSong(duet(), disc, 1));
+    ASSERT_TRUE(sf.loadSong(song, disc, 1));
+    EXPECT_TRUE(sf.saveSong(duet(), disc, 1));
     EXPECT_EQ(fileOf(1), "00050006.KCD");
 }
 
 TEST_F(SongFilesTest, FileNamesThatLeaveSongsAreRefused) {
     // Files that the names would reach if they were used.
     fs::create_directories(songs / "SUB");
-    writeFile(songs / "SUB" / "A.KCD", EncodeSong(duet()));
-    writeFile(root / "data" / "X.KCD", EncodeSong(duet()));
+    writeFile(songs / "SUB" / "A.KCD", encodeSong(duet()));
+    writeFile(root / "data" / "X.KCD", encodeSong(duet()));
     writeFile(root / "data" / "X.SNG", Bytes{}.record("a", 1, 1).b);
     struct Case {
         const char* name;
@@ -336,7 +336,7 @@ TEST_F(SongFilesTest, FileNamesThatLeaveSongsAreRefused) {
         {"../X.KCD", false},    {"..\\X.KCD", false}, {"SUB/A.KCD", false},   {"/tmp/X.KCD", false},
         {"..", false},          {"", false},          {"A..KCD", false},      {"..X.SNG", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(IsPlainSongFileName(c.name), c.plain) << "'" << c.name << "'";
+    for (const auto& c : cases) EXPECT_EQ(isPlainSongFileName(c.name), c.plain) << "'" << c.name << "'";
 
     const auto before = snapshot(root);
     for (const auto& c : cases) {
@@ -345,21 +345,21 @@ TEST_F(SongFilesTest, FileNamesThatLeaveSongsAreRefused) {
         prompts.asked.clear();
         auto sf = make();
         setFile(1, c.name);
-        EXPECT_FALSE(sf.LoadSong(song, disc, 1));
-        EXPECT_FALSE(sf.LoadSong(song, disc, 1));
+        EXPECT_FALSE(sf.loadSong(song, disc, 1));
+        EXPECT_FALSE(sf.loadSong(song, disc, 1));
         EXPECT_EQ(prompts.asked.size(), 1u) << "reported once";
-        EXPECT_EQ(HighestPart(song), 0);
+        EXPECT_EQ(highestPart(song), 0);
         EXPECT_EQ(drive.played, 0) << "nothing played for a refused name";
         EXPECT_EQ(fileOf(1), c.name);
 
         // Removing the song deletes nothing; saving one makes a new file in SONGS.
-        EXPECT_TRUE(sf.SaveSong(Song{}, disc, 1));
+        EXPECT_TRUE(sf.saveSong(Song{}, disc, 1));
         EXPECT_EQ(fileOf(1), "No File");
         EXPECT_TRUE(snapshot(root) == before) << "files outside SONGS or under SUB changed";
         setFile(1, c.name);
         random.numbers = {1, 2};
         random.next = 0;
-        ASSERT_TRUE(sf.SaveSong(duet(), disc, 1));
+        ASSERT_TRUE(sf.saveSong(duet(), disc, 1));
         EXPECT_EQ(fileOf(1), "00010002.KCD");
         fs::remove(songs / "00010002.KCD");
         EXPECT_TRUE(snapshot(root) == before) << "files outside SONGS or under SUB changed";
@@ -371,9 +371,9 @@ TEST_F(SongFilesTest, SavingAnUnconvertedLegacyNameMovesTheTrackToTheNewFile) {
     writeFile(songs / "B.SNG", legacy);
     setFile(1, "B.SNG");
     auto sf = make();
-    ASSERT_TRUE(sf.SaveSong(duet(), disc, 1));
+    ASSERT_TRUE(sf.saveSong(duet(), disc, 1));
     EXPECT_EQ(fileOf(1), "B.KCD");
-    EXPECT_EQ(readFile(songs / "B.KCD"), EncodeSong(duet()));
+    EXPECT_EQ(readFile(songs / "B.KCD"), encodeSong(duet()));
     EXPECT_EQ(readFile(songs / "B.SNG"), legacy);
 }
 
@@ -382,7 +382,7 @@ TEST_F(SongFilesTest, WriteFailureIsReportedAndKeepsTheTrackUnnamed) {
     writeFile(songs, {1});  // SONGS is a plain file: nothing can be written into it
     random.numbers = {3, 4};
     auto sf = make();
-    EXPECT_FALSE(sf.SaveSong(duet(), disc, 1));
+    EXPECT_FALSE(sf.saveSong(duet(), disc, 1));
     EXPECT_EQ(fileOf(1), "No File");
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].caption, "Error");

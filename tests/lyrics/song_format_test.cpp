@@ -13,9 +13,9 @@ using test::Bytes;
 // "Hal" "lo" in part 1, "Hal" again in part 3, parts 2 and 4..10 absent.
 Song sampleSong() {
     Song song;
-    AppendSyllable(song, 1, "Hal", SyllableKind::Syllable, 1500);
-    AppendSyllable(song, 1, "lo", SyllableKind::EndLine, 2250);
-    AppendSyllable(song, 3, "Hal", SyllableKind::EndWord, 70000);
+    appendSyllable(song, 1, "Hal", SyllableKind::Syllable, 1500);
+    appendSyllable(song, 1, "lo", SyllableKind::EndLine, 2250);
+    appendSyllable(song, 3, "Hal", SyllableKind::EndWord, 70000);
     return song;
 }
 
@@ -35,11 +35,11 @@ std::vector<uint8_t> sampleBytes() {
 }
 
 TEST(SongFormat, CurrentLayoutBytes) {
-    EXPECT_EQ(EncodeSong(sampleSong()), sampleBytes());
-    EXPECT_EQ(EncodeSong(Song{}), std::vector<uint8_t>(22, 0)) << "eleven absent objects";
+    EXPECT_EQ(encodeSong(sampleSong()), sampleBytes());
+    EXPECT_EQ(encodeSong(Song{}), std::vector<uint8_t>(22, 0)) << "eleven absent objects";
 
     Song one;
-    AppendSyllable(one, 1, "abc", SyllableKind::EndWord, 0x01020304);
+    appendSyllable(one, 1, "abc", SyllableKind::EndWord, 0x01020304);
     std::vector<uint8_t> literal = {
         0x32, 0x00, 0x01, 0x00, 0x64, 0x00, 0x0A, 0x00,        // table: tag 50, count 1, limit 100, delta 10
         0xEA, 0x03, 0x03, 0x00, 0x61, 0x62, 0x63,              // tag 1002, "abc"
@@ -47,7 +47,7 @@ TEST(SongFormat, CurrentLayoutBytes) {
         0xE9, 0x03, 0x00, 0x00, 0x01, 0x04, 0x03, 0x02, 0x01,  // tag 1001, index 0, kind 1, time
     };
     literal.resize(literal.size() + 18, 0x00);  // parts 2..10 absent
-    EXPECT_EQ(EncodeSong(one), literal);
+    EXPECT_EQ(encodeSong(one), literal);
 }
 
 TEST(SongFormat, CurrentLayoutRoundTripKeepsLimitsAndUnusedTexts) {
@@ -61,14 +61,14 @@ TEST(SongFormat, CurrentLayoutRoundTripKeepsLimitsAndUnusedTexts) {
                                      .syllable(2, 1, -4)
                                      .absent(7)
                                      .b;
-    SongDecode d = DecodeSong(bytes);
+    SongDecode d = decodeSong(bytes);
     ASSERT_TRUE(d.song) << d.problem;
     EXPECT_EQ(d.partCount, 3);
     EXPECT_EQ(d.song->part(3)->limit, 300);
     EXPECT_EQ(d.song->part(3)->delta, 25);
     EXPECT_EQ(d.song->part(3)->items[0].time, -4);
-    EXPECT_EQ(TextOf(*d.song, d.song->part(3)->items[0]), "\xE9t\xE9");
-    EXPECT_EQ(EncodeSong(*d.song), bytes);
+    EXPECT_EQ(textOf(*d.song, d.song->part(3)->items[0]), "\xE9t\xE9");
+    EXPECT_EQ(encodeSong(*d.song), bytes);
 }
 
 TEST(SongFormat, StoredLimitBelowCountOrAboveBoundIsMended) {
@@ -77,7 +77,7 @@ TEST(SongFormat, StoredLimitBelowCountOrAboveBoundIsMended) {
         b.list(count, limit);
         for (int i = 0; i < count; ++i) b.text("t" + std::to_string(i));
         b.absent(10);
-        SongDecode d = DecodeSong(b.b);
+        SongDecode d = decodeSong(b.b);
         return d.song ? d.song->wordTable->limit : -1;
     };
     EXPECT_EQ(limitAfterRead(3, 1), 3);
@@ -96,15 +96,15 @@ TEST(SongFormat, EarlierLayoutMovesTextsIntoTheTable) {
                                      .legacySyllable("", 1, 3000)  // present but holds no text
                                      .absent(7)
                                      .b;
-    EXPECT_FALSE(DecodeSong(bytes).song) << "not the current layout";
-    SongDecode d = DecodeEarlierSong(bytes);
+    EXPECT_FALSE(decodeSong(bytes).song) << "not the current layout";
+    SongDecode d = decodeEarlierSong(bytes);
     ASSERT_TRUE(d.song) << d.problem;
     EXPECT_EQ(d.partCount, 3);
     EXPECT_FALSE(d.song->part(3)) << "no syllable with text";
     ASSERT_EQ(d.song->wordTable->items.size(), 2u);
     const auto& p1 = d.song->part(1)->items;
     ASSERT_EQ(p1.size(), 2u);
-    EXPECT_EQ(TextOf(*d.song, p1[1]), "ny");
+    EXPECT_EQ(textOf(*d.song, p1[1]), "ny");
     EXPECT_EQ(p1[1].time, 0);
     EXPECT_EQ(d.song->part(2)->items[0].wordIndex, 0);
     EXPECT_EQ(d.song->part(2)->items[0].kind, SyllableKind::EndLine);
@@ -119,7 +119,7 @@ TEST(SongFormat, LegacyRecordsCalibratedAndSplitIntoParts) {
                                      .record("two", 2, -90)  // before the offset: 0
                                      .record("", 0, -1)      // a trailing separator opens part 3
                                      .b;
-    SongDecode d = DecodeLegacySong(bytes, 500);
+    SongDecode d = decodeLegacySong(bytes, 500);
     ASSERT_TRUE(d.song) << d.problem;
     EXPECT_EQ(d.partCount, 3);
     EXPECT_FALSE(d.song->part(3));
@@ -128,17 +128,17 @@ TEST(SongFormat, LegacyRecordsCalibratedAndSplitIntoParts) {
     EXPECT_EQ(p1[0].time, 750);
     EXPECT_EQ(p1[1].time, 1500);
     EXPECT_EQ(d.song->part(2)->items[0].time, 0);
-    EXPECT_EQ(TextOf(*d.song, d.song->part(2)->items[0]), "two");
+    EXPECT_EQ(textOf(*d.song, d.song->part(2)->items[0]), "two");
 }
 
 TEST(SongFormat, LegacyTenSeparatorsKeepPartCountAtTen) {
     Bytes b;
     for (int p = 1; p <= 10; ++p) b.record("x", 1, p).record("", 0, -1);
-    SongDecode d = DecodeLegacySong(b.b, 0);
+    SongDecode d = decodeLegacySong(b.b, 0);
     ASSERT_TRUE(d.song) << d.problem;
     EXPECT_EQ(d.partCount, 10);
     b.record("eleventh", 1, 99);
-    EXPECT_FALSE(DecodeLegacySong(b.b, 0).song);
+    EXPECT_FALSE(decodeLegacySong(b.b, 0).song);
 }
 
 TEST(SongFormat, DamagedFiles) {
@@ -163,13 +163,13 @@ TEST(SongFormat, DamagedFiles) {
         {"negative index", Bytes{}.list(1).text("a").list(1).syllable(-1, 0, 5).absent(9).b},
     };
     for (const auto& c : cases) {
-        SongDecode current = DecodeSong(c.bytes);
-        SongDecode earlier = DecodeEarlierSong(c.bytes);
+        SongDecode current = decodeSong(c.bytes);
+        SongDecode earlier = decodeEarlierSong(c.bytes);
         EXPECT_FALSE(current.song) << c.what;
         EXPECT_FALSE(earlier.song) << c.what;
         EXPECT_FALSE(current.problem.empty()) << c.what;
     }
-    EXPECT_FALSE(DecodeLegacySong(std::vector<uint8_t>(31, 1), 0).song) << "partial record";
+    EXPECT_FALSE(decodeLegacySong(std::vector<uint8_t>(31, 1), 0).song) << "partial record";
 }
 
 }  // namespace

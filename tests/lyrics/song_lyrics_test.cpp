@@ -11,15 +11,15 @@ namespace karvo {
 namespace {
 
 using test::SingAlongPlayer;
-using test::TimedSong;
+using test::timedSong;
 
 class SongLyricsTest : public ::testing::Test, public SingAlongPlayer {
 protected:
     void SetUp() override {
         readDisc();
         for (int k = 0; k <= 10; ++k) core->settings().windowHeights[k] = static_cast<int16_t>(300 + k);
-        giveSong(1, TimedSong({{5000, 6000}, {5500}}), "11111111.KCD");
-        giveSong(2, TimedSong({{0, 6000}}), "22222222.KCD");
+        giveSong(1, timedSong({{5000, 6000}, {5500}}), "11111111.KCD");
+        giveSong(2, timedSong({{0, 6000}}), "22222222.KCD");
     }
     int placedHeight() const { return view.windowPlacement.empty() ? -1 : view.windowPlacement[3]; }
 };
@@ -66,14 +66,14 @@ TEST_F(SongLyricsTest, RefreshRestartsTheLinesOfTheSongInMemory) {
     std::filesystem::remove(dir / "SONGS" / "11111111.KCD");
 
     view.log.clear();
-    core->Seek(+1);
+    core->seek(+1);
     EXPECT_TRUE(lyrics.singAlong().songTimed()) << "the song stays in memory";
     EXPECT_EQ(lyrics.singAlong().line(1).firstShown, 0);
     EXPECT_EQ(lyrics.singAlong().line(2).lastX, 0);
     EXPECT_EQ(skip.forwardSkips(), 0) << "a seek is never a skip";
     EXPECT_TRUE(view.logged("surface"));
 
-    lyrics.ReloadSong();  // the file is gone now
+    lyrics.reloadSong();  // the file is gone now
     EXPECT_FALSE(lyrics.singAlong().songTimed());
     EXPECT_FALSE(lyrics.song().part(1).has_value());
 }
@@ -97,24 +97,24 @@ TEST_F(SongLyricsTest, EditorsSaveTimeAndReloadTheSongOfThePlayingTrack) {
     host.setSecondaryWindowOpen(true);
     EXPECT_TRUE(core->secondaryWindowOpen());
 
-    TextToPart(host.song(), 1, "Hel^lo world");
-    host.SaveSong(3);
+    textToPart(host.song(), 1, "Hel^lo world");
+    host.saveSong(3);
     const std::string file = core->disc().track(3).file;
     ASSERT_NE(file, "No File") << "a new file name";
     EXPECT_TRUE(std::filesystem::exists(dir / "SONGS" / file));
-    host.RefreshLyrics();
+    host.refreshLyrics();
     EXPECT_FALSE(lyrics.singAlong().songTimed()) << "typed, not timed yet";
     EXPECT_EQ(core->disc().track(3).partCount, 0);
 
     int32_t t = 41000;
     for (Syllable& s : host.song().part(1)->items) s.time = t += 400;
-    host.SaveSong(3);
-    host.RefreshLyrics();
+    host.saveSong(3);
+    host.refreshLyrics();
     EXPECT_TRUE(lyrics.singAlong().songTimed());
     EXPECT_EQ(lyrics.singAlong().lyricLines(&core->disc().track(3)), 1);
 
     host.song().part(1)->items[0].time = 0;  // an edit the user throws away
-    host.ReloadSong();
+    host.reloadSong();
     ASSERT_TRUE(host.song().part(1));
     EXPECT_EQ(host.song().part(1)->items[0].time, 41400) << "as saved";
     EXPECT_TRUE(lyrics.singAlong().songTimed());
@@ -158,7 +158,7 @@ TEST_F(SongLyricsTest, KeepInTheTimingDialogSetsADamagedFileAside) {
         }
 
         LyricsHost& host = lyrics;
-        if (!c.typed.empty()) TextToPart(host.song(), 1, c.typed);
+        if (!c.typed.empty()) textToPart(host.song(), 1, c.typed);
         SilentTimingView view;
         TimingModel timing(3, host, *cd, view);
         timing.setUp();

@@ -8,21 +8,21 @@ namespace {
 TEST(Song, WordTableKeepsOneEntryPerExactText) {
     Song song;
     EXPECT_FALSE(song.wordTable);
-    EXPECT_EQ(WordIndexOf(song, "la"), 0);
-    EXPECT_EQ(WordIndexOf(song, "La"), 1);  // case counts
-    EXPECT_EQ(WordIndexOf(song, "la"), 0);
-    EXPECT_EQ(WordIndexOf(song, ""), 2);
+    EXPECT_EQ(wordIndexOf(song, "la"), 0);
+    EXPECT_EQ(wordIndexOf(song, "La"), 1);  // case counts
+    EXPECT_EQ(wordIndexOf(song, "la"), 0);
+    EXPECT_EQ(wordIndexOf(song, ""), 2);
     ASSERT_TRUE(song.wordTable);
     EXPECT_EQ(song.wordTable->items.size(), 3u);
 }
 
 TEST(Song, AppendCreatesThePartAndSharesTexts) {
     Song song;
-    ASSERT_TRUE(AppendSyllable(song, 3, "Hal", SyllableKind::Syllable, 1200));
-    ASSERT_TRUE(AppendSyllable(song, 3, "lo", SyllableKind::EndWord, -5));
-    ASSERT_TRUE(AppendSyllable(song, 1, "Hal", SyllableKind::EndLine, 0));
-    EXPECT_FALSE(AppendSyllable(song, 0, "x", SyllableKind::EndWord, 1));
-    EXPECT_FALSE(AppendSyllable(song, 11, "x", SyllableKind::EndWord, 1));
+    ASSERT_TRUE(appendSyllable(song, 3, "Hal", SyllableKind::Syllable, 1200));
+    ASSERT_TRUE(appendSyllable(song, 3, "lo", SyllableKind::EndWord, -5));
+    ASSERT_TRUE(appendSyllable(song, 1, "Hal", SyllableKind::EndLine, 0));
+    EXPECT_FALSE(appendSyllable(song, 0, "x", SyllableKind::EndWord, 1));
+    EXPECT_FALSE(appendSyllable(song, 11, "x", SyllableKind::EndWord, 1));
 
     EXPECT_FALSE(song.part(2));
     ASSERT_TRUE(song.part(3));
@@ -33,12 +33,12 @@ TEST(Song, AppendCreatesThePartAndSharesTexts) {
     EXPECT_EQ(p3.items[0].wordIndex, 0);
     EXPECT_EQ(p3.items[1].time, 0) << "a negative time is stored as 0";
     EXPECT_EQ(song.part(1)->items[0].wordIndex, 0) << "repeated text shares its entry";
-    EXPECT_EQ(TextOf(song, p3.items[1]), "lo");
-    EXPECT_EQ(HighestPart(song), 3);
+    EXPECT_EQ(textOf(song, p3.items[1]), "lo");
+    EXPECT_EQ(highestPart(song), 3);
 
-    ClearSong(song);
+    clearSongContents(song);
     EXPECT_FALSE(song.wordTable);
-    EXPECT_EQ(HighestPart(song), 0);
+    EXPECT_EQ(highestPart(song), 0);
 }
 
 TEST(Song, ListGrowsByItsDeltaAndStopsAtTheCollectionBound) {
@@ -68,13 +68,13 @@ TEST(Song, Timed) {
     };
     for (const auto& c : cases) {
         Song song;
-        AppendSyllable(song, c.part, "a", SyllableKind::Syllable, c.firstTime);
-        AppendSyllable(song, c.part, "b", SyllableKind::EndWord, c.secondTime);
-        EXPECT_EQ(SongTimed(song), c.timed) << c.what;
+        appendSyllable(song, c.part, "a", SyllableKind::Syllable, c.firstTime);
+        appendSyllable(song, c.part, "b", SyllableKind::EndWord, c.secondTime);
+        EXPECT_EQ(hasTimedSyllables(song), c.timed) << c.what;
     }
     Song empty;
     empty.part(1).emplace();
-    EXPECT_FALSE(SongTimed(empty)) << "an empty part 1";
+    EXPECT_FALSE(hasTimedSyllables(empty)) << "an empty part 1";
 }
 
 }  // namespace

@@ -31,9 +31,9 @@ protected:
         for (int i = 0; i < 30; ++i) demo[1].noteStartsS.push_back(1.0 + 0.5 * i);
         std::vector<TrackSamples> tracks;
         for (const DemoTrack& t : demo) tracks.emplace_back(size_t(t.seconds) * kFramesPerSecond * kSamplesPerSector);
-        ASSERT_TRUE(WriteCueImage((dir / "disc.cue").string(), tracks));
+        ASSERT_TRUE(writeCueImage((dir / "disc.cue").string(), tracks));
         std::string error;
-        ASSERT_TRUE(WriteDemoSongs(data, demo, &error)) << error;
+        ASSERT_TRUE(writeDemoSongs(data, demo, &error)) << error;
     }
     // No test reaches the internet: without a server of the test's own the
     // library's address is a closed port.

@@ -48,8 +48,8 @@ TEST(StageLayout, LetterHeightRowsAndSpeedFromTheScreen) {
         {StageStyle::Scroll, 1920, 1080, 0, 180, 144, 450, 23040},
     };
     for (const Case& c : cases) {
-        const StageLayout l = ComputeStageLayout(c.style, c.width, c.height, c.parts);
-        SCOPED_TRACE(testing::Message() << StageStyleName(c.style) << " " << c.width << "x" << c.height << ", "
+        const StageLayout l = computeStageLayout(c.style, c.width, c.height, c.parts);
+        SCOPED_TRACE(testing::Message() << stageStyleName(c.style) << " " << c.width << "x" << c.height << ", "
                                         << c.parts << " parts: row " << l.rowHeight << ", letters " << l.letterHeight
                                         << ", top " << l.top << ", speed " << l.speed);
         EXPECT_EQ(l.rowHeight, c.row);
@@ -58,7 +58,7 @@ TEST(StageLayout, LetterHeightRowsAndSpeedFromTheScreen) {
         EXPECT_LE(l.rowHeight, c.height / 6) << "at most a sixth of the height per part";
         if (c.style == StageStyle::Scroll) {
             EXPECT_EQ(l.speed, c.speed);
-            EXPECT_GE(StageSecondsAhead(l, l.speed), 4.0);
+            EXPECT_GE(stageSecondsAhead(l, l.speed), 4.0);
         }
     }
 }
@@ -82,7 +82,7 @@ Song waltzDuet(int32_t startMs) {
             const SyllableKind kind = last               ? SyllableKind::EndLine
                                       : midWord[part][i] ? SyllableKind::Syllable
                                                          : SyllableKind::EndWord;
-            AppendSyllable(song, part + 1, verses[part][i], kind,
+            appendSyllable(song, part + 1, verses[part][i], kind,
                            startMs + static_cast<int32_t>(std::lround(note * beatMs)));
         }
     }
@@ -91,7 +91,7 @@ Song waltzDuet(int32_t startMs) {
 
 TEST(StageScroll, TheWaltzDuetShowsFourSecondsAheadWithoutOverlapAtFullHd) {
     test::RecordingSurface surface;
-    const StageLayout layout = ComputeStageLayout(StageStyle::Scroll, 1920, 1080, 2);
+    const StageLayout layout = computeStageLayout(StageStyle::Scroll, 1920, 1080, 2);
     // The narrow stage font: its letters a fifth of their height wide.
     surface.charWidth = static_cast<int>(std::lround(layout.letterHeight * kStageLetterWidth));
     SurfaceMeasure measure(surface);
@@ -106,7 +106,7 @@ TEST(StageScroll, TheWaltzDuetShowsFourSecondsAheadWithoutOverlapAtFullHd) {
     for (int32_t clock = 5000, system = 0; clock < end; clock += 16, system += 16, ++frames) {
         stage.frame(song, 2, clock, system, {}, measure, frame);
         for (int p = 1; p <= 2; ++p)
-            leastAhead = std::min(leastAhead, StageSecondsAhead(layout, stage.scroll().line(p).speed));
+            leastAhead = std::min(leastAhead, stageSecondsAhead(layout, stage.scroll().line(p).speed));
         for (size_t i = 0; i + 1 < frame.texts.size(); ++i) {
             const StageText& a = frame.texts[i];
             const StageText& b = frame.texts[i + 1];
@@ -123,10 +123,10 @@ TEST(StageScroll, TheWaltzDuetShowsFourSecondsAheadWithoutOverlapAtFullHd) {
 
 TEST(StageLines, HowFarTheWipeHasGone) {
     Song song;
-    AppendSyllable(song, 1, "Ring", SyllableKind::Syllable, 1000);
-    AppendSyllable(song, 1, "ing", SyllableKind::EndLine, 1500);
-    AppendSyllable(song, 1, "far", SyllableKind::EndWord, 9000);
-    AppendSyllable(song, 1, "away", SyllableKind::EndLine, 9400);
+    appendSyllable(song, 1, "Ring", SyllableKind::Syllable, 1000);
+    appendSyllable(song, 1, "ing", SyllableKind::EndLine, 1500);
+    appendSyllable(song, 1, "far", SyllableKind::EndWord, 9000);
+    appendSyllable(song, 1, "away", SyllableKind::EndLine, 9400);
     const auto& part = *song.part(1);
     struct Case {
         size_t index;
@@ -141,7 +141,7 @@ TEST(StageLines, HowFarTheWipeHasGone) {
         {3, 10400, 1}, {4, 20000, 0},                   // no such syllable
     };
     for (const Case& c : cases) {
-        const double got = WipeFraction(part, c.index, c.clock);
+        const double got = wipeFraction(part, c.index, c.clock);
         SCOPED_TRACE(testing::Message() << "syllable " << c.index << " at " << c.clock << ": expected " << c.wipe
                                         << ", got " << got);
         EXPECT_NEAR(got, c.wipe, 1e-9);
@@ -153,13 +153,13 @@ TEST(StageLines, WhichLineIsShownAndTheCountdownBeforeIt) {
     SurfaceMeasure measure(surface);
     Song song;
     // Line 1 starts the part; line 2 follows a rest of 7.5 s; line 3 one of 2 s.
-    AppendSyllable(song, 1, "Ring", SyllableKind::Syllable, 5000);
-    AppendSyllable(song, 1, "ing", SyllableKind::EndLine, 5500);
-    AppendSyllable(song, 1, "far", SyllableKind::EndWord, 13000);
-    AppendSyllable(song, 1, "away", SyllableKind::EndLine, 13400);
-    AppendSyllable(song, 1, "low", SyllableKind::EndLine, 15400);
+    appendSyllable(song, 1, "Ring", SyllableKind::Syllable, 5000);
+    appendSyllable(song, 1, "ing", SyllableKind::EndLine, 5500);
+    appendSyllable(song, 1, "far", SyllableKind::EndWord, 13000);
+    appendSyllable(song, 1, "away", SyllableKind::EndLine, 13400);
+    appendSyllable(song, 1, "low", SyllableKind::EndLine, 15400);
     const auto& part = *song.part(1);
-    const std::vector<StageLine> lines = StageLinesOf(song, part, 1000, measure);
+    const std::vector<StageLine> lines = stageLinesOf(song, part, 1000, measure);
     ASSERT_EQ(lines.size(), 3u);
     struct Case {
         int32_t clock;
@@ -175,8 +175,8 @@ TEST(StageLines, WhichLineIsShownAndTheCountdownBeforeIt) {
         {16400, 3, 0},                                                                             // all sung
     };
     for (const Case& c : cases) {
-        const size_t line = CurrentStageLine(part, lines, c.clock);
-        const int dots = CountdownDotsAt(part, c.clock);
+        const size_t line = currentStageLine(part, lines, c.clock);
+        const int dots = countdownDotsAt(part, c.clock);
         SCOPED_TRACE(testing::Message() << "at " << c.clock << ": line " << line << " (expected " << c.line
                                         << "), dots " << dots << " (expected " << c.dots << ")");
         EXPECT_EQ(line, c.line);
@@ -188,12 +188,12 @@ TEST(StageLines, ALineTooWideBreaksAtWordEnds) {
     test::RecordingSurface surface;  // 6 pixels a byte
     SurfaceMeasure measure(surface);
     Song song;
-    AppendSyllable(song, 1, "Turn", SyllableKind::EndWord, 1000);
-    AppendSyllable(song, 1, "a", SyllableKind::Syllable, 1400);
-    AppendSyllable(song, 1, "round", SyllableKind::EndWord, 1800);
-    AppendSyllable(song, 1, "and", SyllableKind::EndWord, 2200);
-    AppendSyllable(song, 1, "round", SyllableKind::EndLine, 2600);
-    AppendSyllable(song, 1, "we", SyllableKind::EndLine, 3000);
+    appendSyllable(song, 1, "Turn", SyllableKind::EndWord, 1000);
+    appendSyllable(song, 1, "a", SyllableKind::Syllable, 1400);
+    appendSyllable(song, 1, "round", SyllableKind::EndWord, 1800);
+    appendSyllable(song, 1, "and", SyllableKind::EndWord, 2200);
+    appendSyllable(song, 1, "round", SyllableKind::EndLine, 2600);
+    appendSyllable(song, 1, "we", SyllableKind::EndLine, 3000);
     struct Case {
         int maxWidth;
         std::vector<std::pair<size_t, size_t>> lines;
@@ -205,7 +205,7 @@ TEST(StageLines, ALineTooWideBreaksAtWordEnds) {
         {20, {{0, 1}, {1, 3}, {3, 4}, {4, 5}, {5, 6}}, {24, 36, 18, 30, 12}},  // a word wider than the room stays whole
     };
     for (const Case& c : cases) {
-        const auto lines = StageLinesOf(song, *song.part(1), c.maxWidth, measure);
+        const auto lines = stageLinesOf(song, *song.part(1), c.maxWidth, measure);
         std::vector<std::pair<size_t, size_t>> got;
         std::vector<int> widths;
         for (const StageLine& l : lines) {
@@ -222,12 +222,12 @@ TEST(StageLines, TheFrameWipesTheSyllableBeingSungAndShowsTheNextLine) {
     test::RecordingSurface surface;
     SurfaceMeasure measure(surface);
     Song song;
-    AppendSyllable(song, 1, "Ring", SyllableKind::Syllable, 5000);
-    AppendSyllable(song, 1, "ing", SyllableKind::EndLine, 5500);
-    AppendSyllable(song, 1, "far", SyllableKind::EndLine, 13000);
-    AppendSyllable(song, 2, "low", SyllableKind::EndLine, 6000);
+    appendSyllable(song, 1, "Ring", SyllableKind::Syllable, 5000);
+    appendSyllable(song, 1, "ing", SyllableKind::EndLine, 5500);
+    appendSyllable(song, 1, "far", SyllableKind::EndLine, 13000);
+    appendSyllable(song, 2, "low", SyllableKind::EndLine, 6000);
     const TrackEntry track = timedTrack(2);
-    const StageLayout layout = ComputeStageLayout(StageStyle::Lines, 1920, 1080, 2);
+    const StageLayout layout = computeStageLayout(StageStyle::Lines, 1920, 1080, 2);
     Stage stage;
     stage.setLayout(layout, song, &track, measure);
     StageFrame frame;
@@ -245,8 +245,8 @@ TEST(StageLines, TheFrameWipesTheSyllableBeingSungAndShowsTheNextLine) {
     ASSERT_EQ(frame.dots.size(), 1u) << "part 2 counts down to its first line";
     EXPECT_EQ(frame.dots[0].count, 1);
 
-    PaintStage(surface, layout, frame, StagePaletteFor(colors::kWhite, colors::kBlack));
-    const StagePalette palette = StagePaletteFor(colors::kWhite, colors::kBlack);
+    paintStage(surface, layout, frame, stagePaletteFor(colors::kWhite, colors::kBlack));
+    const StagePalette palette = stagePaletteFor(colors::kWhite, colors::kBlack);
     ASSERT_EQ(surface.texts.size(), 5u) << "the sung share is drawn a second time";
     EXPECT_EQ(surface.texts[0].style.color, palette.odd);
     EXPECT_EQ(surface.texts[1].style.color, palette.sungOdd);
@@ -267,7 +267,7 @@ TEST(Stage, TheTitleCardBeforeAndAfterTheSongAndWithoutOne) {
     test::RecordingSurface surface;
     SurfaceMeasure measure(surface);
     Song song;
-    AppendSyllable(song, 1, "Ring", SyllableKind::EndLine, 20000);
+    appendSyllable(song, 1, "Ring", SyllableKind::EndLine, 20000);
     const TrackEntry track = timedTrack(1);
     const StageTitle title{"Slow Bells", "Karvo CD", ""};
     struct Case {
@@ -284,7 +284,7 @@ TEST(Stage, TheTitleCardBeforeAndAfterTheSongAndWithoutOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Stage stage;
-        const StageLayout layout = ComputeStageLayout(StageStyle::Lines, 1920, 1080, c.timed ? 1 : 0);
+        const StageLayout layout = computeStageLayout(StageStyle::Lines, 1920, 1080, c.timed ? 1 : 0);
         stage.setLayout(layout, c.timed ? song : Song{}, &track, measure);
         StageFrame frame;
         stage.frame(c.timed ? song : Song{}, c.timed ? 1 : 0, c.clock, 0, title, measure, frame);
@@ -313,7 +313,7 @@ TEST(Stage, TheScreenItGoesOn) {
         {{}, 0, "HDMI-1", -1},
     };
     for (const Case& c : cases) {
-        const int got = ChooseStageScreen(c.names, c.primary, c.remembered);
+        const int got = chooseStageScreen(c.names, c.primary, c.remembered);
         SCOPED_TRACE(testing::Message() << c.names.size() << " screens, primary " << c.primary << ", remembered \""
                                         << c.remembered << "\": expected " << c.expected << ", got " << got);
         EXPECT_EQ(got, c.expected);
@@ -331,10 +331,10 @@ TEST(Stage, PartColoursKeepTheSettingsOnlyWhereTheyReadOnTheDark) {
         {{255, 255, 0}, {255, 255, 40}, false},  // two yellows are one part
     };
     for (const Case& c : cases) {
-        const StagePalette p = StagePaletteFor(c.odd, c.even);
+        const StagePalette p = stagePaletteFor(c.odd, c.even);
         SCOPED_TRACE(testing::Message() << "kept expected " << c.kept);
         EXPECT_EQ(p.odd == c.odd && p.even == c.even, c.kept);
-        for (Color colour : {p.odd, p.even, p.sungOdd, p.sungEven}) EXPECT_GE(ContrastRatio(colour, p.background), 4.5);
+        for (Color colour : {p.odd, p.even, p.sungOdd, p.sungEven}) EXPECT_GE(contrastRatio(colour, p.background), 4.5);
     }
 }
 

@@ -38,7 +38,7 @@ struct Editor {
     Editor() = default;
     void addPart(int part, const std::vector<int32_t>& times) {
         for (size_t i = 0; i < times.size(); ++i)
-            AppendSyllable(host.current, part, "s" + std::to_string(i), SyllableKind::EndWord, times[i]);
+            appendSyllable(host.current, part, "s" + std::to_string(i), SyllableKind::EndWord, times[i]);
         host.table.track(1).partCount = static_cast<uint8_t>(std::max<int>(host.table.track(1).partCount, part));
     }
     void open(int64_t afterMs) {
@@ -142,7 +142,7 @@ TEST(SyllableEditor, StartsAtTheSyllableDueWhenOpened) {
         Editor e({4000, 8000, 12000, 15000}, after);
         EXPECT_EQ(e.model.openClock(), after) << "open after " << after;
         EXPECT_EQ(e.model.current(), want) << "open after " << after;
-        EXPECT_FALSE(e.disc.cd->CdIsPlaying()) << "open after " << after;
+        EXPECT_FALSE(e.disc.cd->cdIsPlaying()) << "open after " << after;
     }
 }
 
@@ -177,10 +177,10 @@ TEST(SyllableEditor, SamplePlaysToTheNextSyllable) {
         for (int i = 0; i < moveTo; ++i) e.model.next();
         e.model.sample();
         e.disc.cd->settle();
-        EXPECT_TRUE(e.disc.cd->CdIsPlaying()) << "syllable " << moveTo;
+        EXPECT_TRUE(e.disc.cd->cdIsPlaying()) << "syllable " << moveTo;
         e.disc.advanceMs(3000);
-        EXPECT_FALSE(e.disc.cd->CdIsPlaying()) << "syllable " << moveTo;
-        EXPECT_EQ(e.disc.cd->CdGetMilliseconds(), wantEnd) << "syllable " << moveTo;
+        EXPECT_FALSE(e.disc.cd->cdIsPlaying()) << "syllable " << moveTo;
+        EXPECT_EQ(e.disc.cd->cdGetMilliseconds(), wantEnd) << "syllable " << moveTo;
     }
 }
 

@@ -33,12 +33,12 @@ TEST(SyncLogTest, EachSyllableIsLoggedOnTheFirstFrameThatReachesTheNowLineAndIts
     };
     for (const Case& c : cases) {
         Song song;
-        for (int32_t t : {1000, 1020, 1100}) AppendSyllable(song, 1, "la", SyllableKind::EndWord, t);
-        AppendSyllable(song, 2, "lo", SyllableKind::EndWord, 900);
+        for (int32_t t : {1000, 1020, 1100}) appendSyllable(song, 1, "la", SyllableKind::EndWord, t);
+        appendSyllable(song, 2, "lo", SyllableKind::EndWord, 900);
         TrackEntry track;
         copyBounded(track.file, "11111111.KCD");
         SingAlong singAlong;
-        singAlong.Reset(song, &track);
+        singAlong.reset(song, &track);
         LyricGeometry g;
         g.nowX = 400.5;
         singAlong.setGeometry(g, 5);
@@ -67,12 +67,12 @@ TEST(SyncLogTest, EachSyllableIsLoggedOnTheFirstFrameThatReachesTheNowLineAndIts
 
 TEST(SyncLogTest, WritesOneLinePerSyllable) {
     Song song;
-    AppendSyllable(song, 1, "la", SyllableKind::EndWord, 1000);
-    AppendSyllable(song, 1, "li", SyllableKind::EndWord, 2000);
+    appendSyllable(song, 1, "la", SyllableKind::EndWord, 1000);
+    appendSyllable(song, 1, "li", SyllableKind::EndWord, 2000);
     TrackEntry track;
     copyBounded(track.file, "11111111.KCD");
     SingAlong singAlong;
-    singAlong.Reset(song, &track);
+    singAlong.reset(song, &track);
     LyricGeometry g;
     g.nowX = 400;
     singAlong.setGeometry(g, 5);

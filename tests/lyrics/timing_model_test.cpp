@@ -27,7 +27,7 @@ struct Labels : TimingView {
 // Track 2 of the disc, timed from its part 1.
 struct Timing {
     explicit Timing(std::string_view lyrics, int partWithText = 1) {
-        TextToPart(host.current, partWithText, lyrics);
+        textToPart(host.current, partWithText, lyrics);
         host.file = host.current;
         model.setUp();
     }
@@ -37,7 +37,7 @@ struct Timing {
     }
     DiscPosition heardPosition() {
         disc.cd->settle();
-        return disc.cd->CdGetPosition();
+        return disc.cd->cdGetPosition();
     }
     EditorHost host;
     PlayingDisc disc;
@@ -70,7 +70,7 @@ TEST(TimingRun, LabelsAndTimesAfterEachTap) {
     int index = 0;
     for (const auto& tap : taps) {
         t.disc.advanceMs(tap.afterMs);
-        const int32_t atTap = t.disc.cd->CdGetMilliseconds();
+        const int32_t atTap = t.disc.cd->cdGetMilliseconds();
         t.model.hitMe();
         EXPECT_EQ(t.labels.upcoming, tap.upcoming) << "tap " << index;
         EXPECT_EQ(t.labels.tapped, tap.tapped) << "tap " << index;
@@ -92,7 +92,7 @@ TEST(TimingRun, TapsFollowTheSoundTheSingerHearsLate) {
     t.model.setHeardDelay(200);
     t.model.start();
     t.disc.advanceMs(1000);
-    const int32_t atTap = t.disc.cd->CdGetMilliseconds();
+    const int32_t atTap = t.disc.cd->cdGetMilliseconds();
     t.model.hitMe();
     EXPECT_EQ(timesOf(t.host.current, 1).at(0), atTap - 200) << "what was heard at the tap played 200 ms earlier";
 }
@@ -110,13 +110,13 @@ TEST(TimingRun, OopsOnTheThirdLinePlaysFromTheSecondLinesFirstTap) {
     EXPECT_EQ(t.model.nextTap(), 3);
     EXPECT_EQ(t.labels.upcoming, "d e");
     EXPECT_EQ(t.labels.tapped, "");
-    EXPECT_EQ(t.heardPosition(), MakePosition(2, 0, 2, 0));
-    EXPECT_TRUE(t.disc.cd->CdIsPlaying());
+    EXPECT_EQ(t.heardPosition(), makePosition(2, 0, 2, 0));
+    EXPECT_TRUE(t.disc.cd->cdIsPlaying());
 
     // Tapping the line again keeps its recorded start and run-up.
     t.tapAfter(1200);
-    EXPECT_EQ(t.model.runUpPosition(), MakePosition(2, 0, 2, 0));
-    EXPECT_EQ(t.model.lineStartPosition(), MakePosition(2, 0, 3, 37));
+    EXPECT_EQ(t.model.runUpPosition(), makePosition(2, 0, 2, 0));
+    EXPECT_EQ(t.model.lineStartPosition(), makePosition(2, 0, 3, 37));
     EXPECT_EQ(timesOf(t.host.current, 1)[3], 33200);
     EXPECT_EQ(timesOf(t.host.current, 1)[4], 0);  // not tapped again yet
 }
@@ -125,7 +125,7 @@ TEST(TimingRun, OopsRightAfterStartReplaysTheTrackStartAndOopsBeforeStartDoesNot
     Timing early("a\nb");
     early.model.oops();
     EXPECT_EQ(early.model.lineStart(), -1);
-    EXPECT_FALSE(early.disc.cd->CdIsPlaying());
+    EXPECT_FALSE(early.disc.cd->cdIsPlaying());
     EXPECT_EQ(early.labels.upcoming, "");
 
     Timing t("a\nb");
@@ -134,24 +134,24 @@ TEST(TimingRun, OopsRightAfterStartReplaysTheTrackStartAndOopsBeforeStartDoesNot
     t.model.oops();
     EXPECT_EQ(t.model.nextTap(), 0);
     EXPECT_EQ(t.labels.upcoming, "a");
-    EXPECT_EQ(t.heardPosition(), MakePosition(2, 0, 0, 0));
+    EXPECT_EQ(t.heardPosition(), makePosition(2, 0, 0, 0));
 }
 
 TEST(TimingParts, ArrowsStepOverPartsWithoutAListAndStopPlay) {
     Timing t("one", 1);
-    TextToPart(t.host.current, 3, "three");
+    textToPart(t.host.current, 3, "three");
     t.model.start();
     t.disc.cd->settle();
-    ASSERT_TRUE(t.disc.cd->CdIsPlaying());
+    ASSERT_TRUE(t.disc.cd->cdIsPlaying());
 
     t.model.prevPart();
     EXPECT_EQ(t.model.part(), 1);
-    EXPECT_TRUE(t.disc.cd->CdIsPlaying());  // nothing happened
+    EXPECT_TRUE(t.disc.cd->cdIsPlaying());  // nothing happened
 
     t.model.nextPart();
     EXPECT_EQ(t.model.part(), 3);
     EXPECT_EQ(t.labels.part, 3);
-    EXPECT_FALSE(t.disc.cd->CdIsPlaying());
+    EXPECT_FALSE(t.disc.cd->cdIsPlaying());
     EXPECT_EQ(t.model.lineStart(), -1);
     t.model.nextPart();
     EXPECT_EQ(t.model.part(), 3);
@@ -165,7 +165,7 @@ TEST(TimingParts, APartWithoutAListIsNeverTouched) {
     t.model.hitMe();
     t.model.oops();
     EXPECT_FALSE(t.host.current.part(1).has_value());
-    EXPECT_FALSE(t.disc.cd->CdIsPlaying());
+    EXPECT_FALSE(t.disc.cd->cdIsPlaying());
     EXPECT_EQ(timesOf(t.host.current, 2), (std::vector<int32_t>{0}));
 }
 

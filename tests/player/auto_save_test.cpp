@@ -68,7 +68,7 @@ struct AutoSaveFixture {
     int discSeconds(DiscPosition p) const {
         int s = 0;
         for (int t = 1; t < p.track(); ++t) s += f.core->disc().track(t).length;
-        return s + PositionToHundredths(p) / 100;
+        return s + positionToHundredths(p) / 100;
     }
 
     PlayerFixture f;
@@ -145,7 +145,7 @@ TEST(AutoSave, PlayKeepsThePositionOnDiskWithinFifteenSeconds) {
     int worst = 0;
     for (int64_t t = 0; t < 120000; t += kTickMs) {
         a.run(kTickMs);
-        const int behind = a.discSeconds(a.f.core->position()) - a.discSeconds(PositionFromText(a.stored().lastPosition));
+        const int behind = a.discSeconds(a.f.core->position()) - a.discSeconds(positionFromText(a.stored().lastPosition));
         worst = std::max(worst, behind);
     }
     EXPECT_EQ(a.f.currentTrack(), 2) << "the test spans a track change";

@@ -16,7 +16,7 @@ CurrentDisc discOf(int trackCount) {
     CurrentDisc disc;
     std::vector<int16_t> lengths;
     for (int i = 1; i <= trackCount; ++i) lengths.push_back(static_cast<int16_t>(100 + i));
-    ReadNewDisc(disc, lengths);
+    readNewDisc(disc, lengths);
     return disc;
 }
 
@@ -71,7 +71,7 @@ TEST(BuildPlayOrder, Table) {
         std::strcpy(disc.prgList, c.prgList);
         PlayOrder order;
         FixedRandom random;
-        BuildPlayOrder(order, disc, MakePosition(c.startTrack, 0, 0, 0), true, c.restore, random);
+        buildPlayOrder(order, disc, makePosition(c.startTrack, 0, 0, 0), true, c.restore, random);
         EXPECT_EQ(describe(order), c.order) << c.name;
         EXPECT_STREQ(disc.playList, c.playListAfter) << c.name;
         EXPECT_EQ(order.currentTrack(), c.currentTrack) << c.name;
@@ -86,9 +86,9 @@ TEST(BuildPlayOrder, CurrentNodeWinsOverStartPosition) {
     CurrentDisc disc = discOf(5);
     PlayOrder order;
     FixedRandom random;
-    BuildPlayOrder(order, disc, {}, false, false, random);
+    buildPlayOrder(order, disc, {}, false, false, random);
     order.setCurrent(order.find(3));
-    BuildPlayOrder(order, disc, MakePosition(5, 1, 0, 0), false, false, random);
+    buildPlayOrder(order, disc, makePosition(5, 1, 0, 0), false, false, random);
     EXPECT_EQ(order.currentTrack(), 3);
 }
 
@@ -99,7 +99,7 @@ TEST(BuildPlayOrder, ReshuffleKeepsThePlayingTrackFirst) {
         disc.track(4).play = false;
         PlayOrder order;
         FixedRandom random(seed);
-        BuildPlayOrder(order, disc, MakePosition(9, 0, 0, 0), true, false, random);
+        buildPlayOrder(order, disc, makePosition(9, 0, 0, 0), true, false, random);
         std::vector<int> tracks(order.tracks().begin(), order.tracks().end());
         ASSERT_FALSE(tracks.empty());
         EXPECT_EQ(tracks.front(), 9) << "seed " << seed;
@@ -115,7 +115,7 @@ TEST(BuildPlayOrder, ShuffleWithoutReshuffleKeepsTheOrder) {
     disc.track(8).play = false;
     PlayOrder order;
     FixedRandom random(5);
-    BuildPlayOrder(order, disc, {}, true, false, random);
+    buildPlayOrder(order, disc, {}, true, false, random);
     std::vector<int> before(order.tracks().begin(), order.tracks().end());
 
     // Deselect one track, select the eighth again: the rest keep their
@@ -123,7 +123,7 @@ TEST(BuildPlayOrder, ShuffleWithoutReshuffleKeepsTheOrder) {
     const int dropped = before[2];
     disc.track(dropped).play = false;
     disc.track(8).play = true;
-    BuildPlayOrder(order, disc, {}, false, false, random);
+    buildPlayOrder(order, disc, {}, false, false, random);
     std::vector<int> expected;
     for (int t : before)
         if (t != dropped) expected.push_back(t);
@@ -135,11 +135,11 @@ TEST(BuildPlayOrder, RandomSourceStaysInRange) {
     TimeSeededRandom random(12345);
     for (int n : {1, 2, 7, 99}) {
         for (int i = 0; i < 200; ++i) {
-            const int r = random.Next(n);
+            const int r = random.nextBelow(n);
             ASSERT_TRUE(r >= 0 && r < n) << "n " << n << " gave " << r;
         }
     }
-    EXPECT_EQ(random.Next(0), 0);
+    EXPECT_EQ(random.nextBelow(0), 0);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ struct ReadCase {
 };
 
 TEST(PlayerTick, ReadingADisc) {
-    const std::string resumeAt = PositionToText(MakePosition(2, 0, 5, 0));
+    const std::string resumeAt = positionToText(makePosition(2, 0, 5, 0));
     const ReadCase cases[] = {
         {"new disc", false, nullptr, false, "", 0, "None"},
         {"new disc, autoplay", true, nullptr, true, "AUTOPLAYING", 1, "None"},
@@ -90,7 +90,7 @@ TEST(PlayerTick, ReadingADisc) {
         f.setUp();
         f.tick();
         ASSERT_TRUE(f.core->discLoaded()) << c.name;
-        EXPECT_EQ(f.cd->CdIsPlaying(), c.plays) << c.name;
+        EXPECT_EQ(f.cd->cdIsPlaying(), c.plays) << c.name;
         EXPECT_EQ(f.core->statusText(), c.status) << c.name;
         EXPECT_EQ(f.view.viewersOpened, c.viewers) << c.name;
         ASSERT_NE(f.db.disc(kKey), nullptr) << c.name;
@@ -100,27 +100,27 @@ TEST(PlayerTick, ReadingADisc) {
 
 TEST(PlayerTick, ResumeStartsAtThePositionAndHoldsOneTick) {
     PlayerFixture f;
-    f.store(kKey, PositionToText(MakePosition(2, 0, 5, 0)));
+    f.store(kKey, positionToText(makePosition(2, 0, 5, 0)));
     f.setUp();
     f.tick();
     // The reading tick does not supervise play: the stored position stays.
     EXPECT_FALSE(f.core->resumeHold());
-    EXPECT_EQ(f.lastPosition(), PositionToText(MakePosition(2, 0, 5, 0)));
+    EXPECT_EQ(f.lastPosition(), positionToText(makePosition(2, 0, 5, 0)));
     EXPECT_EQ(f.currentTrack(), 2);
-    EXPECT_EQ(f.cd->CdGetPosition(), MakePosition(2, 0, 5, 0));
+    EXPECT_EQ(f.cd->cdGetPosition(), makePosition(2, 0, 5, 0));
     EXPECT_EQ(f.view.bitmaps[ButtonId::Play], "PLAYING");
     f.tick();
-    EXPECT_EQ(f.core->disc().lastPosition, PositionToText(f.core->position()));
+    EXPECT_EQ(f.core->disc().lastPosition, positionToText(f.core->position()));
     EXPECT_EQ(f.core->position().track(), 2);
-    EXPECT_EQ(f.core->position(), MakePosition(2, 0, 5, 24));
+    EXPECT_EQ(f.core->position(), makePosition(2, 0, 5, 24));
 }
 
 TEST(PlayerTick, ResumeOfATrackNotInTheOrderStaysStopped) {
     PlayerFixture f;
-    f.store(kKey, PositionToText(MakePosition(9, 0, 5, 0)));
+    f.store(kKey, positionToText(makePosition(9, 0, 5, 0)));
     f.setUp();
     f.tick();
-    EXPECT_FALSE(f.cd->CdIsPlaying());
+    EXPECT_FALSE(f.cd->cdIsPlaying());
     EXPECT_FALSE(f.core->order().hasCurrent());
 }
 
@@ -128,12 +128,12 @@ TEST(PlayerTick, DiscWithNothingToResumeStopsAPlayingDrive) {
     PlayerFixture f({20, 15, 30}, true);
     f.store(kKey, "0");
     f.setUp();
-    ASSERT_TRUE(f.cd->CdOpen());
-    f.cd->CdPlayTrack(1);
+    ASSERT_TRUE(f.cd->cdOpen());
+    f.cd->cdPlayTrack(1);
     f.settle();
-    ASSERT_TRUE(f.cd->CdIsPlaying());
+    ASSERT_TRUE(f.cd->cdIsPlaying());
     f.tick();
-    EXPECT_FALSE(f.cd->CdIsPlaying());
+    EXPECT_FALSE(f.cd->cdIsPlaying());
     EXPECT_FALSE(f.core->playStarted());
 }
 
@@ -156,8 +156,8 @@ TEST(PlayerTick, OpeningTheDoorStoresTheDiscAndClosingResumes) {
     f.drive->closeTray();
     f.tick();
     EXPECT_EQ(f.core->statusText(), "RESUMING");
-    EXPECT_EQ(f.cd->CdGetPosition(), PositionFromText(before));
-    EXPECT_TRUE(f.cd->CdIsPlaying());
+    EXPECT_EQ(f.cd->cdGetPosition(), positionFromText(before));
+    EXPECT_TRUE(f.cd->cdIsPlaying());
 }
 
 TEST(PlayerTick, TrackChangeCountsFromFrameSix) {
@@ -167,9 +167,9 @@ TEST(PlayerTick, TrackChangeCountsFromFrameSix) {
         bool changes;
     };
     const Case cases[] = {
-        {20040, MakePosition(2, 0, 0, 3), false},
-        {20067, MakePosition(2, 0, 0, 5), false},
-        {20080, MakePosition(2, 0, 0, 6), true},
+        {20040, makePosition(2, 0, 0, 3), false},
+        {20067, makePosition(2, 0, 0, 5), false},
+        {20080, makePosition(2, 0, 0, 6), true},
     };
     for (const Case& c : cases) {
         PlayerFixture f;
@@ -181,7 +181,7 @@ TEST(PlayerTick, TrackChangeCountsFromFrameSix) {
         EXPECT_EQ(f.core->position(), c.seen) << "at " << c.playMs << " ms";
         EXPECT_EQ(f.currentTrack(), c.changes ? 2 : 1) << "at " << c.playMs << " ms";
         // The next node starts over from its beginning.
-        if (c.changes) EXPECT_EQ(f.cd->CdGetPosition(), MakePosition(2, 0, 0, 0)) << "at " << c.playMs << " ms";
+        if (c.changes) EXPECT_EQ(f.cd->cdGetPosition(), makePosition(2, 0, 0, 0)) << "at " << c.playMs << " ms";
         EXPECT_EQ(f.view.selected, f.currentTrack());
     }
 }
@@ -218,12 +218,12 @@ TEST(PlayerTick, LateTickStillAdvancesThroughTheOrder) {
         tickAtPlayMs(f, start, c.tickMs);
         f.tick(c.ticksAfter);
         EXPECT_EQ(f.currentTrack(), c.current) << c.name;
-        EXPECT_EQ(f.cd->CdIsPlaying(), c.playing) << c.name;
+        EXPECT_EQ(f.cd->cdIsPlaying(), c.playing) << c.name;
         // The new node started from its beginning at the tick that saw the change.
         if (c.current) {
-            const DiscPosition now = f.cd->CdGetPosition();
+            const DiscPosition now = f.cd->cdGetPosition();
             EXPECT_EQ(now.track(), c.current) << c.name;
-            EXPECT_LE(PositionToHundredths(now), c.ticksAfter * 34) << c.name;
+            EXPECT_LE(positionToHundredths(now), c.ticksAfter * 34) << c.name;
         }
     }
 }
@@ -261,7 +261,7 @@ TEST(PlayerTick, EndOfTheOrder) {
         EXPECT_EQ(f.currentTrack(), c.current) << c.name;
         EXPECT_EQ(f.core->statusActive() ? f.core->statusText() : "", c.status) << c.name;
         EXPECT_EQ(f.core->playStarted(), c.repeat) << c.name;
-        EXPECT_EQ(f.cd->CdIsPlaying(), c.repeat) << c.name;
+        EXPECT_EQ(f.cd->cdIsPlaying(), c.repeat) << c.name;
         EXPECT_EQ(f.view.windowRestores, c.iconic ? 1 : 0) << c.name;
         if (!c.repeat) {
             EXPECT_EQ(f.lastPosition(), "0") << c.name;
@@ -284,8 +284,8 @@ TEST(PlayerTick, RepeatWithReshuffleRebuildsTheOrder) {
     f.tick(2);
     tickAtPlayMs(f, start, 5500);
     EXPECT_EQ(f.core->order().current(), 0);
-    EXPECT_TRUE(f.cd->CdIsPlaying());
-    EXPECT_EQ(f.cd->CdGetPosition(), MakePosition(f.currentTrack(), 0, 0, 0));
+    EXPECT_TRUE(f.cd->cdIsPlaying());
+    EXPECT_EQ(f.cd->cdGetPosition(), makePosition(f.currentTrack(), 0, 0, 0));
     EXPECT_NE(std::vector<int>(f.core->order().tracks().begin(), f.core->order().tracks().end()), first);
     EXPECT_EQ(f.view.trackList, (std::vector<int>{1, 2, 3, 4, 5, 6}));
 }
@@ -302,12 +302,12 @@ TEST(PlayerTick, ProgramWithSideMarkers) {
     EXPECT_TRUE(f.core->paused());
     EXPECT_EQ(f.view.bitmaps[ButtonId::Play], "PAUSED");
     EXPECT_EQ(f.lastPosition(), "2");
-    EXPECT_FALSE(f.cd->CdIsPlaying());
+    EXPECT_FALSE(f.cd->cdIsPlaying());
 
     f.core->playPause();
     f.settle();
     EXPECT_EQ(f.core->statusText(), "RESUMING");
-    EXPECT_TRUE(f.cd->CdIsPlaying());
+    EXPECT_TRUE(f.cd->cdIsPlaying());
     int64_t start = f.clock.nowMs();
     f.tick();
     tickAtPlayMs(f, start, 3500);  // into track 3: the next node, 7, plays
@@ -324,7 +324,7 @@ TEST(PlayerTick, ProgramWithSideMarkers) {
     f.core->playPause();  // resumes the cued node, not the first 7
     f.settle();
     EXPECT_EQ(f.core->order().current(), 2);
-    EXPECT_EQ(f.cd->CdGetPosition(), MakePosition(7, 0, 0, 0));
+    EXPECT_EQ(f.cd->cdGetPosition(), makePosition(7, 0, 0, 0));
     start = f.clock.nowMs();
     f.tick();
     tickAtPlayMs(f, start, 4500);
@@ -368,7 +368,7 @@ TEST(PlayerTick, StatusWordSlidesInThenShrinks) {
     f.playing();
     f.tick(12);
     f.view.statusDraws.clear();
-    f.core->ShowStatus("OFF");
+    f.core->showStatus("OFF");
     f.tick(13);
     const std::vector<std::pair<std::string, int>> expected = {
         {"OFF", 102}, {"OFF", 90}, {"OFF", 78}, {"OFF", 66}, {"OFF", 54}, {"OFF", 42},

@@ -173,7 +173,7 @@ struct PlayerFixture {
     }
     ~PlayerFixture() {
         core.reset();
-        cd->CdClose();
+        cd->cdClose();
     }
 
     void setUp() { ASSERT_TRUE(core->setUp().ok); }

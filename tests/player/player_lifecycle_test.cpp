@@ -97,7 +97,7 @@ TEST(PlayerLife, ShutdownStoresTheDiscAndTheSettings) {
     EXPECT_EQ(f.files.databaseSaves, saves + 1);
     EXPECT_EQ(f.files.settingsSaves, 1);
     EXPECT_EQ(f.files.stored.windowHeights[3], 321);
-    EXPECT_FALSE(f.cd->CdIsPlaying());
+    EXPECT_FALSE(f.cd->cdIsPlaying());
     // A second call (destruction after a signal) writes nothing again.
     EXPECT_TRUE(f.core->shutdown());
     EXPECT_EQ(f.files.settingsSaves, 1);
@@ -113,7 +113,7 @@ TEST(PlayerLife, SessionEndSavesAndStops) {
     EXPECT_EQ(f.db.disc("201530")->lastPosition, position);
     EXPECT_EQ(f.files.settingsSaves, 1);
     EXPECT_EQ(f.files.databaseSaves, 1);
-    EXPECT_FALSE(f.cd->CdIsPlaying());
+    EXPECT_FALSE(f.cd->cdIsPlaying());
 }
 
 TEST(PlayerLife, DamagedDatabaseIsReportedOnce) {

@@ -104,7 +104,7 @@ TEST(Messages, NewProgramIsFollowedAfterTheSwitch) {
     // Track 1 is no longer in the order: play stopped, and PLAY follows the program.
     f.core->playPause();
     f.settle();
-    EXPECT_EQ(f.cd->CdGetPosition(), MakePosition(3, 0, 0, 0));
+    EXPECT_EQ(f.cd->cdGetPosition(), makePosition(3, 0, 0, 0));
 }
 
 TEST(Messages, ResetModeButton) {

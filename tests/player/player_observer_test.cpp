@@ -73,8 +73,8 @@ TEST(PlayerObserver, EachChangeIsToldOnce) {
         {"shuffle", true, [](auto& f) { f.core->modeButton(ModeThird::Right); },
          {"mode 3", "names", "lyrics"}},
         {"normal while normal", true, [](auto& f) { f.core->modeButton(ModeThird::Middle); }, {}},
-        {"seek", true, [](auto& f) { f.core->Seek(+1); }, {"jump 1 0:2"}},
-        {"dropped thumb", true, [](auto& f) { f.core->resumeAfterDrag(MakePosition(2, 0, 5, 0)); },
+        {"seek", true, [](auto& f) { f.core->seek(+1); }, {"jump 1 0:2"}},
+        {"dropped thumb", true, [](auto& f) { f.core->resumeAfterDrag(makePosition(2, 0, 5, 0)); },
          {"track 2", "lyrics", "jump 2 0:5"}},
         {"volume", true, [](auto& f) { f.core->setVolume(0x80008000); }, {"volume"}},
         {"drawer opens", true, [](auto& f) {

@@ -50,7 +50,7 @@ TEST(Transport, WithoutADisc) {
         EXPECT_EQ(f.view.log.size(), logged) << c.name;
         EXPECT_FALSE(f.core->disc().repeat) << c.name;
         EXPECT_FALSE(f.core->secondaryWindowOpen()) << c.name;
-        EXPECT_FALSE(f.cd->CdIsPlaying()) << c.name;
+        EXPECT_FALSE(f.cd->cdIsPlaying()) << c.name;
     }
 }
 
@@ -63,7 +63,7 @@ TEST(Transport, PlayPauseResumeStop) {
     EXPECT_EQ(f.core->statusText(), "PLAYING");
     EXPECT_EQ(f.view.bitmaps[ButtonId::Play], "PLAYING");
     EXPECT_EQ(f.view.bitmaps[ButtonId::Stop], "STOP");
-    EXPECT_TRUE(f.cd->CdIsPlaying());
+    EXPECT_TRUE(f.cd->cdIsPlaying());
     f.tick(6);
     const std::string written = f.lastPosition();
 
@@ -73,23 +73,23 @@ TEST(Transport, PlayPauseResumeStop) {
     EXPECT_EQ(f.core->statusText(), "PAUSED");
     EXPECT_TRUE(f.core->paused());
     EXPECT_EQ(f.view.bitmaps[ButtonId::Play], "PAUSED");
-    EXPECT_FALSE(f.cd->CdIsPlaying());
+    EXPECT_FALSE(f.cd->cdIsPlaying());
     f.tick(3);
-    EXPECT_FALSE(f.cd->CdIsPlaying());
+    EXPECT_FALSE(f.cd->cdIsPlaying());
 
     // Play goes on from the position of the last tick.
     f.core->playPause();
     f.settle();
     EXPECT_EQ(f.core->statusText(), "RESUMING");
     EXPECT_FALSE(f.core->paused());
-    EXPECT_EQ(f.cd->CdGetPosition(), PositionFromText(written));
+    EXPECT_EQ(f.cd->cdGetPosition(), positionFromText(written));
     EXPECT_EQ(f.view.bitmaps[ButtonId::Play], "PLAYING");
     f.tick();
 
     f.core->stop();
     f.settle();
     EXPECT_EQ(f.core->statusText(), "STOPPED");
-    EXPECT_FALSE(f.cd->CdIsPlaying());
+    EXPECT_FALSE(f.cd->cdIsPlaying());
     EXPECT_FALSE(f.core->playStarted());
     EXPECT_FALSE(f.core->order().hasCurrent());
     EXPECT_EQ(f.lastPosition(), "0");
@@ -112,7 +112,7 @@ TEST(Transport, NextWalksTheOrderAndRepeatsAtItsEnd) {
     for (int i = 0; i < 4; ++i) {
         f.core->next();
         f.settle();
-        played.push_back(f.cd->CdIsPlaying() ? f.cd->CdGetPosition().track() : 0);
+        played.push_back(f.cd->cdIsPlaying() ? f.cd->cdGetPosition().track() : 0);
     }
     // No current node: the first; at the last node without Repeat: nothing.
     EXPECT_EQ(played, (std::vector<int>{1, 2, 3, 3}));
@@ -125,7 +125,7 @@ TEST(Transport, NextWalksTheOrderAndRepeatsAtItsEnd) {
     f.settle();
     EXPECT_EQ(f.core->statusText(), "REPEATING");
     EXPECT_EQ(f.currentTrack(), 1);
-    EXPECT_EQ(f.cd->CdGetPosition(), MakePosition(1, 0, 0, 0));
+    EXPECT_EQ(f.cd->cdGetPosition(), makePosition(1, 0, 0, 0));
 
     f.core->repeat();
     EXPECT_EQ(f.core->statusText(), "REPEAT OFF");
@@ -147,7 +147,7 @@ TEST(Transport, NextAtTheEndWithReshuffleBuildsANewOrder) {
     EXPECT_EQ(f.core->statusText(), "REPEATING");
     EXPECT_NE(orderOf(*f.core), before);
     EXPECT_EQ(f.core->order().current(), 0);
-    EXPECT_EQ(f.cd->CdGetPosition(), MakePosition(orderOf(*f.core).front(), 0, 0, 0));
+    EXPECT_EQ(f.cd->cdGetPosition(), makePosition(orderOf(*f.core).front(), 0, 0, 0));
 }
 
 TEST(Transport, Prev) {
@@ -176,8 +176,8 @@ TEST(Transport, Prev) {
         f.core->prev();
         f.settle();
         EXPECT_EQ(f.currentTrack(), c.expected) << c.name;
-        EXPECT_EQ(f.cd->CdGetPosition(), MakePosition(c.expected, 0, 0, 0)) << c.name;
-        EXPECT_EQ(f.cd->CdIsPlaying(), !c.paused) << c.name;
+        EXPECT_EQ(f.cd->cdGetPosition(), makePosition(c.expected, 0, 0, 0)) << c.name;
+        EXPECT_EQ(f.cd->cdIsPlaying(), !c.paused) << c.name;
     }
 }
 
@@ -207,7 +207,7 @@ TEST(Transport, ModeButtonThirds) {
     EXPECT_FALSE(f.core->disc().shuffle);
     EXPECT_EQ(orderOf(*f.core), (std::vector<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(f.currentTrack(), 4);
-    EXPECT_TRUE(f.cd->CdIsPlaying());
+    EXPECT_TRUE(f.cd->cdIsPlaying());
 
     f.core->modeButton(ModeThird::Left);
     EXPECT_EQ(f.view.mode, ModeState::Program);
@@ -227,20 +227,20 @@ TEST(Transport, TrackListChoosesTheFirstNodeOfThatTrack) {
     f.core->trackChosen(3);  // not in the order: the first node
     f.settle();
     EXPECT_EQ(f.core->order().current(), 0);
-    EXPECT_EQ(f.cd->CdGetPosition(), MakePosition(2, 0, 0, 0));
+    EXPECT_EQ(f.cd->cdGetPosition(), makePosition(2, 0, 0, 0));
     EXPECT_EQ(f.view.trackList, (std::vector<int>{2, 4}));
 }
 
-TEST(Transport, Seek) {
+TEST(Transport, seek) {
     struct Case {
         int64_t playMs;
         int direction;
         DiscPosition expected;
     };
     const Case cases[] = {
-        {1000, -1, MakePosition(1, 0, 0, 0)},  {1500, -1, MakePosition(1, 0, 0, 0)},
-        {1000, +1, MakePosition(1, 0, 3, 0)},  {61500, -1, MakePosition(1, 0, 59, 0)},
-        {59500, +1, MakePosition(1, 1, 1, 0)},
+        {1000, -1, makePosition(1, 0, 0, 0)},  {1500, -1, makePosition(1, 0, 0, 0)},
+        {1000, +1, makePosition(1, 0, 3, 0)},  {61500, -1, makePosition(1, 0, 59, 0)},
+        {59500, +1, makePosition(1, 1, 1, 0)},
     };
     for (const Case& c : cases) {
         PlayerFixture f({245, 198, 301});
@@ -250,9 +250,9 @@ TEST(Transport, Seek) {
         f.settle();
         f.advanceMs(c.playMs);
         const int resets = f.lyrics.resets;
-        f.core->Seek(c.direction);
+        f.core->seek(c.direction);
         f.settle();
-        EXPECT_EQ(f.cd->CdGetPosition(), c.expected) << c.playMs << " ms, " << c.direction;
+        EXPECT_EQ(f.cd->cdGetPosition(), c.expected) << c.playMs << " ms, " << c.direction;
         EXPECT_EQ(f.lyrics.resets, resets + 1);
     }
 }
@@ -266,13 +266,13 @@ TEST(PlayerTransport, ADiscWithItsDataTrackFirstPlaysEveryAudioTrack) {
     EXPECT_EQ(f.currentTrack(), 1);
     EXPECT_EQ(f.core->position().track(), 1);
     int lastTrack = 0;
-    for (int i = 0; i < 31 * 3 && f.cd->CdIsPlaying(); ++i) {
+    for (int i = 0; i < 31 * 3 && f.cd->cdIsPlaying(); ++i) {
         f.tick();
         lastTrack = std::max(lastTrack, f.currentTrack());
     }
     EXPECT_EQ(lastTrack, 2) << "play ran into the last audio track";
-    EXPECT_FALSE(f.cd->CdIsPlaying());
-    EXPECT_EQ(f.cd->CdGetMilliseconds(), 50'000) << "to the end of disc track 3";
+    EXPECT_FALSE(f.cd->cdIsPlaying());
+    EXPECT_EQ(f.cd->cdGetMilliseconds(), 50'000) << "to the end of disc track 3";
 }
 
 }  // namespace

@@ -40,16 +40,16 @@ TEST(ParseFitAnswer, Table) {
         {"007", 7, 7},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ParseFitAnswer(kFitMinutesQuestion, c.text), c.minutes) << "minutes \"" << c.text << '"';
-        EXPECT_EQ(ParseFitAnswer(kFitSidesQuestion, c.text), c.sides) << "sides \"" << c.text << '"';
+        EXPECT_EQ(parseFitAnswer(kFitMinutesQuestion, c.text), c.minutes) << "minutes \"" << c.text << '"';
+        EXPECT_EQ(parseFitAnswer(kFitSidesQuestion, c.text), c.sides) << "sides \"" << c.text << '"';
     }
 }
 
 TEST(ParseWholeNumber, Limits) {
-    EXPECT_EQ(ParseWholeNumber("2147483647"), 2147483647);
-    EXPECT_EQ(ParseWholeNumber("-2147483648"), -2147483647 - 1);
-    EXPECT_EQ(ParseWholeNumber("2147483648"), std::nullopt);
-    EXPECT_EQ(ParseWholeNumber("-2147483649"), std::nullopt);
+    EXPECT_EQ(parseWholeNumber("2147483647"), 2147483647);
+    EXPECT_EQ(parseWholeNumber("-2147483648"), -2147483647 - 1);
+    EXPECT_EQ(parseWholeNumber("2147483648"), std::nullopt);
+    EXPECT_EQ(parseWholeNumber("-2147483649"), std::nullopt);
 }
 
 // Answers from a script; records each question as caption and initial text.
@@ -80,7 +80,7 @@ const std::string kAskSides = "Number Of Sides|Enter the number of desired segme
 
 TEST(AskFitToTime, AsksAgainWithTheDefaultUntilAnsweredWell) {
     ScriptedPrompts prompts({"4 5", "45 ", "abc", "547", "30", "0", "x", "3"});
-    const auto request = AskFitToTime(prompts);
+    const auto request = askFitToTime(prompts);
     ASSERT_TRUE(request);
     EXPECT_EQ(request->minutes, 30);
     EXPECT_EQ(request->sides, 3);
@@ -91,11 +91,11 @@ TEST(AskFitToTime, AsksAgainWithTheDefaultUntilAnsweredWell) {
 
 TEST(AskFitToTime, CancelInEitherDialogGivesNothing) {
     ScriptedPrompts first({"abc", std::nullopt});
-    EXPECT_FALSE(AskFitToTime(first));
+    EXPECT_FALSE(askFitToTime(first));
     EXPECT_EQ(first.asked.size(), 2u);
 
     ScriptedPrompts second({"45", "4 5", std::nullopt});
-    EXPECT_FALSE(AskFitToTime(second));
+    EXPECT_FALSE(askFitToTime(second));
     EXPECT_EQ(second.asked, (std::vector<std::string>{kAskMinutes, kAskSides, kAskSides}));
 }
 

@@ -19,7 +19,7 @@ std::string describe(const std::vector<int32_t>& len, int minutes, int sides) {
 }
 
 std::vector<uint8_t> fastMarks(const std::vector<int32_t>& len, int minutes, int sides) {
-    auto result = RunFitSearch(len, minutes, sides);
+    auto result = runFitSearch(len, minutes, sides);
     return result ? result->sideMarks : std::vector<uint8_t>{};
 }
 
@@ -56,7 +56,7 @@ TEST(FitSearch, MatchesOrderedSearchOnRandomDiscs) {
         const int64_t sum = std::accumulate(len.begin(), len.end(), int64_t{0});
         const int minutes = static_cast<int>(rng() % (sum / 60 + 2));
         const int sides = static_cast<int>(rng() % 6);
-        ASSERT_EQ(fastMarks(len, minutes, sides), OrderedSearch(len, minutes, sides)) << describe(len, minutes, sides);
+        ASSERT_EQ(fastMarks(len, minutes, sides), orderedSearch(len, minutes, sides)) << describe(len, minutes, sides);
     }
 }
 
@@ -70,7 +70,7 @@ TEST(FitSearch, MatchesOrderedSearchOnLongDiscsWithExactFits) {
         for (auto& l : len) l = 60 * static_cast<int32_t>(2 + rng() % 6);
         const int minutes = static_cast<int>(30 + rng() % 60);
         const int sides = static_cast<int>(1 + rng() % 9);
-        ASSERT_EQ(fastMarks(len, minutes, sides), OrderedSearch(len, minutes, sides)) << describe(len, minutes, sides);
+        ASSERT_EQ(fastMarks(len, minutes, sides), orderedSearch(len, minutes, sides)) << describe(len, minutes, sides);
     }
 }
 
@@ -98,7 +98,7 @@ TEST(FitSearch, EdgeCases) {
         {"negative lengths count as zero", {-5, 400, 100}, 5, 2, "03SI", false},
     };
     for (const auto& c : cases) {
-        auto result = RunFitSearch(c.len, c.minutes, c.sides);
+        auto result = runFitSearch(c.len, c.minutes, c.sides);
         ASSERT_TRUE(result) << c.what;
         EXPECT_EQ(result->program, c.program) << c.what;
         EXPECT_EQ(result->quick, c.quick) << c.what;
@@ -171,15 +171,15 @@ TEST(FitSearch, CancelEndsTheRunWithoutAResult) {
     CountingProgress progress;
     progress.cancel = &cancel;
     progress.cancelAfter = 2;
-    EXPECT_FALSE(RunFitSearch(fullDisc(), 45, 2, &cancel, &progress));
+    EXPECT_FALSE(runFitSearch(fullDisc(), 45, 2, &cancel, &progress));
     EXPECT_EQ(progress.reports, 2);
 
     CountingProgress none;
-    EXPECT_FALSE(RunFitSearch(fullDisc(), 45, 2, &cancel, &none));
+    EXPECT_FALSE(runFitSearch(fullDisc(), 45, 2, &cancel, &none));
     EXPECT_EQ(none.reports, 0);
 
     cancel = false;
-    EXPECT_TRUE(RunFitSearch(fullDisc(), 45, 2, &cancel, &none));
+    EXPECT_TRUE(runFitSearch(fullDisc(), 45, 2, &cancel, &none));
     EXPECT_GT(none.reports, 0);
 }
 
@@ -198,7 +198,7 @@ TEST(WriteProgram, Table) {
     for (const auto& c : cases) {
         std::string marks;
         for (uint8_t m : c.marks) marks += std::to_string(m) + ' ';
-        EXPECT_EQ(WriteProgram(c.marks), c.program) << "marks " << marks;
+        EXPECT_EQ(writeProgram(c.marks), c.program) << "marks " << marks;
     }
 }
 

@@ -30,7 +30,7 @@ TEST(KarvoDiscFit, PrintsTheProgramOfTheDiscInTheDrive) {
     std::vector<TrackSamples> tracks;
     for (int seconds : {40, 25, 30, 20}) tracks.emplace_back(size_t(seconds) * kFramesPerSecond * kSamplesPerSector);
     const auto cue = dir / "disc.cue";
-    ASSERT_TRUE(WriteCueImage(cue.string(), tracks));
+    ASSERT_TRUE(writeCueImage(cue.string(), tracks));
     const std::string drive = " --drive '" + cue.string() + "'";
 
     struct Case {

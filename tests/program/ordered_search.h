@@ -8,7 +8,7 @@ namespace karvo {
 // The ordered search written out the long way: marks per track, the skip
 // rule over an over-long prefix, counting down by one, and remembering the
 // best total (ties replace it, an exact fit ends the side).
-inline std::vector<uint8_t> OrderedSearch(const std::vector<int32_t>& len, int minutes, int sides) {
+inline std::vector<uint8_t> orderedSearch(const std::vector<int32_t>& len, int minutes, int sides) {
     const int n = static_cast<int>(len.size());
     const int64_t limit = minutes * 60;
     std::vector<uint8_t> marks(n, 1);

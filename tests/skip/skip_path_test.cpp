@@ -39,7 +39,7 @@ struct SkipPath : PlayerFixture {
             }
             if (core->discLoaded() && core->playStarted() && !core->paused() && core->order().hasCurrent() &&
                 !core->secondaryWindowOpen() && !core->settings().skip.skipDetectionOff)
-                detector.sample(cd->CdGetMilliseconds(), clock, core->settings().skip, prompts, *core);
+                detector.sample(cd->cdGetMilliseconds(), clock, core->settings().skip, prompts, *core);
         }
     }
     // Forward jumps every second of track `track` (disc ms from its start).
@@ -67,7 +67,7 @@ TEST(SkipPath, AutoMarksTheTrackDeletedStoresItAndPlaysTheNext) {
     ASSERT_NE(f.db.track(f.core->disc().discKey, 1), nullptr);
     EXPECT_FALSE(f.db.track(f.core->disc().discKey, 1)->play) << "the flag reaches the database";
     EXPECT_EQ(f.currentTrack(), 2);
-    EXPECT_TRUE(f.cd->CdIsPlaying());
+    EXPECT_TRUE(f.cd->cdIsPlaying());
     EXPECT_EQ(f.core->order().find(1), PlayOrder::kNone) << "the rebuilt order leaves the track out";
 }
 
@@ -83,10 +83,10 @@ TEST(SkipPath, LastTrackDeletedStopsOrRepeats) {
         EXPECT_FALSE(f.core->disc().track(2).play) << "repeat " << repeat;
         if (repeat) {
             EXPECT_EQ(f.currentTrack(), 1);
-            EXPECT_TRUE(f.cd->CdIsPlaying());
+            EXPECT_TRUE(f.cd->cdIsPlaying());
         } else {
             EXPECT_FALSE(f.core->playStarted());
-            EXPECT_FALSE(f.cd->CdIsPlaying()) << "the drive stops with the order";
+            EXPECT_FALSE(f.cd->cdIsPlaying()) << "the drive stops with the order";
         }
     }
 }
@@ -130,7 +130,7 @@ TEST(SkipPath, ASeekRestartsTheCounts) {
     f.playing();
     f.run(3500);
     ASSERT_GT(f.detector.forwardSkips(), 0);
-    f.core->Seek(+1);
+    f.core->seek(+1);
     EXPECT_EQ(f.detector.forwardSkips(), 0);
     f.run(600);
     EXPECT_EQ(f.detector.forwardSkips(), 0) << "the seek itself is not a skip";

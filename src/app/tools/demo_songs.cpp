@@ -73,7 +73,7 @@ Song makeSong(const DemoLyrics& lyrics, const DemoTrack& track, int32_t trackSta
             const Syl& s = verses[part][i];
             const bool last = i + 1 == verses[part].size() || note + 1 == track.noteStartsS.size();
             const int32_t time = trackStartMs + static_cast<int32_t>(std::lround(track.noteStartsS[note] * 1000));
-            AppendSyllable(song, part + 1, s.text, last ? SyllableKind::EndLine : s.kind, time);
+            appendSyllable(song, part + 1, s.text, last ? SyllableKind::EndLine : s.kind, time);
         }
     }
     return song;
@@ -89,7 +89,7 @@ bool writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& b
 
 }  // namespace
 
-bool WriteDemoSongs(const std::filesystem::path& dataDir, const std::vector<DemoTrack>& tracks, std::string* error) {
+bool writeDemoSongs(const std::filesystem::path& dataDir, const std::vector<DemoTrack>& tracks, std::string* error) {
     registerDatabaseTypes();
     registerSongTypes();
     std::error_code ec;
@@ -100,7 +100,7 @@ bool WriteDemoSongs(const std::filesystem::path& dataDir, const std::vector<Demo
     }
     std::vector<int32_t> lengths;
     for (const DemoTrack& t : tracks) lengths.push_back(t.seconds);
-    const std::string key = MakeDiscKey(lengths);
+    const std::string key = makeDiscKey(lengths);
 
     Database db;
     auto disc = std::make_unique<DiscRecord>();
@@ -122,7 +122,7 @@ bool WriteDemoSongs(const std::filesystem::path& dataDir, const std::vector<Demo
         if (lyrics && !lyrics->verses.empty()) {
             char name[16];
             std::snprintf(name, sizeof name, "%08d.KCD", 10000000 + number);
-            if (!writeBytes(dataDir / kSongsDirName / name, EncodeSong(makeSong(*lyrics, tracks[i], trackStartMs)),
+            if (!writeBytes(dataDir / kSongsDirName / name, encodeSong(makeSong(*lyrics, tracks[i], trackStartMs)),
                             error))
                 return false;
             record->file = name;

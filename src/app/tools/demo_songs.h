@@ -17,6 +17,6 @@ struct DemoTrack {
 // are not sung) and the disc and track records
 // that link them into the database files of `dataDir`. False, with the
 // reason in `error`, when a file cannot be written.
-bool WriteDemoSongs(const std::filesystem::path& dataDir, const std::vector<DemoTrack>& tracks, std::string* error);
+bool writeDemoSongs(const std::filesystem::path& dataDir, const std::vector<DemoTrack>& tracks, std::string* error);
 
 }  // namespace karvo

@@ -191,13 +191,13 @@ int run(int argc, char** argv) {
     for (const Tune& tune : tunes()) tracks.push_back(render(tune));
     const std::string cue = (dir / "demo.cue").string();
     std::string error;
-    if (!WriteCueImage(cue, tracks, &error)) {
+    if (!writeCueImage(cue, tracks, &error)) {
         std::fprintf(stderr, "karvo-demo-image: %s\n", error.c_str());
         return 1;
     }
     std::vector<DemoTrack> songs;
     for (const Tune& tune : tunes()) songs.push_back({tune.seconds, noteStarts(tune)});
-    if (!WriteDemoSongs(dir / "data", songs, &error)) {
+    if (!writeDemoSongs(dir / "data", songs, &error)) {
         std::fprintf(stderr, "karvo-demo-image: %s\n", error.c_str());
         return 1;
     }

@@ -152,16 +152,16 @@ Json cdTextJson(const CdText& text) {
 // The lengths the player reads for its track table and key: audio tracks
 // 1..count in disc order, whatever the disc numbers them.
 std::vector<int32_t> playerTrackLengths(CdDriver& cd) {
-    std::vector<int32_t> lengths(std::clamp<int>(cd.CdTrackCount(), 0, kMaxTracks));
-    for (size_t t = 0; t < lengths.size(); ++t) lengths[t] = cd.CdTrackLength(static_cast<int16_t>(t + 1));
+    std::vector<int32_t> lengths(std::clamp<int>(cd.cdTrackCount(), 0, kMaxTracks));
+    for (size_t t = 0; t < lengths.size(); ++t) lengths[t] = cd.cdTrackLength(static_cast<int16_t>(t + 1));
     return lengths;
 }
 
 int info(CdDriver& cd, bool json) {
     const std::vector<TrackInfo> tracks = cd.drive().tracks();
     const std::vector<int32_t> lengths = playerTrackLengths(cd);
-    const std::string key = MakeDiscKey(lengths);
-    const std::optional<DiscIds> ids = ComputeDiscIds(tracks);
+    const std::string key = makeDiscKey(lengths);
+    const std::optional<DiscIds> ids = computeDiscIds(tracks);
     const std::optional<CdText> text = cd.drive().cdText();
     const size_t shown = std::min(tracks.size(), lengths.size());
     if (json) {
@@ -179,7 +179,7 @@ int info(CdDriver& cd, bool json) {
         std::fputs(out.c_str(), stdout);
         return 0;
     }
-    std::printf("drive   %s\ntracks  %d\n", cd.drive().name().c_str(), cd.CdTrackCount());
+    std::printf("drive   %s\ntracks  %d\n", cd.drive().name().c_str(), cd.cdTrackCount());
     for (size_t i = 0; i < shown; ++i)
         std::printf("track %2d  first sector %6d  %4d s\n", tracks[i].number, tracks[i].firstSector, lengths[i]);
     std::printf("key     %s\n", key.c_str());
@@ -195,7 +195,7 @@ int info(CdDriver& cd, bool json) {
 // "lookup": what the MusicBrainz web service knows of the disc.
 int lookup(Drive& drive, bool json) {
     const std::vector<TrackInfo> tracks = drive.tracks();
-    const std::optional<DiscIds> ids = ComputeDiscIds(tracks);
+    const std::optional<DiscIds> ids = computeDiscIds(tracks);
     if (!ids) return fail("drive \"" + drive.name() + "\": the disc's tracks make no table of contents for an id");
     MusicBrainzLookup service(makeCurlHttpClient(), musicBrainzBaseUrl(), systemClock());
     const LookupResult result = service.lookUp(ids->musicBrainz, ids->toc, static_cast<int>(tracks.size()));
@@ -230,18 +230,18 @@ int play(CdDriver& cd, AudioSink& sink, FileSink* recording, const Options& opti
     if (options.seconds) {
         // The first whole millisecond of the track: a sector is 13 1/3 ms.
         const int64_t fromMs = (int64_t{track.firstSector} * 1000 + kFramesPerSecond - 1) / kFramesPerSecond;
-        cd.CdPlayRange(static_cast<int32_t>(fromMs), static_cast<int32_t>(fromMs + int64_t{*options.seconds} * 1000));
+        cd.cdPlayRange(static_cast<int32_t>(fromMs), static_cast<int32_t>(fromMs + int64_t{*options.seconds} * 1000));
     } else {
-        cd.CdPlayTrack(static_cast<int16_t>(playerTrack));
+        cd.cdPlayTrack(static_cast<int16_t>(playerTrack));
     }
     std::fprintf(stderr, "karvo-disc: playing track %d of \"%s\" to %s\n", track.number, cd.drive().name().c_str(),
                  options.wavPath.empty() ? sink.name().c_str() : options.wavPath.c_str());
-    while (!interrupted && cd.CdIsPlaying()) std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
-    if (interrupted) cd.CdStop();
+    while (!interrupted && cd.cdIsPlaying()) std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+    if (interrupted) cd.cdStop();
     for (int waited = 0; !interrupted && !recording && sink.pendingFrames() > 0 && waited < kDrainWaitMs;
          waited += kPollMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
-    cd.CdClose();
+    cd.cdClose();
 
     if (recording) {
         std::string error;
@@ -270,7 +270,7 @@ int extract(Drive& drive, const TrackInfo& track, const Options& options) {
         if (done == total) std::fputc('\n', stderr);
     };
     std::string error;
-    if (!ExtractTrack(drive, track, path, flac ? AudioFileWriter::Format::Flac : AudioFileWriter::Format::Wav,
+    if (!extractTrack(drive, track, path, flac ? AudioFileWriter::Format::Flac : AudioFileWriter::Format::Wav,
                       progress, &error)) {
         if (terminal) std::fputc('\n', stderr);
         return fail(error);
@@ -299,11 +299,11 @@ int fit(int argc, char** argv, const std::optional<std::string>& drivePath, cons
     std::unique_ptr<Drive> drive = openToolDisc(drivePath, dataDir, clock, &error);
     if (!drive) return fail(error);
     CdDriver cd(std::move(drive), std::make_unique<NullSink>(clock), clock);
-    if (!cd.CdOpen()) return fail("cannot use drive " + cd.lastError());
+    if (!cd.cdOpen()) return fail("cannot use drive " + cd.lastError());
     // The lengths the player reads for its track table.
     const std::vector<int32_t> lengths = playerTrackLengths(cd);
-    cd.CdClose();
-    const std::optional<FitResult> result = RunFitSearch(lengths, *minutes, *sides);
+    cd.cdClose();
+    const std::optional<FitResult> result = runFitSearch(lengths, *minutes, *sides);
     std::printf("%s\n", result ? result->program.c_str() : "");
     return 0;
 }
@@ -355,7 +355,7 @@ int run(int argc, char** argv) {
     AudioSink& sinkRef = *sink;
     const std::string winIni = winIniOf(dataDir);
     CdDriver cd(std::move(drive), std::move(sink), clock, CdDriverConfig{winIni, readOwnSettings(winIni).quietSpeed});
-    if (!cd.CdOpen()) return fail("cannot use drive " + cd.lastError());
+    if (!cd.cdOpen()) return fail("cannot use drive " + cd.lastError());
     return options.command == "info" ? info(cd, options.json)
                                      : play(cd, sinkRef, recording, options, track, playerTrack);
 }

@@ -104,7 +104,7 @@ std::string parse(int argc, char** argv, Options& o) {
             o.replace = true;
         } else if (arg == "--format" && o.command == "export") {
             const auto v = value();
-            o.format = v ? ExportFormatNamed(*v) : std::nullopt;
+            o.format = v ? exportFormatNamed(*v) : std::nullopt;
             if (!o.format) return "--format takes lrc, elrc or ultrastar";
         } else if (arg == "--output" && o.command == "export") {
             const auto v = value();
@@ -129,7 +129,7 @@ public:
     ToolSongHost(Database& db, CurrentDisc& disc) : db_(db), disc_(disc) {}
     void stopPollTimer() override {}
     void startPollTimer() override {}
-    void storeCurrentDisc() override { StoreCurrentDisc(db_, disc_, true); }
+    void storeCurrentDisc() override { storeDiscRecord(db_, disc_, true); }
     std::string caption() override { return {}; }
     void setCaption(std::string_view) override {}
 
@@ -153,7 +153,7 @@ public:
     // error text when either cannot be read, or when `writes` and the data
     // folder cannot be written.
     std::string open(bool writes) {
-        if (!cd_.CdOpen()) return "cannot use drive " + cd_.lastError();
+        if (!cd_.cdOpen()) return "cannot use drive " + cd_.lastError();
         registerSongTypes();
         // A damaged file is only reported: the program sets it aside, the tool changes nothing.
         DatabaseContent content = readDatabaseFiles(systemFileSystem(), files_.dataDir(), OpenMode::ReadOnly);
@@ -170,16 +170,16 @@ public:
             db_.discs = std::move(content.discs);
             db_.tracks = std::move(content.tracks);
         }
-        const int count = std::clamp<int>(cd_.CdTrackCount(), 0, kMaxTracks);
+        const int count = std::clamp<int>(cd_.cdTrackCount(), 0, kMaxTracks);
         std::vector<int16_t> lengths(count);
-        for (int i = 0; i < count; ++i) lengths[i] = cd_.CdTrackLength(static_cast<int16_t>(i + 1));
-        ReadNewDisc(disc_, lengths);
+        for (int i = 0; i < count; ++i) lengths[i] = cd_.cdTrackLength(static_cast<int16_t>(i + 1));
+        readNewDisc(disc_, lengths);
         const bool stored = db_.disc(disc_.discKey) != nullptr;
         if (stored || writes) {
             // As the player does: a disc not stored yet may come from the old database.
             IniOldDatabase old(files_.pathOf("KARVO.INI"));
             db_.setOldDatabase(&old);
-            RecallCurrentDisc(db_, disc_, true);
+            recallStoredDisc(db_, disc_, true);
             db_.setOldDatabase(nullptr);
         }
         return {};
@@ -194,7 +194,7 @@ public:
 
     int32_t trackStartMs(int track) {
         const std::vector<TrackInfo> tracks = cd_.drive().tracks();
-        return track >= 1 && static_cast<size_t>(track) <= tracks.size() ? TrackStartMs(tracks[track - 1].firstSector)
+        return track >= 1 && static_cast<size_t>(track) <= tracks.size() ? sectorStartMs(tracks[track - 1].firstSector)
                                                                           : 0;
     }
 
@@ -202,22 +202,22 @@ public:
     std::string loadSong(int track, Song& song) {
         if (std::string_view(disc_.track(track).file) == kNoFile)
             return "track " + std::to_string(track) + " of disc " + disc_.discKey + " has no song";
-        if (!songFiles_.LoadSong(song, disc_, track)) return "the song file of track " + std::to_string(track) + " cannot be read";
+        if (!songFiles_.loadSong(song, disc_, track)) return "the song file of track " + std::to_string(track) + " cannot be read";
         return {};
     }
 
     // The new song into the track, then the database files, then the old
     // song file goes; on failure the new song file goes again.
     std::string import(int track, const Song& song, bool replace) {
-        const ExchangeResult result = ImportSong(songFiles_, disc_, track, song, replace);
+        const ExchangeResult result = importSongIntoTrack(songFiles_, disc_, track, song, replace);
         if (!result.ok) return result.error;
         const SaveFailures saved = files_.save(db_);
         if (!saved.ok()) {
             // The stored record still names the old file: the new one goes.
-            RemoveReplacedSong(songFiles_, disc_.track(track).file);
+            removeReplacedSong(songFiles_, disc_.track(track).file);
             return saved.lines.front();
         }
-        RemoveReplacedSong(songFiles_, result.replaced);
+        removeReplacedSong(songFiles_, result.replaced);
         return {};
     }
 
@@ -238,7 +238,7 @@ private:
 int show(DiscSession& session, const Options& o) {
     Song song;
     if (std::string error = session.loadSong(o.track, song); !error.empty()) return fail(error);
-    const TimedLyrics lyrics = TimedFromSong(song, session.trackStartMs(o.track));
+    const TimedLyrics lyrics = timedFromSong(song, session.trackStartMs(o.track));
     if (o.json) {
         nlohmann::ordered_json parts = nlohmann::ordered_json::array();
         for (size_t p = 0; p < lyrics.parts.size(); ++p) {
@@ -265,7 +265,7 @@ int show(DiscSession& session, const Options& o) {
 int exportSong(DiscSession& session, const Options& o) {
     Song song;
     if (std::string error = session.loadSong(o.track, song); !error.empty()) return fail(error);
-    const std::string text = ExportSong(song, session.disc(), o.track, session.trackStartMs(o.track), *o.format);
+    const std::string text = songAsLyricsText(song, session.disc(), o.track, session.trackStartMs(o.track), *o.format);
     if (o.output.empty()) {
         std::fputs(text.c_str(), stdout);
         return 0;
@@ -286,7 +286,7 @@ std::string refuseExisting(DiscSession& session, const Options& o) {
 
 int importFile(DiscSession& session, const Options& o) {
     if (std::string error = refuseExisting(session, o); !error.empty()) return fail(error);
-    const SongFromFile read = ReadLyricsFile(o.file, session.trackStartMs(o.track));
+    const SongFromFile read = readLyricsFile(o.file, session.trackStartMs(o.track));
     if (!read.song) return fail(read.error);
     if (std::string error = session.import(o.track, *read.song, o.replace); !error.empty()) return fail(error);
     std::fprintf(stderr, "karvo-song: track %d now has the song of %s (%s)\n", o.track, o.file.c_str(),
@@ -297,10 +297,10 @@ int importFile(DiscSession& session, const Options& o) {
 int fetch(DiscSession& session, const Options& o) {
     if (std::string error = refuseExisting(session, o); !error.empty()) return fail(error);
     std::string why;
-    const auto query = LrclibQueryFor(session.disc(), o.track, &why);
+    const auto query = lrclibQueryFor(session.disc(), o.track, &why);
     if (!query) return fail(why);
     const auto http = makeCurlHttpClient();
-    const LrclibAnswer answer = FetchFromLrclib(*http, LrclibBaseUrl(), *query);
+    const LrclibAnswer answer = fetchFromLrclib(*http, lrclibBaseUrl(), *query);
     const std::string what = "\"" + query->track + "\" by " + query->artist;
     switch (answer.found) {
         case LrclibFound::Failed:
@@ -316,7 +316,7 @@ int fetch(DiscSession& session, const Options& o) {
         case LrclibFound::Synced:
             break;
     }
-    const SongFromFile read = SongFromLyricsText(answer.text, session.trackStartMs(o.track), "LRCLIB's lyrics");
+    const SongFromFile read = songFromLyricsText(answer.text, session.trackStartMs(o.track), "LRCLIB's lyrics");
     if (!read.song) return fail(read.error);
     if (std::string error = session.import(o.track, *read.song, o.replace); !error.empty()) return fail(error);
     std::fprintf(stderr, "karvo-song: track %d now has the lyrics of %s from LRCLIB\n", o.track, what.c_str());

@@ -103,7 +103,7 @@ std::optional<Options> parse(int argc, char** argv) {
             if (!output) return std::nullopt;
             o.output = *output;
         } else if (a == "--stage") {
-            if (!(o.stage = StageStyleNamed(*v))) return std::nullopt;
+            if (!(o.stage = stageStyleNamed(*v))) return std::nullopt;
         } else if (a == "--stage-log") {
             o.stageLogPath = *v;
         } else if (a == "--track" || a == "--seconds" || a == "--stopped") {
@@ -191,7 +191,7 @@ int run(int argc, char** argv) {
     Clock& clock = systemClock();
 
     std::string error;
-    auto drive = OpenNamedDrive(options->drive, clock, &error);
+    auto drive = openNamedDrive(options->drive, clock, &error);
     if (!drive) {
         std::fprintf(stderr, "karvo-sync-log: %s\n", error.c_str());
         return 1;

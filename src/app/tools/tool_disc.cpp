@@ -70,7 +70,7 @@ std::string winIniOf(const std::optional<std::string>& dataDir) {
 std::unique_ptr<Drive> openToolDisc(const std::optional<std::string>& drivePath,
                                     const std::optional<std::string>& dataDir, Clock& clock, std::string* error) {
     DriveRequest request{drivePath, winIniOf(dataDir)};
-    std::unique_ptr<Drive> drive = ChooseDrive(request, clock, error);
+    std::unique_ptr<Drive> drive = chooseDrive(request, clock, error);
     if (!drive) return nullptr;
     if (std::string problem = waitForDisc(*drive); !problem.empty()) {
         *error = std::move(problem);

@@ -21,16 +21,16 @@ constexpr int kTextChars = 100;  // artist, title and track name fields
 constexpr const char* kLookUpCaption = "Look Up";
 }
 
-void CdInfoDialog::Host::storeCurrentDisc() { StoreCurrentDisc(db_, core_.disc(), core_.discLoaded()); }
+void CdInfoDialog::Host::storeCurrentDisc() { storeDiscRecord(db_, core_.disc(), core_.discLoaded()); }
 
 void CdInfoDialog::Host::recallCurrentDisc() {
     if (!core_.discLoaded()) return;
-    RecallCurrentDisc(db_, core_.disc(), true);
+    recallStoredDisc(db_, core_.disc(), true);
     // The main window's track list draws its names from the disc in the drive.
     core_.message(static_cast<int32_t>(PlayerMessage::Repaint));
 }
 
-void CdInfoDialog::Host::refreshDiscInDrive() { RefreshDiscInDrive(core_, db_); }
+void CdInfoDialog::Host::refreshDiscInDrive() { refreshDriveDisc(core_, db_); }
 
 CdInfoDialog::CdInfoDialog(PlayerCore& core, Database& db, std::string discKey, std::function<void()> refillViewer,
                            QWidget* parent, const OnlineNames* online)
@@ -44,7 +44,7 @@ CdInfoDialog::CdInfoDialog(PlayerCore& core, Database& db, std::string discKey, 
     setItemText(cdinfo::kArtist, model_.artist());
     setItemText(cdinfo::kTitle, model_.title());
     for (const std::string& line : model_.lines()) addString(cdinfo::kTracks, line);
-    showTrack(model_.CommitAndShowTrack(0, controls()));
+    showTrack(model_.commitAndShowTrack(0, controls()));
     if (online_) ids_ = online_->ids.find(discKey_);
     setItemText(cdinfo::kIds, ids_ ? "Disc id " + ids_->musicBrainz + "\nfreedb " + ids_->freedb
                                    : std::string(online_ ? "Disc id not known yet: it comes when the disc is read" : ""));
@@ -53,7 +53,7 @@ CdInfoDialog::CdInfoDialog(PlayerCore& core, Database& db, std::string discKey, 
     setChecked(cdinfo::kLookUpOnline, online_ && readOwnSettings(online_->winIniPath).lookUpOnline);
     connect(this, &TemplateDialog::notified, this, [this](int id, Notification n) {
         if (id == cdinfo::kTracks && n == Notification::SelChange)
-            showTrack(model_.CommitAndShowTrack(currentIndex(cdinfo::kTracks), controls()));
+            showTrack(model_.commitAndShowTrack(currentIndex(cdinfo::kTracks), controls()));
         if (id == cdinfo::kLookUp && n == Notification::Clicked) lookUp();
         if (id == cdinfo::kLookUpOnline && n == Notification::Clicked && online_ &&
             !writeLookUpOnline(online_->winIniPath, isChecked(cdinfo::kLookUpOnline), online_->winIniWriter))
@@ -144,7 +144,7 @@ bool CdInfoDialog::focusNextPrevChild(bool next) {
 }
 
 bool CdInfoDialog::closeQuery() {
-    model_.Done(currentIndex(cdinfo::kTracks), controls());
+    model_.done(currentIndex(cdinfo::kTracks), controls());
     return true;
 }
 

@@ -38,9 +38,9 @@ ExchangeFolders exchangeFolders(const DatabaseFiles& files) {
     return folders;
 }
 
-void RefreshDiscInDrive(PlayerCore& core, Database& db) {
+void refreshDriveDisc(PlayerCore& core, Database& db) {
     if (!core.discLoaded()) return;
-    RecallCurrentDisc(db, core.disc(), true);
+    recallStoredDisc(db, core.disc(), true);
     // With a current node the rebuild keeps its track current.
     core.rebuildOrder({});
 }
@@ -54,7 +54,7 @@ DatabaseViewer* openDiscViewer(const DatabaseContext& context, QWidget* parent) 
 
 void runHousekeeping(const DatabaseContext& context) {
     HousekeepingFolders folders{context.files.pathOf(kOldDatabaseName), context.files.pathOf(kSongsDirName)};
-    Housekeeping(context.db, folders, context.prompts);
+    housekeeping(context.db, folders, context.prompts);
 }
 
 bool importOldDatabase(const DatabaseContext& context, QWidget* parent) {
@@ -71,13 +71,13 @@ bool importOldDatabase(const DatabaseContext& context, QWidget* parent) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->showModeless();
     QCoreApplication::processEvents();
-    const bool imported = ImportOldDatabase(context.db, path, [&dialog](const OldDisc& disc) {
-        if (dialog) dialog->showText(OldDiscProgressText(disc));
+    const bool imported = importOldDatabase(context.db, path, [&dialog](const OldDisc& disc) {
+        if (dialog) dialog->showText(oldDiscProgressText(disc));
         // The player and the windows go on between discs: ticks, repaints, input.
         QCoreApplication::processEvents();
     });
     // A failure is told by the files themselves.
-    const SaveFailures saved = SaveDatabase(context.files, context.db, context.core.disc(), context.core.discLoaded());
+    const SaveFailures saved = saveDatabase(context.files, context.db, context.core.disc(), context.core.discLoaded());
     if (dialog) dialog->finish();
     importRunning = false;
 
@@ -94,15 +94,15 @@ int importAllSongs(const DatabaseContext& context) {
     int count = 0;
     {
         HourglassPrompts prompts(context.prompts);
-        count = ImportAllSongs(context.db, exchangeFolders(context.files), prompts, context.random);
+        count = importAllSongs(context.db, exchangeFolders(context.files), prompts, context.random);
     }
-    RefreshDiscInDrive(context.core, context.db);
+    refreshDriveDisc(context.core, context.db);
     return count;
 }
 
 void exportAllSongs(const DatabaseContext& context) {
     HourglassPrompts prompts(context.prompts);
-    ExportAllSongs(context.db, exchangeFolders(context.files), prompts);
+    exportAllSongs(context.db, exchangeFolders(context.files), prompts);
 }
 
 bool databaseCommand(const DatabaseContext& context, int command, QWidget* mainWindow) {

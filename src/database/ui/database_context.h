@@ -27,6 +27,6 @@ ExchangeFolders exchangeFolders(const DatabaseFiles& files);
 // After the database changed under the disc in the drive: when a disc is
 // loaded, recall it, rebuild the play order keeping the current track,
 // redisplay it and reload the lyrics.
-void RefreshDiscInDrive(PlayerCore& core, Database& db);
+void refreshDriveDisc(PlayerCore& core, Database& db);
 
 }  // namespace karvo

@@ -21,8 +21,8 @@ namespace {
 DatabaseViewer::DatabaseViewer(const DatabaseContext& context, QWidget* parent)
     : TemplateDialog(viewerTemplate(), parent), context_(context) {
     centreOnScreen(*this);
-    RefillDiscList();
-    if (auto key = discInDrive(); key && chooseDisc(*key)) ShowDiscTracks();
+    refillDiscList();
+    if (auto key = discInDrive(); key && chooseDisc(*key)) showDiscTracks();
     connect(this, &TemplateDialog::notified, this, &DatabaseViewer::notify);
 }
 
@@ -31,19 +31,19 @@ DatabaseViewer::~DatabaseViewer() = default;
 void DatabaseViewer::notify(int id, Notification code) {
     switch (id) {
         case viewer::kDiscs:
-            if (code == Notification::SelChange) ShowDiscTracks();
+            if (code == Notification::SelChange) showDiscTracks();
             break;
         case viewer::kTracks:
-            if (code == Notification::SelChange) ShowTrackInfo();
+            if (code == Notification::SelChange) showTrackInfo();
             break;
         case viewer::kFind:
-            FindTrack();
+            findTrack();
             break;
         case viewer::kEdit:
             editChosenDisc();
             break;
         case viewer::kDelete:
-            DeleteDisc();
+            deleteDisc();
             break;
         case viewer::kExport:
             exportChosenDisc();
@@ -77,24 +77,24 @@ bool DatabaseViewer::chooseDisc(const std::string& key) {
     return false;
 }
 
-void DatabaseViewer::RefillDiscList() { refill(chosenDisc()); }
+void DatabaseViewer::refillDiscList() { refill(chosenDisc()); }
 
 void DatabaseViewer::refill(const std::optional<std::string>& choose) {
     Database& db = context_.db;
     if (!db.discs) return;
     clearStrings(viewer::kDiscs);
     lineKeys_.clear();
-    setWindowTitle(QString::fromStdString(ViewerCaption(db.discs->count(), db.tracks ? db.tracks->count() : 0)));
-    for (const DiscLine& line : ViewerDiscLines(db)) {
+    setWindowTitle(QString::fromStdString(viewerCaption(db.discs->count(), db.tracks ? db.tracks->count() : 0)));
+    for (const DiscLine& line : viewerDiscLines(db)) {
         addString(viewer::kDiscs, line.text, static_cast<int64_t>(lineKeys_.size()));
         lineKeys_.push_back(line.discKey);
     }
     if (choose) chooseDisc(*choose);
     // Also empties the track list when the chosen disc is gone.
-    ShowDiscTracks();
+    showDiscTracks();
 }
 
-void DatabaseViewer::ShowDiscTracks() {
+void DatabaseViewer::showDiscTracks() {
     clearStrings(viewer::kTracks);
     setChecked(viewer::kPlayable, false);
     setChecked(viewer::kHasLyrics, false);
@@ -102,16 +102,16 @@ void DatabaseViewer::ShowDiscTracks() {
     trackExtent_ = 0;
     const auto key = chosenDisc();
     if (!key || !context_.db.disc(*key)) return;
-    const std::vector<TrackLine> lines = ViewerTrackLines(context_.db, *key);
+    const std::vector<TrackLine> lines = viewerTrackLines(context_.db, *key);
     for (const TrackLine& line : lines) addString(viewer::kTracks, line.text, line.number);
-    trackExtent_ = ViewerTrackExtent(lines);
+    trackExtent_ = viewerTrackExtent(lines);
     // Lines as wide as the extent make the list scroll that far.
     auto* list = control<QListWidget>(viewer::kTracks);
     const int height = list->fontMetrics().height() + 2;
     for (int i = 0; i < list->count(); ++i) list->item(i)->setSizeHint(QSize(trackExtent_, height));
 }
 
-void DatabaseViewer::ShowTrackInfo() {
+void DatabaseViewer::showTrackInfo() {
     const auto key = chosenDisc();
     const int line = currentIndex(viewer::kTracks);
     if (!key || !context_.db.disc(*key) || line < 0) return;
@@ -123,20 +123,20 @@ void DatabaseViewer::ShowTrackInfo() {
     setItemText(viewer::kSongFile, hasLyrics ? track->file : "");
 }
 
-void DatabaseViewer::FindTrack() {
-    const std::optional<std::string> query = AskTrackQuery(context_.prompts);
+void DatabaseViewer::findTrack() {
+    const std::optional<std::string> query = askTrackQuery(context_.prompts);
     if (!query || !context_.db.tracks) return;
-    const TrackRecord* best = karvo::FindTrack(*context_.db.tracks, *query);
+    const TrackRecord* best = karvo::findTrack(*context_.db.tracks, *query);
     if (!best) return;
     const std::string key = best->discKey;
     const int16_t number = best->number;
     if (!chooseDisc(key)) return;  // a track whose disc is not stored
-    ShowDiscTracks();
+    showDiscTracks();
     // The line of that number: a disc need not have every track stored.
     for (int i = 0; i < stringCount(viewer::kTracks); ++i)
         if (itemData(viewer::kTracks, i) == number) {
             setCurrentIndex(viewer::kTracks, i);
-            ShowTrackInfo();
+            showTrackInfo();
             break;
         }
 }
@@ -148,12 +148,12 @@ CdInfoDialog* DatabaseViewer::editChosenDisc() {
     return openCdInfo(
         context_.core, context_.db, *key,
         [self] {
-            if (self) self->RefillDiscList();
+            if (self) self->refillDiscList();
         },
         this, context_.online);
 }
 
-void DatabaseViewer::DeleteDisc() {
+void DatabaseViewer::deleteDisc() {
     const auto key = chosenDisc();
     if (!key) return;
     Prompts& prompts = context_.prompts;
@@ -168,10 +168,10 @@ void DatabaseViewer::DeleteDisc() {
     Database& db = context_.db;
     // The disc that moves up into the deleted one's place is chosen next.
     const int place = db.discCollection().indexOfKey(*key);
-    if (!DeleteStoredDisc(db, *key)) return;
+    if (!deleteStoredDisc(db, *key)) return;
     std::optional<std::string> next;
     if (place >= 0 && place < db.discs->count()) next = db.discs->at(place).discKey;
-    RefreshDiscInDrive(context_.core, db);
+    refreshDriveDisc(context_.core, db);
     refill(next);
 }
 
@@ -181,7 +181,7 @@ void DatabaseViewer::exportChosenDisc() {
     const DiscRecord* disc = context_.db.disc(*key);
     if (!disc) return;
     HourglassPrompts prompts(context_.prompts);
-    ExportDiscSongs(context_.db, *disc, exchangeFolders(context_.files), prompts);
+    exportDiscSongs(context_.db, *disc, exchangeFolders(context_.files), prompts);
 }
 
 }  // namespace karvo

@@ -21,24 +21,24 @@ public:
     ~DatabaseViewer() override;
 
     // The list of discs again, the chosen disc kept; the caption counts.
-    void RefillDiscList();
+    void refillDiscList();
     // The key of the chosen disc's line, if one is chosen.
     std::optional<std::string> chosenDisc() const;
     // The track list's horizontal extent in pixels.
     int trackExtent() const { return trackExtent_; }
 
     // The buttons.
-    void FindTrack();                // 1030
+    void findTrack();                // 1030
     CdInfoDialog* editChosenDisc();  // 1040: null when no disc is chosen
-    void DeleteDisc();               // 1041
+    void deleteDisc();               // 1041
     void exportChosenDisc();         // 1042
 
 private:
     void notify(int id, Notification code);
     void refill(const std::optional<std::string>& choose);
     bool chooseDisc(const std::string& key);
-    void ShowDiscTracks();
-    void ShowTrackInfo();
+    void showDiscTracks();
+    void showTrackInfo();
     std::optional<std::string> discInDrive() const;
 
     DatabaseContext context_;

@@ -36,7 +36,7 @@ std::optional<size_t> chooseRelease(const std::vector<OnlineRelease>& releases, 
     if (releases.size() == 1) return 0;
     TemplateDialog dialog(releaseChoiceTemplate(), parent);
     for (size_t i = 0; i < releases.size(); ++i)
-        dialog.addString(releases::kList, ReleaseLine(releases[i]), static_cast<int64_t>(i));
+        dialog.addString(releases::kList, releaseLine(releases[i]), static_cast<int64_t>(i));
     dialog.setCurrentIndex(releases::kList, 0);
     QObject::connect(&dialog, &TemplateDialog::notified, &dialog, [&dialog](int id, Notification n) {
         if (id == releases::kList && n == Notification::DoubleClicked) dialog.accept();
@@ -50,7 +50,7 @@ std::optional<size_t> chooseRelease(const std::vector<OnlineRelease>& releases, 
 void noteDiscRead(const OnlineNames& online, PlayerCore& core, Database& db, const std::vector<TrackInfo>& tracks,
                   bool firstSeen, QWidget* window) {
     const std::string key = core.disc().discKey;
-    const std::optional<DiscIds> ids = ComputeDiscIds(tracks);
+    const std::optional<DiscIds> ids = computeDiscIds(tracks);
     if (!ids) return;
     // Only the dialog's display and look-up depend on it; the next read writes it again.
     if (!online.ids.store(key, *ids)) std::fprintf(stderr, "karvo: cannot write %s\n", online.ids.path().c_str());
@@ -62,8 +62,8 @@ void noteDiscRead(const OnlineNames& online, PlayerCore& core, Database& db, con
         }
         const std::optional<size_t> chosen = chooseRelease(result.releases, window);
         if (!chosen || !db.disc(key)) return;
-        TakeReleaseNames(db, key, result.releases[*chosen], false);
-        if (core.discLoaded() && key == core.disc().discKey) RefreshDiscInDrive(core, db);
+        takeReleaseNames(db, key, result.releases[*chosen], false);
+        if (core.discLoaded() && key == core.disc().discKey) refreshDriveDisc(core, db);
     });
 }
 

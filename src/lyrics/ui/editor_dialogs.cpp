@@ -17,7 +17,7 @@ void makeModeless(TemplateDialog& d) {
 
 }  // namespace
 
-const DialogTemplate& TimingTemplate() {
+const DialogTemplate& timingTemplate() {
     static const DialogTemplate t{
         "KARVO_4",
         "Timing",
@@ -41,7 +41,7 @@ const DialogTemplate& TimingTemplate() {
     return t;
 }
 
-const DialogTemplate& SyllableTemplate() {
+const DialogTemplate& syllableTemplate() {
     static const DialogTemplate t{
         "KARVO_5",
         "Syllable",
@@ -75,7 +75,7 @@ const DialogTemplate& SyllableTemplate() {
 // ---- timing ----
 
 TimingDialog::TimingDialog(int track, LyricsHost& host, CdDriver& cd, QWidget* owner)
-    : TemplateDialog(TimingTemplate(), owner), model_(track, host, cd, *this) {
+    : TemplateDialog(timingTemplate(), owner), model_(track, host, cd, *this) {
     makeModeless(*this);
     // A tap counts when the button goes down; clicked() would wait for its release.
     auto* hitMe = control<QPushButton>(kTimingHitMe);
@@ -125,7 +125,7 @@ void TimingDialog::closeDialog() { close(); }
 // ---- syllables ----
 
 SyllableDialog::SyllableDialog(int track, LyricsHost& host, CdDriver& cd, QWidget* owner)
-    : TemplateDialog(SyllableTemplate(), owner), prompts_(this), model_(track, host, cd, prompts_, *this) {
+    : TemplateDialog(syllableTemplate(), owner), prompts_(this), model_(track, host, cd, prompts_, *this) {
     makeModeless(*this);
     setMaxLength(kSyllableText, static_cast<int>(SyllableEditorModel::kMaxTypedText));
     connect(this, &TemplateDialog::notified, this, &SyllableDialog::onNotified);

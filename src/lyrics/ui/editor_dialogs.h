@@ -40,8 +40,8 @@ enum PartControl : int {
     kPartNext = 150,
 };
 
-const DialogTemplate& TimingTemplate();    // "KARVO_4"
-const DialogTemplate& SyllableTemplate();  // "KARVO_5"
+const DialogTemplate& timingTemplate();    // "KARVO_4"
+const DialogTemplate& syllableTemplate();  // "KARVO_5"
 
 // The timing dialog: modeless, deletes itself when closed. "HIT ME" taps on
 // the press of the mouse button or the Space key, so the time stored is the

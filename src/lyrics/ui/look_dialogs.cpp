@@ -20,7 +20,7 @@ constexpr int kBarPageStep = 10;
 
 }  // namespace
 
-const DialogTemplate& ColoursTemplate() {
+const DialogTemplate& coloursTemplate() {
     static const DialogTemplate t{
         "COLORS_DLG",
         "Customize Colors",
@@ -43,7 +43,7 @@ const DialogTemplate& ColoursTemplate() {
     return t;
 }
 
-const DialogTemplate& FontTemplate() {
+const DialogTemplate& fontTemplate() {
     static const DialogTemplate t{
         "FONT_DLG",
         "Customize Font",
@@ -64,7 +64,7 @@ const DialogTemplate& FontTemplate() {
 // ---- colours ----
 
 ColoursDialog::ColoursDialog(SettingsRecord& settings, LyricsMessenger& messenger, QWidget* owner)
-    : TemplateDialog(ColoursTemplate(), owner), model_(settings, messenger) {
+    : TemplateDialog(coloursTemplate(), owner), model_(settings, messenger) {
     setAttribute(Qt::WA_DeleteOnClose);
     centreOnScreen(*this);
     for (int id : kBars) {
@@ -81,7 +81,7 @@ ColoursDialog::ColoursDialog(SettingsRecord& settings, LyricsMessenger& messenge
         Canvas canvas(painter);
         DrawItem item{DrawAction::DrawEntire, pressed, focused,
                       Rect{rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1}};
-        DrawSwatch(canvas, item, model_.composedColor());
+        drawSwatch(canvas, item, model_.composedColor());
     });
     connect(this, &TemplateDialog::notified, this, &ColoursDialog::onNotified);
     showModeless();
@@ -116,7 +116,7 @@ bool ColoursDialog::closeQuery() {
 // ---- font ----
 
 FontDialog::FontDialog(SettingsRecord& settings, LyricsMessenger& messenger, QWidget* owner)
-    : TemplateDialog(FontTemplate(), owner), model_(settings, messenger) {
+    : TemplateDialog(fontTemplate(), owner), model_(settings, messenger) {
     setAttribute(Qt::WA_DeleteOnClose);
     centreOnScreen(*this);
     std::vector<std::string> faces;

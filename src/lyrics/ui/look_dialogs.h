@@ -16,8 +16,8 @@ enum FontControl : int {
     kFontSpacing = 1013,
 };
 
-const DialogTemplate& ColoursTemplate();  // "COLORS_DLG"
-const DialogTemplate& FontTemplate();     // "FONT_DLG"
+const DialogTemplate& coloursTemplate();  // "COLORS_DLG"
+const DialogTemplate& fontTemplate();     // "FONT_DLG"
 
 // "Customize Colors": modeless, deletes itself when closed. The bars change
 // the settings as they move; "Ok" asks the main window for a full repaint.

@@ -21,7 +21,7 @@ constexpr int kMaxStretch = 4000;
 
 }  // namespace
 
-QFont LyricFont(std::string_view face, int height, int width) {
+QFont lyricFont(std::string_view face, int height, int width) {
     QFont font = QGuiApplication::font();
     if (!face.empty()) font.setFamily(toQString(face));
     font.setPixelSize(std::max(height, 1));
@@ -44,9 +44,9 @@ LyricBand::~LyricBand() = default;
 
 void LyricBand::rebuild(SingAlong& singAlong, int clientWidth, int clientHeight, std::optional<int> partCount,
                         const SettingsRecord& settings, bool minimised, qreal devicePixelRatio) {
-    const LyricGeometry g = ComputeLyricGeometry(clientWidth, clientHeight, partCount, settings.lineSpacing,
+    const LyricGeometry g = computeLyricGeometry(clientWidth, clientHeight, partCount, settings.lineSpacing,
                                                  settings.lyricMark, minimised, singAlong.geometry());
-    if (partCount) font_ = LyricFont(settings.lyricFontFace, g.fontHeight, g.fontWidth);
+    if (partCount) font_ = lyricFont(settings.lyricFontFace, g.fontHeight, g.fontWidth);
     width_ = std::max(clientWidth, 0);
     height_ = std::max(g.bandHeight, 0);
     // A band of no height still keeps a pixel, so that texts can be measured.

@@ -53,6 +53,6 @@ private:
 
 // The lyric font for a height in pixels: the face from the settings (empty:
 // the application's), its average character width stretched to `width`.
-QFont LyricFont(std::string_view face, int height, int width);
+QFont lyricFont(std::string_view face, int height, int width);
 
 }  // namespace karvo

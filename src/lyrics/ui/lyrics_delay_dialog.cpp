@@ -97,7 +97,7 @@ void LyricsDelayDialog::toggleCalibration() {
     // Joined before the dialog goes (stopClicks), so `this` outlives it.
     clicks_ = std::jthread([this, &sink](std::stop_token stop) {
         bool first = true;
-        PlayClicks(sink, clock_, stop, [&](int64_t heardMs) {
+        playClicks(sink, clock_, stop, [&](int64_t heardMs) {
             if (!first) return;
             first = false;
             // Taps count from the first click the sound path plays.

@@ -35,7 +35,7 @@ constexpr const char* kLyricsFiles = "Lyrics files (*.lrc *.txt);;All files (*)"
 
 int32_t trackStart(CdDriver& cd, int track) {
     const std::vector<TrackInfo> tracks = cd.drive().tracks();
-    return track >= 1 && static_cast<size_t>(track) <= tracks.size() ? TrackStartMs(tracks[track - 1].firstSector) : 0;
+    return track >= 1 && static_cast<size_t>(track) <= tracks.size() ? sectorStartMs(tracks[track - 1].firstSector) : 0;
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ void LyricsExchangeCommands::importFile(const std::string& path) {
     const auto track = currentTrack();
     bool replace = false;
     if (!track || !mayReplace(*track, &replace)) return;
-    const SongFromFile read = ReadLyricsFile(path, trackStart(c_.cd, *track));
+    const SongFromFile read = readLyricsFile(path, trackStart(c_.cd, *track));
     if (!read.song) return error(read.error);
     const ExchangeResult result = c_.lyrics.importSong(*track, *read.song, replace);
     if (!result.ok) return error(result.error);
@@ -95,7 +95,7 @@ void LyricsExchangeCommands::importFile(const std::string& path) {
 }
 
 void LyricsExchangeCommands::importSong(int track, const std::string& from, const std::string& text, bool replace) {
-    const SongFromFile read = SongFromLyricsText(text, trackStart(c_.cd, track), from);
+    const SongFromFile read = songFromLyricsText(text, trackStart(c_.cd, track), from);
     if (!read.song) return error(read.error);
     const ExchangeResult result = c_.lyrics.importSong(track, *read.song, replace);
     if (!result.ok) return error(result.error);
@@ -104,7 +104,7 @@ void LyricsExchangeCommands::importSong(int track, const std::string& from, cons
 
 void LyricsExchangeCommands::exportSong(int track) {
     const Song& song = c_.lyrics.song();
-    if (std::string_view(c_.core.disc().track(track).file) == kNoFile || HighestPart(song) == 0)
+    if (std::string_view(c_.core.disc().track(track).file) == kNoFile || highestPart(song) == 0)
         return error("This track has no lyrics to export.");
     const QString lrc = QStringLiteral("LRC, a time per line (*.lrc)");
     const QString elrc = QStringLiteral("Enhanced LRC, a time per syllable (*.lrc)");
@@ -120,23 +120,23 @@ void LyricsExchangeCommands::exportSong(int track) {
                                                       : ExportFormat::EnhancedLrc;
     const std::string path = fromQString(dialog.selectedFiles().first());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << ExportSong(song, c_.core.disc(), track, trackStart(c_.cd, track), format);
+    out << songAsLyricsText(song, c_.core.disc(), track, trackStart(c_.cd, track), format);
     out.close();
     if (!out) error("Could not write " + path + ".");
 }
 
 void LyricsExchangeCommands::findOnline(int track) {
     std::string why;
-    const auto query = LrclibQueryFor(c_.core.disc(), track, &why);
+    const auto query = lrclibQueryFor(c_.core.disc(), track, &why);
     if (!query) return error("Cannot ask LRCLIB: " + why + ".");
     bool replace = false;
     if (!mayReplace(track, &replace)) return;
     if (!http_) http_ = makeCurlHttpClient();
     const std::string key = c_.core.disc().discKey;
     std::shared_ptr<HttpClient> http = http_;
-    const std::string base = LrclibBaseUrl();
+    const std::string base = lrclibBaseUrl();
     runInBackground<LrclibAnswer>(
-        this, [http, base, q = *query] { return FetchFromLrclib(*http, base, q); },
+        this, [http, base, q = *query] { return fetchFromLrclib(*http, base, q); },
         [this, track, key, replace, q = *query](LrclibAnswer answer) {
             const std::string what = "\"" + q.track + "\" by " + q.artist;
             if (key != c_.core.disc().discKey || !c_.core.discLoaded()) {

@@ -34,7 +34,7 @@ void setLightGrey(QWidget* w) {
 
 }  // namespace
 
-std::vector<LyricsPlacement> LyricsWindowPlacements(int w, int h) {
+std::vector<LyricsPlacement> lyricsWindowPlacements(int w, int h) {
     return {
         {kLyricsEditor, QRect(-1, -1, w + 2, h - 70)},    {kLyricsPrevPart, QRect(10, h - 30, 20, 20)},
         {kLyricsNextPart, QRect(35, h - 30, 20, 20)},     {kLyricsPartNumber, QRect(20, h - 50, 30, 20)},
@@ -159,7 +159,7 @@ QAction* LyricsWindow::command(int id) const {
 }
 
 void LyricsWindow::placeControls() {
-    for (const auto& [id, rect] : LyricsWindowPlacements(client_->width(), client_->height()))
+    for (const auto& [id, rect] : lyricsWindowPlacements(client_->width(), client_->height()))
         control(id)->setGeometry(rect);
     duet_->lower();
 }

@@ -44,7 +44,7 @@ struct LyricsPlacement {
     int control;
     QRect rect;
 };
-std::vector<LyricsPlacement> LyricsWindowPlacements(int w, int h);
+std::vector<LyricsPlacement> lyricsWindowPlacements(int w, int h);
 
 // The window in which the lyrics of the current track are typed, one part at
 // a time. Top-level, owned by the main window, deletes itself on close. The

@@ -52,7 +52,7 @@ void SingAlongDisplay::rebuild() {
     if (follower_.rebuilt) follower_.rebuilt();
 }
 
-int32_t SingAlongDisplay::lyricsClockMs() const { return LyricClock(idle_->clockMs(), idle_->lyricsDelay()); }
+int32_t SingAlongDisplay::lyricsClockMs() const { return lyricClock(idle_->clockMs(), idle_->lyricsDelay()); }
 
 void SingAlongDisplay::paintBand(Canvas& canvas, const QRect& area) {
     // The bitmap keeps the last song's picture after a stop or on a track without lyrics.

@@ -30,7 +30,7 @@ class LyricsSource;
 struct SingAlongWindow {
     std::function<bool()> tabStripStep;  // one step of the tab strip's slide; true while it moves
     std::function<bool()> trackSliderDragging;
-    // TrackSlider::ShowPosition on the window with a drag x of 0.
+    // TrackSlider::showPosition on the window with a drag x of 0.
     std::function<void(std::optional<int> track, const CurrentDisc& disc, DiscPosition position)> showTrackPosition;
     std::function<bool()> minimised;
     std::function<QSize()> clientSize;  // the client area in pixels; the whole window while minimised

@@ -82,7 +82,7 @@ private:
 std::vector<std::string> screenNames(const QList<QScreen*>& screens) {
     std::vector<std::string> names;
     for (QScreen* s : screens) names.push_back(fromQString(s->name()));
-    return UniqueScreenNames(names);
+    return uniqueScreenNames(names);
 }
 
 int64_t nowUs() {
@@ -142,7 +142,7 @@ void StageWindow::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), toQColor(palette_.background));
     const int64_t startUs = nowUs();
     StageSurface surface(painter, texts_);
-    PaintStage(surface, layout_, frame_, palette_);
+    paintStage(surface, layout_, frame_, palette_);
     const int64_t endUs = nowUs();
     ++stats_.paints;
     stats_.paintUs += endUs - startUs;
@@ -182,7 +182,7 @@ StageDisplay::StageDisplay(PlayerCore& core, SingAlongDisplay& singAlong, std::s
     : core_(core), singAlong_(singAlong), winIniPath_(std::move(winIniPath)), writer_(std::move(writer)) {
     const OwnSettings own = readOwnSettings(winIniPath_);
     screen_ = own.stageScreen;
-    style_ = StageStyleNamed(own.stageStyle).value_or(StageStyle::Scroll);
+    style_ = stageStyleNamed(own.stageStyle).value_or(StageStyle::Scroll);
     singAlong_.setFollower(
         {[this] { relayout(); }, [this](int32_t clockMs, int64_t systemMs) { round(clockMs, systemMs); }});
     core_.addObserver(*this);
@@ -230,7 +230,7 @@ void StageDisplay::place() {
 QScreen* StageDisplay::chosenScreen() const {
     const QList<QScreen*> screens = QGuiApplication::screens();
     const int primary = static_cast<int>(screens.indexOf(QGuiApplication::primaryScreen()));
-    const int chosen = ChooseStageScreen(screenNames(screens), primary, screen_);
+    const int chosen = chooseStageScreen(screenNames(screens), primary, screen_);
     return chosen < 0 ? QGuiApplication::primaryScreen() : screens[chosen];
 }
 
@@ -244,7 +244,7 @@ void StageDisplay::setScreen(const std::string& name) {
 
 void StageDisplay::setStyle(StageStyle style) {
     style_ = style;
-    writeOwnSetting(winIniPath_, kStageStyleKey, StageStyleName(style), writer_);
+    writeOwnSetting(winIniPath_, kStageStyleKey, stageStyleName(style), writer_);
     if (!isOpen()) return;
     rebuildMenu();
     relayout();
@@ -291,11 +291,11 @@ void StageDisplay::relayout() {
     if (!isOpen()) return;
     const TrackEntry* track = songShown() ? &core_.disc().track(core_.order().currentTrack()) : nullptr;
     const StageLayout layout =
-        ComputeStageLayout(style_, window_->width(), window_->height(), track ? track->partCount : 0);
+        computeStageLayout(style_, window_->width(), window_->height(), track ? track->partCount : 0);
     const int letterWidth =
         style_ == StageStyle::Scroll ? static_cast<int>(std::lround(layout.letterHeight * kStageLetterWidth)) : 0;
     TextImages& texts = window_->texts();
-    texts.reset(LyricFont(core_.settings().lyricFontFace, layout.letterHeight, letterWidth),
+    texts.reset(lyricFont(core_.settings().lyricFontFace, layout.letterHeight, letterWidth),
                 window_->devicePixelRatioF(), true);
     stage_.setLayout(layout, singAlong_.lyrics().song(), track, texts);
     if (syncLog_) syncLog_->restart();
@@ -339,11 +339,11 @@ void StageDisplay::showTitle() {
 StageTitle StageDisplay::title() const {
     const std::optional<int> track =
         core_.order().hasCurrent() ? std::optional(core_.order().currentTrack()) : std::nullopt;
-    return StageTitleOf(core_.disc(), core_.discLoaded(), track);
+    return stageTitleOf(core_.disc(), core_.discLoaded(), track);
 }
 
 StagePalette StageDisplay::palette() const {
-    return StagePaletteFor(core_.settings().oddDuetColor, core_.settings().evenDuetColor);
+    return stagePaletteFor(core_.settings().oddDuetColor, core_.settings().evenDuetColor);
 }
 
 }  // namespace karvo

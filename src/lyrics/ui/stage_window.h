@@ -89,7 +89,7 @@ public:
 
     StageStyle style() const { return style_; }
     void setStyle(StageStyle style);
-    // The screen it goes on, by its name (made unique as UniqueScreenNames does).
+    // The screen it goes on, by its name (made unique as uniqueScreenNames does).
     void setScreen(const std::string& name);
     StageWindow* window() const { return window_.get(); }
     // Logs each syllable's arrival at the stage's now line (Scroll); null stops it.

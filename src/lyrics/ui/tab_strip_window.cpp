@@ -18,7 +18,7 @@ namespace {
 constexpr int kHelpFace = 70;  // each of the two faces is 30 x 70
 constexpr const char* kHelpBitmap = "HELP_BITMAP";
 
-// An owner-drawn button showing a bitmap pair, drawn by DrawImagePair.
+// An owner-drawn button showing a bitmap pair, drawn by drawImagePair.
 class ImagePairButton final : public QAbstractButton {
 public:
     ImagePairButton(const BitmapStore& store, QWidget* parent) : QAbstractButton(parent), store_(store) {
@@ -32,7 +32,7 @@ protected:
         Canvas canvas(painter, &store_);
         DrawItem item{isDown() ? DrawAction::Select : DrawAction::DrawEntire, isDown(), false,
                       Rect{0, 0, width(), height()}};
-        DrawImagePair(canvas, item, face_);
+        drawImagePair(canvas, item, face_);
     }
 
 private:
@@ -66,7 +66,7 @@ void drawHelpFace(QPainter& p, int top, bool pressed) {
 
 }  // namespace
 
-QImage HelpBitmap() {
+QImage helpBitmap() {
     QImage image(30, 2 * kHelpFace, QImage::Format_RGB32);
     QPainter p(&image);
     drawHelpFace(p, 0, false);
@@ -74,13 +74,13 @@ QImage HelpBitmap() {
     return image;
 }
 
-Qt::WindowFlags TabStripWindowFlags(const QString& platformName) {
+Qt::WindowFlags tabStripWindowFlags(const QString& platformName) {
     if (platformName.startsWith(QLatin1String("wayland"))) return Qt::ToolTip | Qt::FramelessWindowHint;
     return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
 }
 
 TabStripWindow::TabStripWindow(QWidget& mainWindow, LyricsMessenger& messenger, Clock& clock)
-    : QWidget(&mainWindow, TabStripWindowFlags(QGuiApplication::platformName())),
+    : QWidget(&mainWindow, tabStripWindowFlags(QGuiApplication::platformName())),
       main_(mainWindow),
       messenger_(messenger),
       model_(clock) {
@@ -91,7 +91,7 @@ TabStripWindow::TabStripWindow(QWidget& mainWindow, LyricsMessenger& messenger, 
     pal.setColor(QPalette::Window, toQColor(colors::kLightGrey));
     setPalette(pal);
     setAutoFillBackground(true);
-    bitmaps_.add(kHelpBitmap, HelpBitmap());
+    bitmaps_.add(kHelpBitmap, helpBitmap());
 
     struct Place {
         TabButton id;

@@ -18,14 +18,14 @@ class LyricsMessenger;
 
 // The "HELP_BITMAP" pair: a 30 x 70 help button face (a red question mark
 // over the word Help) above its pressed face.
-QImage HelpBitmap();
+QImage helpBitmap();
 
 // Window flags of the strip on a platform. On X11 (and offscreen) a frameless
 // tool window that never takes the focus, placed by the program. On Wayland,
 // where a program cannot place its own windows, a tooltip-type window with
 // the main window as transient parent: Qt makes it a popup surface anchored
 // to the main window, so it stays attached there at the offset asked for.
-Qt::WindowFlags TabStripWindowFlags(const QString& platformName);
+Qt::WindowFlags tabStripWindowFlags(const QString& platformName);
 
 // The tab that hangs below the main window ("TabClass"). The idle work of the
 // main window calls animate(); the main window's mouse moves call

@@ -56,7 +56,7 @@ NowPlaying CoreRemote::nowPlaying() {
     NowPlaying now;
     const CurrentDisc& disc = core_.disc();
     now.discLoaded = core_.discLoaded();
-    const uint32_t volume = cd_.CdGetVolume();
+    const uint32_t volume = cd_.cdGetVolume();
     now.volume = ((volume & kFullVolume) + (volume >> 16)) / (2.0 * kFullVolume);
     if (!now.discLoaded) return now;
     now.repeat = disc.repeat;
@@ -73,7 +73,7 @@ NowPlaying CoreRemote::nowPlaying() {
         else if (core_.playStarted())
             now.state = PlaybackState::Playing;
         if (now.state != PlaybackState::Stopped) {
-            const DiscPosition p = cd_.CdGetPosition();
+            const DiscPosition p = cd_.cdGetPosition();
             if (p.track() == track)
                 now.positionMs =
                     (int64_t(p.minutes()) * 60 + p.seconds()) * 1000 + p.frames() * 1000 / kFramesPerSecond;
@@ -104,7 +104,7 @@ void CoreRemote::seekTo(int64_t positionMs) {
     if (track < 1) return;
     const int64_t seconds = std::max<int64_t>(0, positionMs / 1000);
     const int frames = static_cast<int>(positionMs % 1000 * kFramesPerSecond / 1000);
-    core_.seekTo(MakePosition(track, static_cast<int>(seconds / 60), static_cast<int>(seconds % 60), frames));
+    core_.seekTo(makePosition(track, static_cast<int>(seconds / 60), static_cast<int>(seconds % 60), frames));
 }
 
 bool CoreRemote::openDrawer(std::string* error) {

@@ -47,9 +47,9 @@ void FaceButton::paintEvent(QPaintEvent*) {
     item.action = isDown() ? DrawAction::Select : DrawAction::DrawEntire;
     state.pressed = false;
     if (bevel_)
-        DrawBevel(c, item, state);
+        drawBevel(c, item, state);
     else
-        DrawImagePair(c, item, state);
+        drawImagePair(c, item, state);
 }
 
 TrackListBox::TrackListBox(QWidget* parent, const BitmapStore& bitmaps) : QComboBox(parent), bitmaps_(bitmaps) {

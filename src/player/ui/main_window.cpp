@@ -163,7 +163,7 @@ void MainWindow::paintEvent(QPaintEvent* event) {
 
 FaceScene MainWindow::scene() const {
     FaceScene s;
-    s.volume = cd_ ? cd_->CdGetVolume() : 0;
+    s.volume = cd_ ? cd_->cdGetVolume() : 0;
     s.paused = paused_;
     s.songTimed = songTimed_;
     if (!core_) return s;
@@ -324,7 +324,7 @@ void MainWindow::drawStatusWord(std::string_view text, int x) {
 }
 
 void MainWindow::redrawVolumeKnob(bool blinkPhase) {
-    onFace([&](Canvas& c) { return model_.showKnob(c, cd_ ? cd_->CdGetVolume() : 0, blinkPhase); });
+    onFace([&](Canvas& c) { return model_.showKnob(c, cd_ ? cd_->cdGetVolume() : 0, blinkPhase); });
 }
 
 void MainWindow::invalidate(bool) {
@@ -445,15 +445,15 @@ void MainWindow::carryOut(const FaceCommand& c) {
         case Kind::Previous:
             return core_->prev();
         case Kind::SeekForward:
-            return core_->Seek(+1);
+            return core_->seek(+1);
         case Kind::SeekBack:
-            return core_->Seek(-1);
+            return core_->seek(-1);
         case Kind::ModeThird:
             return core_->modeButton(c.third == 0 ? ModeThird::Left : c.third == 1 ? ModeThird::Middle : ModeThird::Right);
         case Kind::ToggleTime:
             return core_->toggleElapsedMode();
         case Kind::DragStarted:
-            core_->ShowStatus(c.status);
+            core_->showStatus(c.status);
             if (c.drag == FaceDrag::PlaylistThumb) core_->setPlaylistDragging(true);
             if (c.drag == FaceDrag::Volume) {
                 core_->setVolumeDragging(true);
@@ -488,7 +488,7 @@ void MainWindow::carryOut(const FaceCommand& c) {
                 if (core_) core_->setVolumeDragging(false);
                 releaseMouse();
             }
-            SelectVolumeDevice(*cd_, winIni_, nullptr, volumeScript_);
+            selectVolumeDevice(*cd_, winIni_, nullptr, volumeScript_);
             if (core_) core_->volumeChanged();
             return redrawVolumeKnob(false);
         case Kind::StageDisplay:
@@ -571,7 +571,7 @@ QWidget* MainWindow::facePart(FacePart part) const {
 FaceShown MainWindow::faceShown() const {
     FaceShown s;
     s.playBitmap = buttons_.at(ButtonId::Play)->state.bitmapName;
-    if (cd_) s.volume = cd_->CdGetVolume();
+    if (cd_) s.volume = cd_->cdGetVolume();
     if (!core_) return s;
     s.statusActive = core_->statusActive();
     s.statusText = core_->statusText();
@@ -586,7 +586,7 @@ FaceShown MainWindow::faceShown() const {
         s.orderIndex = order.current() + 1;
         s.track = order.currentTrack();
         s.trackLength = core_->disc().track(s.track).length;
-        s.trackSeconds = core_->playStarted() && cd_ ? cd_->CdTrackSeconds() : 0;
+        s.trackSeconds = core_->playStarted() && cd_ ? cd_->cdTrackSeconds() : 0;
         s.trackListText = "[" + std::to_string(s.track) + "] " + core_->disc().track(s.track).name;
     }
     if (sungLine_) s.sungLine = sungLine_();
@@ -600,10 +600,10 @@ void MainWindow::bindOwnCommands() {
         commands_.bind(static_cast<int>(option), [this, option] {
             if (core_) core_->toggleOption(option);
         });
-    commands_.bind(kCmdDefineMixer, [this] { DefineMixer(prompts_, winIni_); });
+    commands_.bind(kCmdDefineMixer, [this] { defineMixer(prompts_, winIni_); });
     commands_.bind(kCmdAbout, [this] { openAboutDialog(this); });
     commands_.bind(kCmdHelp, [] { HelpViewer::showIndex(); });
-    commands_.bind(kCmdMixer, [this] { StartMixer(winIni_, startMixer_); });
+    commands_.bind(kCmdMixer, [this] { startMixer(winIni_, startMixer_); });
     const std::pair<int, void (PlayerCore::*)()> transport[] = {{kCmdPlayPause, &PlayerCore::playPause},
                                                                 {kCmdStop, &PlayerCore::stop},
                                                                 {kCmdNext, &PlayerCore::next},
@@ -615,11 +615,11 @@ void MainWindow::bindOwnCommands() {
         });
     for (int direction : {-1, +1}) {
         commands_.bind(direction < 0 ? kCmdSeekBack : kCmdSeekForward, [this, direction] {
-            if (core_) core_->Seek(direction);
+            if (core_) core_->seek(direction);
         });
         commands_.bind(direction < 0 ? kCmdVolumeDown : kCmdVolumeUp, [this, direction] {
             if (!cd_) return;
-            cd_->CdSetVolume(face::steppedVolume(cd_->CdGetVolume(), direction));
+            cd_->cdSetVolume(face::steppedVolume(cd_->cdGetVolume(), direction));
             redrawVolumeKnob(false);
         });
     }

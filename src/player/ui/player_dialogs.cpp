@@ -94,14 +94,14 @@ int runVolumeDeviceDialog(const std::vector<VolumeDevice>& devices, QWidget* par
     return static_cast<int>(dialog.itemData(kVolumeListId, list->row(selected.first())));
 }
 
-int SelectVolumeDevice(CdDriver& cd, ProfileFile& winIni, QWidget* parent,
+int selectVolumeDevice(CdDriver& cd, ProfileFile& winIni, QWidget* parent,
                        const std::function<void(TemplateDialog&)>& script) {
     const SoundOutput before = readSoundOutput(winIni);
     SoundOutput output = before;
     const int chosen = runVolumeDeviceDialog(cd.volumeDevices(), parent, script, &output);
     winIni.writeString(kVolumeSection, kVolumeKey, std::to_string(chosen));
     if (output != before) writeSoundOutput(winIni, output);
-    cd.CdSetVolumeDevice(static_cast<int16_t>(chosen));
+    cd.cdSetVolumeDevice(static_cast<int16_t>(chosen));
     return chosen;
 }
 
@@ -114,7 +114,7 @@ TemplateDialog* openAboutDialog(QWidget* parent) {
     return dialog;
 }
 
-bool DefineMixer(Prompts& prompts, ProfileFile& winIni) {
+bool defineMixer(Prompts& prompts, ProfileFile& winIni) {
     auto path = prompts.openFile("Please Select Mixer Program", "Programs (*)");
     // A path that does not fit is refused whole: a cut one would name another file.
     if (!path || path->empty() || path->size() > kMixerPathMax) return false;
@@ -125,7 +125,7 @@ ProgramStarter detachedStarter() {
     return [](const QString& program) { return QProcess::startDetached(program, {}); };
 }
 
-bool StartMixer(const ProfileFile& winIni, const ProgramStarter& start) {
+bool startMixer(const ProfileFile& winIni, const ProgramStarter& start) {
     const std::string path = winIni.getString(kMixerSection, kMixerKey, "");
     if (path.empty() || path.size() > kMixerPathMax || !start) return false;
     start(toQString(path));

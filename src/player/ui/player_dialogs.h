@@ -29,9 +29,9 @@ constexpr int kSoundOutputListId = 102;
 int runVolumeDeviceDialog(const std::vector<VolumeDevice>& devices, QWidget* parent = nullptr,
                           const std::function<void(TemplateDialog&)>& script = {}, SoundOutput* output = nullptr);
 // The whole choice: the dialog, then WIN.INI "CD Audio"/"Volume Device" and
-// CdSetVolumeDevice with the chosen index, and, after Ok, the sound output
+// cdSetVolumeDevice with the chosen index, and, after Ok, the sound output
 // for the next start in WIN.INI "Karvo CD"/"Audio".
-int SelectVolumeDevice(CdDriver& cd, ProfileFile& winIni, QWidget* parent = nullptr,
+int selectVolumeDevice(CdDriver& cd, ProfileFile& winIni, QWidget* parent = nullptr,
                        const std::function<void(TemplateDialog&)>& script = {});
 
 // "About Karvo CD", modeless, centred; deletes itself when closed.
@@ -39,13 +39,13 @@ TemplateDialog* openAboutDialog(QWidget* parent);
 
 // Define Mixer: asks for the program and writes WIN.INI "Karvo CD"/"Mixer".
 // False when the user cancelled or the entry could not be written.
-bool DefineMixer(Prompts& prompts, ProfileFile& winIni);
+bool defineMixer(Prompts& prompts, ProfileFile& winIni);
 
 // Starts a program by its path, without a shell; false when it did not start.
 using ProgramStarter = std::function<bool(const QString& program)>;
 ProgramStarter detachedStarter();
 // Alt+M: starts the stored mixer when there is one. Nothing is reported when
 // it cannot start. True when a start was tried.
-bool StartMixer(const ProfileFile& winIni, const ProgramStarter& start);
+bool startMixer(const ProfileFile& winIni, const ProgramStarter& start);
 
 }  // namespace karvo

@@ -168,9 +168,9 @@ void ProgramWindow::previousSide() {
 }
 
 void ProgramWindow::fitToTime() {
-    const std::optional<FitRequest> request = AskFitToTime(*prompts_);
+    const std::optional<FitRequest> request = askFitToTime(*prompts_);
     if (!request) return;
-    const std::optional<FitResult> fit = RunFitSearch(model_->trackLengthsSec(), request->minutes, request->sides);
+    const std::optional<FitResult> fit = runFitSearch(model_->trackLengthsSec(), request->minutes, request->sides);
     if (!fit) return;
     model_->applyFit(fit->program, request->minutes);
     showModel();

@@ -79,7 +79,7 @@ void onNextModal(std::function<void(QDialog&)> act) {
 TEST(CdInfoLookUp, ShowsTheIdsAndAsksNothingUntilTheButton) {
     OnlineFixture f(answering(discAnswer(releaseJson("The Band", "Album", "1992", "GB"))));
     f.readDrive();
-    const auto expected = ComputeDiscIds(f.player.cd->drive().tracks());
+    const auto expected = computeDiscIds(f.player.cd->drive().tracks());
     ASSERT_TRUE(expected);
     f.openDialog();
     EXPECT_EQ(f.dialog->itemText(150), "Disc id " + expected->musicBrainz + "\nfreedb " + expected->freedb);

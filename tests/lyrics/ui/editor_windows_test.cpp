@@ -38,7 +38,7 @@ TEST(LyricsWindowUi, PlacementsOfTheEightControls) {
         {kLyricsDuetBox, QRect(5, 230, 55, 65)},   {kLyricsStepBack, QRect(135, 255, 64, 40)},
         {kLyricsPause, QRect(203, 255, 64, 40)},   {kLyricsSave, QRect(331, 255, 64, 40)},
     };
-    const auto got = LyricsWindowPlacements(400, 300);
+    const auto got = lyricsWindowPlacements(400, 300);
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {
         EXPECT_EQ(got[i].control, want[i].control) << i;
@@ -51,7 +51,7 @@ TEST(LyricsWindowUi, PlacementsOfTheEightControls) {
         w->resize(size);
         QApplication::processEvents();
         const QSize client = w->centralWidget()->size();
-        for (const auto& [id, rect] : LyricsWindowPlacements(client.width(), client.height()))
+        for (const auto& [id, rect] : lyricsWindowPlacements(client.width(), client.height()))
             EXPECT_EQ(w->control(id)->geometry(), rect) << "control " << id << " at " << size.width();
     }
     delete w;
@@ -59,7 +59,7 @@ TEST(LyricsWindowUi, PlacementsOfTheEightControls) {
 
 TEST(LyricsWindowUi, WindowMenuAndHelp) {
     Owner o;
-    TextToPart(o.host.current, 1, "hel^lo world\nbye");
+    textToPart(o.host.current, 1, "hel^lo world\nbye");
     QPointer<LyricsWindow> w = new LyricsWindow(2, o.host, *o.disc.cd, &o.main);
     EXPECT_EQ(w->objectName(), "Lyrics Window");
     EXPECT_EQ(w->windowTitle(), "Track 2");
@@ -112,7 +112,7 @@ TEST(LyricsWindowUi, WindowMenuAndHelp) {
 
 TEST(TimingDialogUi, SpaceOnHitMeTapsWhenThePressArrives) {
     Owner o;
-    TextToPart(o.host.current, 1, "one two");
+    textToPart(o.host.current, 1, "one two");
     QPointer<TimingDialog> d = new TimingDialog(2, o.host, *o.disc.cd, &o.main);
     auto* hitMe = d->control<QPushButton>(kTimingHitMe);
     EXPECT_EQ(d->objectName(), "KARVO_4");
@@ -122,7 +122,7 @@ TEST(TimingDialogUi, SpaceOnHitMeTapsWhenThePressArrives) {
     EXPECT_EQ(d->itemText(kTimingUpcoming), "one two");
 
     o.disc.advanceMs(1234);
-    const int32_t atPress = o.disc.cd->CdGetMilliseconds();
+    const int32_t atPress = o.disc.cd->cdGetMilliseconds();
     QTest::keyPress(hitMe, Qt::Key_Space);
     o.disc.advanceMs(300);  // the key comes up later
     QTest::keyRelease(hitMe, Qt::Key_Space);
@@ -137,8 +137,8 @@ TEST(TimingDialogUi, SpaceOnHitMeTapsWhenThePressArrives) {
 
 TEST(SyllableDialogUi, KindButtonsAndCloseBox) {
     Owner o;
-    AppendSyllable(o.host.current, 1, "odd", static_cast<SyllableKind>(7), 1000);
-    AppendSyllable(o.host.current, 1, "two", SyllableKind::EndWord, 2000);
+    appendSyllable(o.host.current, 1, "odd", static_cast<SyllableKind>(7), 1000);
+    appendSyllable(o.host.current, 1, "two", SyllableKind::EndWord, 2000);
     o.host.table.track(1).partCount = 1;
     o.host.file = o.host.current;
     QPointer<SyllableDialog> d = new SyllableDialog(1, o.host, *o.disc.cd, &o.main);

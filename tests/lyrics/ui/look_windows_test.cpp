@@ -89,9 +89,9 @@ TEST(FontDialogUi, FacesInEnumerationOrderNoneSelectedAndEachChoiceSends5011) {
 }
 
 TEST(TabStripUi, WindowFlagsPerPlatform) {
-    EXPECT_TRUE(TabStripWindowFlags("wayland").testFlag(Qt::ToolTip));
-    EXPECT_TRUE(TabStripWindowFlags("wayland-egl").testFlag(Qt::ToolTip));
-    const Qt::WindowFlags x11 = TabStripWindowFlags("xcb");
+    EXPECT_TRUE(tabStripWindowFlags("wayland").testFlag(Qt::ToolTip));
+    EXPECT_TRUE(tabStripWindowFlags("wayland-egl").testFlag(Qt::ToolTip));
+    const Qt::WindowFlags x11 = tabStripWindowFlags("xcb");
     EXPECT_EQ(x11 & Qt::WindowType_Mask, Qt::Tool);
     EXPECT_TRUE(x11.testFlag(Qt::WindowDoesNotAcceptFocus));
     EXPECT_TRUE(x11.testFlag(Qt::FramelessWindowHint));
@@ -158,7 +158,7 @@ TEST(TabStripUi, SlidesOpenAndItsButtonsSendTheirMessages) {
     ASSERT_NE(HelpViewer::current(), nullptr);
     EXPECT_EQ(HelpViewer::current()->page(), helpPageUrl(kHelpTabStrip));
     HelpViewer::quit();
-    const QImage help = HelpBitmap();
+    const QImage help = helpBitmap();
     EXPECT_EQ(help.size(), QSize(30, 140));
 }
 

@@ -46,13 +46,13 @@ TEST(LyricBandTest, SyllablesAppearAtTheirXInTheirPartsColourWithTheDottedNowLin
     settings.lineSpacing = 2;
     Song song;
     // 1.2 s before and after the clock: 200 pixels either side of the now line at 10000 pixels a minute.
-    AppendSyllable(song, 1, "Sing", SyllableKind::EndWord, 8800);
-    AppendSyllable(song, 2, "\xC9t\xE9", SyllableKind::EndWord, 11200);  // a legacy text: "Été"
+    appendSyllable(song, 1, "Sing", SyllableKind::EndWord, 8800);
+    appendSyllable(song, 2, "\xC9t\xE9", SyllableKind::EndWord, 11200);  // a legacy text: "Été"
     TrackEntry track;
     copyBounded(track.file, "11111111.KCD");
     track.partCount = 2;
     SingAlong singAlong;
-    singAlong.Reset(song, &track);
+    singAlong.reset(song, &track);
     LyricBand band;
     band.rebuild(singAlong, 800, 319, 2, settings, false);
     const LyricGeometry& g = singAlong.geometry();
@@ -65,7 +65,7 @@ TEST(LyricBandTest, SyllablesAppearAtTheirXInTheirPartsColourWithTheDottedNowLin
     LyricFrame frame;
     LyricCopy copy = LyricCopy::None;
     for (int part = 1; part <= 2; ++part) {
-        singAlong.IdleRound(song, 2, 10000, 0, false, measure, frame);
+        singAlong.idleRound(song, 2, 10000, 0, false, measure, frame);
         copy = band.paint(frame, settings);
     }
     EXPECT_EQ(copy, LyricCopy::ToClient);
@@ -106,17 +106,17 @@ TEST(LyricBandTest, SyllablesAppearAtTheirXInTheirPartsColourWithTheDottedNowLin
 TEST(LyricBandTest, TheLegacyTextIsDrawnWhereTheModelPlacesIt) {
     SettingsRecord settings;
     Song song;
-    AppendSyllable(song, 1, "\xC9t\xE9", SyllableKind::EndWord, 10000);
+    appendSyllable(song, 1, "\xC9t\xE9", SyllableKind::EndWord, 10000);
     TrackEntry track;
     copyBounded(track.file, "11111111.KCD");
     track.partCount = 1;
     SingAlong singAlong;
-    singAlong.Reset(song, &track);
+    singAlong.reset(song, &track);
     LyricBand band;
     band.rebuild(singAlong, 600, 319, 1, settings, false);
     MeasuredStub measure(band);
     LyricFrame frame;
-    singAlong.IdleRound(song, 1, 10000, 0, false, measure, frame);
+    singAlong.idleRound(song, 1, 10000, 0, false, measure, frame);
     ASSERT_EQ(frame.texts.size(), 1u);
     EXPECT_EQ(frame.texts[0].x, 300);
     band.paint(frame, settings);
@@ -132,7 +132,7 @@ TEST(LyricBandTest, TheLegacyTextIsDrawnWhereTheModelPlacesIt) {
 TEST(LyricBandTest, DrawnAtTheDevicePixelRatioAntialiasedInTheSameGeometry) {
     SettingsRecord settings;
     Song song;
-    AppendSyllable(song, 1, "Sing", SyllableKind::EndWord, 8800);  // 200 pixels left of the now line
+    appendSyllable(song, 1, "Sing", SyllableKind::EndWord, 8800);  // 200 pixels left of the now line
     TrackEntry track;
     copyBounded(track.file, "11111111.KCD");
     track.partCount = 1;
@@ -141,7 +141,7 @@ TEST(LyricBandTest, DrawnAtTheDevicePixelRatioAntialiasedInTheSameGeometry) {
     for (const qreal ratio : {1.0, 2.0}) {
         SCOPED_TRACE(testing::Message() << "device pixel ratio " << ratio);
         SingAlong singAlong;
-        singAlong.Reset(song, &track);
+        singAlong.reset(song, &track);
         LyricBand band;
         band.rebuild(singAlong, 800, 319, 1, settings, false, ratio);
         EXPECT_EQ(band.bandWidth(), 800) << "the geometry stays in logical pixels";
@@ -152,7 +152,7 @@ TEST(LyricBandTest, DrawnAtTheDevicePixelRatioAntialiasedInTheSameGeometry) {
         EXPECT_EQ(image.devicePixelRatio(), ratio);
         MeasuredStub measure(band);
         LyricFrame frame;
-        singAlong.IdleRound(song, 1, 10000, 0, false, measure, frame);
+        singAlong.idleRound(song, 1, 10000, 0, false, measure, frame);
         band.paint(frame, settings);
         const auto [left, right] = columnsOf(image, ink, 0, image.height());
         ASSERT_GE(left, 0);
@@ -174,7 +174,7 @@ TEST(LyricBandTest, DrawnAtTheDevicePixelRatioAntialiasedInTheSameGeometry) {
 TEST(FramePacerTest, RunsFramesWhilePlayingRestsInModalsAndStopsWhenNothingPlays) {
     test::SingAlongPlayer p;
     p.readDisc();
-    p.giveSong(1, test::TimedSong({{9000}}), "11111111.KCD");
+    p.giveSong(1, test::timedSong({{9000}}), "11111111.KCD");
     FramePacer pacer(p.idle, p.clock, 60);
     pacer.wake();
     QTest::qWait(5);
@@ -215,8 +215,8 @@ TEST(SingAlongDisplayTest, ThePlayersSongScrollsIntoTheBandTheWindowGetsItsPictu
     f.setUp();
     f.tick();
     registerSongTypes();
-    const Song song = test::TimedSong({{f.cd->CdGetMilliseconds() + 700}});
-    const auto bytes = EncodeSong(song);
+    const Song song = test::timedSong({{f.cd->cdGetMilliseconds() + 700}});
+    const auto bytes = encodeSong(song);
     std::ofstream(dir / "11111111.KCD", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     copyBounded(f.core->disc().track(1).file, "11111111.KCD");

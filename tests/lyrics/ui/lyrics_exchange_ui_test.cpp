@@ -61,7 +61,7 @@ struct Commands : ::testing::Test {
     }
     std::string firstText() {
         const Song& s = p.lyrics.song();
-        return s.part(1) ? std::string(TextOf(s, s.part(1)->items.front())) : std::string();
+        return s.part(1) ? std::string(textOf(s, s.part(1)->items.front())) : std::string();
     }
 };
 

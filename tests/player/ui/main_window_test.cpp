@@ -72,7 +72,7 @@ TEST(MainWindowFace, TimeIsCentredOn53) {
     f.playing();
     f.tick(4);  // the "PLAYING" status word is gone
     for (int i = 0; i < 20 && f.core->statusActive(); ++i) f.tick();
-    f.advanceMs(64800 - PositionToHundredths(f.cd->CdGetPosition()) * 10);
+    f.advanceMs(64800 - positionToHundredths(f.cd->cdGetPosition()) * 10);
     f.tick();
     ASSERT_EQ(f.core->shownTime().substr(0, 3), "1:0");
     // "1:05" is 47 pixels wide, so it starts at 53 - 23 raised to the dot pitch: x 30.
@@ -163,7 +163,7 @@ TEST(MainWindowMouse, ThumbDropResumesThere) {
     f.release(490, 45);
     f.cd->settle();
     EXPECT_FALSE(t.dragging());
-    EXPECT_EQ(f.cd->CdGetPosition(), MakePosition(1, 0, 10, 0)) << "half of 20 s";
+    EXPECT_EQ(f.cd->cdGetPosition(), makePosition(1, 0, 10, 0)) << "half of 20 s";
 
     // The playlist slider: 0..420, ruler 10..410 holds 65 s; x 330 is 52 s: track 3 at 17 s.
     const PlaylistSlider& p = f.window->playlistSlider();
@@ -171,7 +171,7 @@ TEST(MainWindowMouse, ThumbDropResumesThere) {
     f.moveTo(330, 45);
     f.release(330, 45);
     f.cd->settle();
-    EXPECT_EQ(f.cd->CdGetPosition(), MakePosition(3, 0, 17, 0));
+    EXPECT_EQ(f.cd->cdGetPosition(), makePosition(3, 0, 17, 0));
 }
 
 TEST(MainWindowMouse, ClicksBesideTheThumbs) {
@@ -180,9 +180,9 @@ TEST(MainWindowMouse, ClicksBesideTheThumbs) {
     f.advanceMs(6000);
     f.tick();
     ASSERT_EQ(f.core->order().currentTrack(), 1);
-    const int before = f.cd->CdGetPosition().seconds();
+    const int before = f.cd->cdGetPosition().seconds();
     f.click(f.window->trackSlider().thumbX() - 8, 45);  // left of the track thumb: two seconds back
-    EXPECT_EQ(f.cd->CdGetPosition().seconds(), before - 2);
+    EXPECT_EQ(f.cd->cdGetPosition().seconds(), before - 2);
     f.click(400, 45);  // right of the playlist thumb: NEXT
     f.tick();
     EXPECT_EQ(f.core->order().currentTrack(), 2);
@@ -256,7 +256,7 @@ TEST(MainWindowMouse, VolumeDragSetsBothChannels) {
     for (const Case& c : cases) {
         f.press(cx, cy);
         f.moveTo(c.x, c.y);
-        EXPECT_EQ(f.cd->CdGetVolume(), c.want) << c.where;
+        EXPECT_EQ(f.cd->cdGetVolume(), c.want) << c.where;
         f.release(c.x, c.y);
     }
 }
@@ -323,7 +323,7 @@ TEST(MainWindowMenu, OptionsAndTheirCheckMarks) {
     ASSERT_NE(menu.action(kCmdEject), nullptr);
     EXPECT_EQ(menu.action(kCmdLoadImage), nullptr);
     f.window->runCommand(kCmdEject);
-    EXPECT_TRUE(f.cd->CdDoorOpen());
+    EXPECT_TRUE(f.cd->cdDoorOpen());
 }
 
 TEST(MainWindowMenu, VirtualTrayDriveCommands) {
@@ -333,9 +333,9 @@ TEST(MainWindowMenu, VirtualTrayDriveCommands) {
     for (int id : {kCmdOpenDrawer, kCmdCloseDrawer, kCmdLoadImage}) EXPECT_NE(menu.action(id), nullptr) << id;
     EXPECT_EQ(menu.action(kCmdEject), nullptr);
     f.window->runCommand(kCmdOpenDrawer);
-    EXPECT_TRUE(f.cd->CdDoorOpen());
+    EXPECT_TRUE(f.cd->cdDoorOpen());
     f.window->runCommand(kCmdCloseDrawer);
-    EXPECT_FALSE(f.cd->CdDoorOpen());
+    EXPECT_FALSE(f.cd->cdDoorOpen());
     f.prompts.file = (f.dir / "missing.cue").string();
     f.window->runCommand(kCmdLoadImage);
     ASSERT_FALSE(f.prompts.asked.empty());
@@ -399,18 +399,18 @@ TEST(MainWindowMouse, KnobDoubleClickChoosesNoDeviceOnBareOk) {
         d.accept();
     });
     f.winIni.writeString("CD Audio", "Volume Device", "0");
-    f.cd->CdSetVolume(0x80008000);
+    f.cd->cdSetVolume(0x80008000);
     const int w = f.window->width(), h = f.window->height();
     QTest::mouseDClick(f.window.get(), Qt::LeftButton, {}, QPoint(w - 20, h - 20));
     EXPECT_TRUE(shown);
     EXPECT_EQ(f.winIni.getString("CD Audio", "Volume Device"), "-1");
     // The knob shows what is heard and still turns it.
-    EXPECT_EQ(f.cd->CdGetVolume(), 0x80008000u);
+    EXPECT_EQ(f.cd->cdGetVolume(), 0x80008000u);
     const int cx = w - 22, cy = h - 22;
     f.press(cx, cy);
     f.moveTo(cx + 1, cy + 12);
     f.release(cx + 1, cy + 12);
-    EXPECT_EQ(f.cd->CdGetVolume(), 65535u * 65537u);
+    EXPECT_EQ(f.cd->cdGetVolume(), 65535u * 65537u);
 }
 
 // The keys drive the player as the buttons, the sliders and the knob do.
@@ -421,21 +421,21 @@ TEST(MainWindowKeys, KeysPlayStopSeekSkipRepeatAndTurnTheVolume) {
     f.playing();
     f.advanceMs(6000);
     f.tick();
-    f.cd->CdSetVolume(face::steppedVolume(0, +1) * 10);  // half way: ten steps up
-    const uint32_t half = f.cd->CdGetVolume();
+    f.cd->cdSetVolume(face::steppedVolume(0, +1) * 10);  // half way: ten steps up
+    const uint32_t half = f.cd->cdGetVolume();
     struct Case {
         Qt::Key key;
         std::string expected;
         std::function<std::string()> actual;
     };
-    auto seconds = [&] { return "at " + std::to_string(f.cd->CdGetPosition().seconds()) + " s"; };
+    auto seconds = [&] { return "at " + std::to_string(f.cd->cdGetPosition().seconds()) + " s"; };
     auto track = [&] { return "track " + std::to_string(f.core->order().currentTrack()); };
     auto repeat = [&] { return std::string(f.core->disc().repeat ? "repeat" : "no repeat"); };
-    auto volume = [&] { return std::to_string(face::volumePercent(f.cd->CdGetVolume())) + " %"; };
+    auto volume = [&] { return std::to_string(face::volumePercent(f.cd->cdGetVolume())) + " %"; };
     auto state = [&] {
         return std::string(!f.core->playStarted() ? "stopped" : f.core->paused() ? "paused" : "playing");
     };
-    const int at = f.cd->CdGetPosition().seconds();
+    const int at = f.cd->cdGetPosition().seconds();
     ASSERT_EQ(volume(), "50 %");
     const Case cases[] = {
         {Qt::Key_Right, "at " + std::to_string(at + 2) + " s", seconds},
@@ -465,7 +465,7 @@ TEST(MainWindowKeys, KeysPlayStopSeekSkipRepeatAndTurnTheVolume) {
 TEST(MainWindowKeys, KeysDoNotFireWhileADialogOrEditorHasTheFocus) {
     WindowFixture f({20, 15, 30});
     f.playing();
-    const uint32_t volume = f.cd->CdGetVolume();
+    const uint32_t volume = f.cd->cdGetVolume();
     QDialog dialog(f.window.get());
     QWidget editor(f.window.get(), Qt::Window);
     for (QWidget* other : {static_cast<QWidget*>(&dialog), &editor}) {
@@ -485,7 +485,7 @@ TEST(MainWindowKeys, KeysDoNotFireWhileADialogOrEditorHasTheFocus) {
         EXPECT_TRUE(f.core->playStarted() && !f.core->paused());
         EXPECT_EQ(f.core->order().currentTrack(), 1);
         EXPECT_FALSE(f.core->disc().repeat);
-        EXPECT_EQ(f.cd->CdGetVolume(), volume);
+        EXPECT_EQ(f.cd->cdGetVolume(), volume);
         other->hide();
     }
     QApplication::setActiveWindow(f.window.get());
@@ -521,8 +521,8 @@ TEST(MainWindowAccess, EachPartHasANameARoleAndAValue) {
     EXPECT_EQ(f.core->statusText().rfind("PLAY", 0), 0u) << f.core->statusText();
     f.tick(24);  // 8 s: the word has gone
     ASSERT_FALSE(f.core->statusActive());
-    f.cd->CdSetVolume(0x7FFF7FFF);
-    const int at = f.cd->CdTrackSeconds();
+    f.cd->cdSetVolume(0x7FFF7FFF);
+    const int at = f.cd->cdTrackSeconds();
     const struct Case {
         FacePart part;
         QAccessible::Role role;

@@ -64,7 +64,7 @@ struct WindowFixture {
     ~WindowFixture() {
         window->hide();
         core.reset();
-        cd->CdClose();
+        cd->cdClose();
     }
 
     void flush() { QApplication::processEvents(); }
@@ -77,7 +77,7 @@ struct WindowFixture {
             cd->settle();
             // The idle work's slider step, as the program runs it between ticks.
             if (core->discLoaded() && core->order().hasCurrent())
-                window->showTrackPosition(core->order().currentTrack(), core->disc(), cd->CdGetPosition());
+                window->showTrackPosition(core->order().currentTrack(), core->disc(), cd->cdGetPosition());
         }
         flush();
     }
