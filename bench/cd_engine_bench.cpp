@@ -134,7 +134,7 @@ BENCHMARK(BM_TickWhileTheDriveRetries)->Unit(benchmark::kMicrosecond);
 // the threads joined), a track change or a seek until the new place reaches
 // the sink.
 void BM_CommandWhileTheDriveRetries(benchmark::State& state) {
-    enum Command { Stop, TrackChange, Seek, Quit };
+    enum Command { Stop, TrackChange, seek, Quit };
     const auto command = static_cast<Command>(state.range(0));
     Clock& clock = systemClock();
     int64_t worstUs = 0;
@@ -153,7 +153,7 @@ void BM_CommandWhileTheDriveRetries(benchmark::State& state) {
                 while (slow.cancelledReads() == 0) std::this_thread::yield();
                 break;
             case TrackChange:
-            case Seek:
+            case seek:
                 if (command == TrackChange)
                     cd.cdPlayTrack(2);
                 else
@@ -164,7 +164,7 @@ void BM_CommandWhileTheDriveRetries(benchmark::State& state) {
                 cd.cdClose();
                 break;
         }
-        const int64_t us = (command == TrackChange || command == Seek ? sink.firstWriteUs_.load() : clock.nowUs()) - t0;
+        const int64_t us = (command == TrackChange || command == seek ? sink.firstWriteUs_.load() : clock.nowUs()) - t0;
         worstUs = std::max(worstUs, us);
         state.SetIterationTime(static_cast<double>(us) / 1e6);
     }

@@ -53,6 +53,7 @@
 #include "platform/ui/modal_guard.h"
 #include "platform/ui/qt_prompts.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/translations.h"
 #include "player/auto_save.h"
 #include "player/command_line.h"
 #include "player/data_dir_files.h"
@@ -145,6 +146,7 @@ int run(int argc, char** argv) {
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName("karvo");
     QApplication::setWindowIcon(programIcon());
+    installTranslations();
     // Other programs reach the player through this; it must outlive the session.
     std::unique_ptr<CoreRemote> remote;
     DesktopSession desktop;
@@ -265,8 +267,7 @@ int run(int argc, char** argv) {
 
     // Lyrics files in and out, the lyrics library and the singer's delay.
     LyricsExchangeCommands lyricsExchange({window, prompts, core, cd, singAlong.lyrics(), singAlong.idleAction(),
-                                           *editors, winIni, clock,
-                                           [&] { return openSoundSink(clock, soundOutput); }});
+                                           *editors, winIni, clock, [&] { return openSoundSink(clock, soundOutput); }});
     lyricsExchange.applyStoredDelay();
     for (int id : {kCmdImportLyrics, kCmdExportLyrics, kCmdFindLyrics, kCmdLyricsDelay})
         window.setCommandHandler(id, [&, id] { lyricsExchange.run(id); });

@@ -46,7 +46,7 @@ FaceCommand FaceInput::press(int x, int y, const FaceLayout& l, const FaceFacts&
         if (!f.secondaryWindowOpen && inStrip(p, y)) {
             if (std::abs(x - f.playlistThumbX) <= kThumbReach)
                 return startDrag(FaceDrag::PlaylistThumb, kRepositioning, f.playlistThumbX);
-            if (x > f.playlistThumbX && x < p.x + p.width - kRulerInset) return command(Kind::Next);
+            if (x > f.playlistThumbX && x < p.x + p.width - kRulerInset) return command(Kind::nextBelow);
             if (x < f.playlistThumbX && x > p.x + kRulerInset) return command(Kind::Previous);
         }
         const SliderPlace& t = l.track;

@@ -35,7 +35,7 @@ struct FaceFacts {
 struct FaceCommand {
     enum class Kind {
         None,
-        Next,            // a press right of the first thumb
+        nextBelow,            // a press right of the first thumb
         Previous,        // left of it
         SeekForward,     // right of the second thumb: two seconds on
         SeekBack,        // left of it

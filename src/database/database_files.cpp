@@ -9,6 +9,7 @@
 #include "database/current_disc.h"
 #include "database/database.h"
 #include "platform/file_names.h"
+#include "platform/ui_text.h"
 
 namespace karvo {
 
@@ -206,14 +207,25 @@ SettingsFileContent readSettingsFile(FileSystem& fs, const std::string& path) {
 std::string DatabaseLoad::notice() const {
     std::string text;
     if (!readOnlyReason.empty())
-        text = "Changes cannot be saved in " + readOnlyFolder + " (" + readOnlyReason +
-               "). The stored discs and songs are shown, but nothing is written there.";
+        text = fillText(KARVO_TEXT("karvo", "Changes cannot be saved in %1 (%2). The stored discs and songs are "
+                                            "shown, but nothing is written there."),
+                        {readOnlyFolder, readOnlyReason});
+    // One whole sentence per case, so that each is translated as a whole.
     for (const auto& f : damaged) {
         if (!text.empty()) text += "\n";
-        text += f.name + " could not be read (" + f.reason + ")";
-        text += f.movedTo.empty() ? "; it is left in place and will not be written over."
-                                  : "; it was kept as " + f.movedTo + ".";
-        text += " The " + f.startsEmpty + " starts empty.";
+        const bool discs = f.startsEmpty == "disc list";
+        if (f.movedTo.empty())
+            text += fillText(discs ? KARVO_TEXT("karvo", "%1 could not be read (%2); it is left in place and will not "
+                                                         "be written over. The disc list starts empty.")
+                                   : KARVO_TEXT("karvo", "%1 could not be read (%2); it is left in place and will not "
+                                                         "be written over. The track list starts empty."),
+                             {f.name, f.reason});
+        else
+            text += fillText(discs ? KARVO_TEXT("karvo", "%1 could not be read (%2); it was kept as %3. The disc list "
+                                                         "starts empty.")
+                                   : KARVO_TEXT("karvo", "%1 could not be read (%2); it was kept as %3. The track "
+                                                         "list starts empty."),
+                             {f.name, f.reason, f.movedTo});
     }
     return text;
 }

@@ -9,6 +9,7 @@
 #include "platform/file_names.h"
 #include "platform/prompts.h"
 #include "platform/regular_file.h"
+#include "platform/ui_text.h"
 
 namespace karvo {
 namespace {
@@ -16,7 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 bool hasExtension(const std::string& name, std::string_view ext) {
-    return name.size() > ext.size() && equalsIgnoringAsciiCase(std::string_view(name).substr(name.size() - ext.size()), ext);
+    return name.size() > ext.size() &&
+           equalsIgnoringAsciiCase(std::string_view(name).substr(name.size() - ext.size()), ext);
 }
 
 std::string upperAscii(std::string_view text) {
@@ -41,15 +43,18 @@ bool scanLostSongs(const std::unordered_set<std::string>& referenced, const std:
     std::error_code ec;
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(songs, ec))
-        if (entry.is_regular_file(ec) && hasExtension(entry.path().filename().string(), ext)) files.push_back(entry.path());
+        if (entry.is_regular_file(ec) && hasExtension(entry.path().filename().string(), ext))
+            files.push_back(entry.path());
     for (const auto& path : files) {
         const std::string name = path.filename().string();
         if (referenced.count(upperAscii(name))) continue;
         foundLost = true;
         std::uintmax_t size = fs::file_size(path, ec);
-        std::string text = "File " + name + " is unassigned.\r\nSize: " + std::to_string(ec ? 0 : size) +
-                           "\r\n\r\nDelete?";
-        if (prompts.messageBox(text, "Unknown Song", MessageIcon::None, MessageButtons::YesNo) == MessageResult::Yes)
+        const std::string text = fillText(KARVO_TEXT("karvo", "File %1 is unassigned."), {name}) + "\r\n" +
+                                 fillText(KARVO_TEXT("karvo", "Size: %1"), {std::to_string(ec ? 0 : size)}) +
+                                 "\r\n\r\n" + KARVO_TEXT("karvo", "Delete?");
+        if (prompts.messageBox(text, KARVO_TEXT("karvo", "Unknown Song"), MessageIcon::None, MessageButtons::YesNo) ==
+            MessageResult::Yes)
             fs::remove(path, ec);  // a file that cannot be deleted stays, unreported
     }
     return foundLost;
@@ -69,7 +74,8 @@ int housekeeping(Database& db, const HousekeepingFolders& folders, Prompts& prom
             scan = prompts.messageBox(
                        "KARVO.INI still contains data.  The following clean-up activity does not search the KARVO.INI "
                        "file for lost songs.  You may inadvertantly delete a valid song file.  Proceed?",
-                       "WARNING!", MessageIcon::Exclamation, MessageButtons::YesNo) == MessageResult::Yes;
+                       KARVO_TEXT("karvo", "WARNING!"), MessageIcon::Exclamation,
+                       MessageButtons::YesNo) == MessageResult::Yes;
         } else {
             fs::remove(folders.karvoIni, ec);
         }
@@ -80,15 +86,15 @@ int housekeeping(Database& db, const HousekeepingFolders& folders, Prompts& prom
         bool lost = scanLostSongs(referenced, folders.songs, ".SNG", prompts);
         lost = scanLostSongs(referenced, folders.songs, ".KCD", prompts) || lost;
         if (!lost)
-            prompts.messageBox("All Song Files Accounted For.", "Great!", MessageIcon::Information,
-                               MessageButtons::Ok);
+            prompts.messageBox(KARVO_TEXT("karvo", "All Song Files Accounted For."), KARVO_TEXT("karvo", "Great!"),
+                               MessageIcon::Information, MessageButtons::Ok);
     }
 
     const int purged = tracks.removeIf([&](const TrackRecord& t) { return discs.indexOfKey(t.discKey) < 0; });
     if (purged > 0)
-        prompts.messageBox(std::to_string(purged) + " lost tracks purged.", "Lost Tracks", MessageIcon::Information,
-                           MessageButtons::Ok);
+        prompts.messageBox(fillText(KARVO_TEXT("karvo", "%1 lost tracks purged."), {std::to_string(purged)}),
+                           KARVO_TEXT("karvo", "Lost Tracks"), MessageIcon::Information, MessageButtons::Ok);
     return purged;
 }
 
-} // namespace karvo
+}  // namespace karvo

@@ -5,6 +5,7 @@
 #include "database/database.h"
 #include "platform/prompts.h"
 #include "platform/text.h"
+#include "platform/ui_text.h"
 
 namespace karvo {
 namespace {
@@ -58,7 +59,8 @@ std::string discLineText(const DiscRecord& disc) {
 }
 
 std::string viewerCaption(int discCount, int trackCount) {
-    return std::to_string(discCount) + " CDs -- Database Viewer -- " + std::to_string(trackCount) + " Tracks";
+    return fillText(KARVO_TEXT("karvo", "%1 CDs -- Database Viewer -- %2 Tracks"),
+                    {std::to_string(discCount), std::to_string(trackCount)});
 }
 
 std::vector<DiscLine> viewerDiscLines(Database& db) {
@@ -132,7 +134,8 @@ const TrackRecord* findTrack(const TrackCollection& tracks, std::string_view que
 
 std::optional<std::string> askTrackQuery(Prompts& prompts) {
     for (;;) {
-        auto answer = prompts.inputText("Track To Search For", "Enter the desired track:", "Track Name");
+        auto answer = prompts.inputText(KARVO_TEXT("karvo", "Track To Search For"),
+                                        KARVO_TEXT("karvo", "Enter the desired track:"), "Track Name");
         if (!answer) return std::nullopt;
         if (answer->size() >= 2) return std::string(utf8Prefix(*answer, kMaxQuery));
     }
@@ -153,4 +156,4 @@ std::string infoTrackLine(int16_t number, std::string_view name) {
     return std::string(utf8Prefix(std::to_string(number) + " - " + std::string(name), kInfoLineWidth));
 }
 
-} // namespace karvo
+}  // namespace karvo

@@ -15,6 +15,7 @@
 #include "platform/random.h"
 #include "platform/regular_file.h"
 #include "platform/text.h"
+#include "platform/ui_text.h"
 
 namespace karvo {
 namespace {
@@ -37,11 +38,11 @@ bool hasSong(const TrackRecord& t) { return !t.file.empty() && t.file != kNoFile
 std::string join(const std::string& folder, std::string_view name) { return folder + "/" + std::string(name); }
 
 void tellDone(Prompts& prompts, std::string_view text) {
-    prompts.messageBox(text, "Done", MessageIcon::Information, MessageButtons::Ok);
+    prompts.messageBox(text, KARVO_TEXT("karvo", "Done"), MessageIcon::Information, MessageButtons::Ok);
 }
 
 void tellError(Prompts& prompts, std::string_view text) {
-    prompts.messageBox(text, "Error", MessageIcon::Exclamation, MessageButtons::Ok);
+    prompts.messageBox(text, KARVO_TEXT("karvo", "Error"), MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
 struct Header {
@@ -72,7 +73,8 @@ HeaderRead readHeader(const std::string& path, Header& h) {
     int track = 0;
     const std::string& number = lines[4];
     auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), track);
-    if (ec != std::errc() || end != number.data() + number.size() || track < 1 || track > 99) return HeaderRead::Corrupt;
+    if (ec != std::errc() || end != number.data() + number.size() || track < 1 || track > 99)
+        return HeaderRead::Corrupt;
     // The file name comes from another user: it must name a file inside the trade folder.
     if (lines[1].empty() || !safeName(lines[6])) return HeaderRead::Corrupt;
     h.discKey = std::string(utf8Prefix(lines[1], kKeyWidth));
@@ -100,8 +102,8 @@ void removeFile(const std::string& path) {
 // The final message of an export: `done`, or the songs that did not go out.
 void tellExported(Prompts& prompts, const std::vector<std::string>& failures, std::string_view done) {
     if (failures.empty()) return tellDone(prompts, done);
-    std::string text = std::to_string(failures.size()) + (failures.size() == 1 ? " song was" : " songs were") +
-                       " not exported:";
+    std::string text =
+        std::to_string(failures.size()) + (failures.size() == 1 ? " song was" : " songs were") + " not exported:";
     for (size_t i = 0; i < failures.size() && i < kFailuresShown; ++i) text += "\r\n" + failures[i];
     if (failures.size() > kFailuresShown) text += "\r\n...";
     tellError(prompts, text);
@@ -144,7 +146,8 @@ void exportDiscSongs(Database& db, const DiscRecord& disc, const ExchangeFolders
     for (int i = 0; i < tracks.count(); ++i) {
         const TrackRecord& t = tracks.at(i);
         if (t.discKey != disc.discKey || !hasSong(t)) continue;
-        if (std::string error = exportTrackSong(t, &disc, folders); !error.empty()) failures.push_back(std::move(error));
+        if (std::string error = exportTrackSong(t, &disc, folders); !error.empty())
+            failures.push_back(std::move(error));
     }
     tellExported(prompts, failures, disc.title + " exported.");
 }
@@ -155,7 +158,7 @@ bool importHeader(Database& db, const std::string& headerPath, const ExchangeFol
     // A header naming a folder, a pipe or a device in place of its song is no header of a song.
     if (readHeader(headerPath, h) != HeaderRead::Ok ||
         !notRegularFileKind(findFileIgnoringCase(folders.trade, h.file)).empty()) {
-        tellError(prompts, "Header file corrupt.");
+        tellError(prompts, KARVO_TEXT("karvo", "Header file corrupt."));
         removeFile(headerPath);
         return false;
     }
@@ -192,8 +195,8 @@ bool importHeader(Database& db, const std::string& headerPath, const ExchangeFol
     const std::string incoming = findFileIgnoringCase(folders.trade, h.file);
     std::optional<std::string> replaced;
     if (hasSong(track)) {
-        if (prompts.messageBox("Song already has a song file. Overwrite?", track.name, MessageIcon::Exclamation,
-                               MessageButtons::YesNo) != MessageResult::Yes) {
+        if (prompts.messageBox(KARVO_TEXT("karvo", "Song already has a song file. Overwrite?"), track.name,
+                               MessageIcon::Exclamation, MessageButtons::YesNo) != MessageResult::Yes) {
             removeFile(headerPath);
             removeFile(incoming);
             return false;
@@ -208,11 +211,14 @@ bool importHeader(Database& db, const std::string& headerPath, const ExchangeFol
         case CopyResult::Ok:
             break;
         case CopyResult::SourceUnreadable:
-            tellError(prompts, "Source song file missing or invalid.\r\n\r\n" + error);
+            tellError(prompts,
+                      std::string(KARVO_TEXT("karvo", "Source song file missing or invalid.")) + "\r\n\r\n" + error);
             removeFile(headerPath);
             return false;
         case CopyResult::WriteFailed:
-            tellError(prompts, "Not enough memory or not enough disk space to copy song file.\r\n\r\n" + error);
+            tellError(prompts, std::string(KARVO_TEXT(
+                                   "karvo", "Not enough memory or not enough disk space to copy song file.")) +
+                                   "\r\n\r\n" + error);
             return false;  // both stay for a later import
     }
     // The old file goes only when it is a file of SONGS and not the one just written.
@@ -239,4 +245,4 @@ int importAllSongs(Database& db, const ExchangeFolders& folders, Prompts& prompt
     return count;
 }
 
-} // namespace karvo
+}  // namespace karvo

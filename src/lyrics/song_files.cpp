@@ -5,8 +5,8 @@
 #include <system_error>
 #include <vector>
 
-#include "database/buffered_file_stream.h"
 #include "database/atomic_file.h"
+#include "database/buffered_file_stream.h"
 #include "database/current_disc.h"
 #include "device/disc_time.h"
 #include "lyrics/song.h"
@@ -16,6 +16,7 @@
 #include "platform/prompts.h"
 #include "platform/random.h"
 #include "platform/text.h"
+#include "platform/ui_text.h"
 
 namespace karvo {
 namespace fs = std::filesystem;
@@ -68,7 +69,7 @@ std::string foldedName(std::string_view name) {
 }
 
 std::string damaged(std::string_view name, std::string_view problem) {
-    return "The song file " + std::string(name) + " is damaged (" + std::string(problem) + "). It was left as it is.";
+    return fillText(KARVO_TEXT("karvo", "The song file %1 is damaged (%2). It was left as it is."), {name, problem});
 }
 
 class PollTimerPause {
@@ -116,7 +117,7 @@ void SongFiles::error(std::string_view text, std::string_view caption) {
 
 // The display reloads the song on every track change; one box per bad file is enough.
 void SongFiles::reportOnce(const std::string& key, std::string_view text) {
-    if (reported_.insert(key).second) error(text, "Error");
+    if (reported_.insert(key).second) error(text, KARVO_TEXT("karvo", "Error"));
 }
 
 bool SongFiles::loadSong(Song& song, CurrentDisc& disc, int track) {
@@ -128,7 +129,10 @@ bool SongFiles::loadSong(Song& song, CurrentDisc& disc, int track) {
     std::string file = entry.file;
     if (file == kNoFile) return true;
     if (!isPlainSongFileName(file)) {
-        reportOnce(file, "The song file name \"" + file + "\" is not a plain file name; the track has no song.");
+        reportOnce(
+            file,
+            fillText(KARVO_TEXT("karvo", "The song file name \"%1\" is not a plain file name; the track has no song."),
+                     {file}));
         return false;
     }
     Load result = equalsIgnoringAsciiCase(extensionOf(file), "SNG") ? convertLegacy(song, disc, track)
@@ -153,7 +157,7 @@ SongFiles::Load SongFiles::loadStream(Song& song, CurrentDisc& disc, int track) 
     std::unique_ptr<BufferedFileStream> in;
     if (path) in = open();
     if (!in || !in->ok()) {
-        error("Error reading from stream!", "Error");
+        error(KARVO_TEXT("karvo", "Error reading from stream!"), KARVO_TEXT("karvo", "Error"));
         return Load::Failed;
     }
     SongDecode current = readSong(*in);
@@ -206,17 +210,20 @@ std::optional<int32_t> SongFiles::calibrate(int16_t track) {
 SongFiles::Load SongFiles::convertLegacy(Song& song, CurrentDisc& disc, int track) {
     TrackEntry& entry = disc.track(track);
     std::string file = entry.file;
-    CaptionKeeper caption(host_, "Calibrating and converting old file format....");
+    CaptionKeeper caption(host_, KARVO_TEXT("karvo", "Calibrating and converting old file format...."));
     std::optional<int32_t> offset = calibrate(static_cast<int16_t>(track));
     if (!offset) {
-        error("The track did not start playing, so the old song file " + file + " was not converted.", "Uh Oh");
+        error(
+            fillText(KARVO_TEXT("karvo", "The track did not start playing, so the old song file %1 was not converted."),
+                     {file}),
+            KARVO_TEXT("karvo", "Uh Oh"));
         return Load::Declined;
     }
     std::optional<fs::path> legacy = existingFile(songsDir_, file);
     std::vector<uint8_t> bytes;
     ReadStatus status = legacy ? readAll(*legacy, bytes) : ReadStatus::Unreadable;
     if (status == ReadStatus::Unreadable) {
-        error("Could not find song file!", "Uh Oh");
+        error(KARVO_TEXT("karvo", "Could not find song file!"), KARVO_TEXT("karvo", "Uh Oh"));
         return Load::Failed;
     }
     SongDecode decoded = status == ReadStatus::Ok ? decodeLegacySong(bytes, *offset) : SongDecode{};
@@ -231,7 +238,8 @@ SongFiles::Load SongFiles::convertLegacy(Song& song, CurrentDisc& disc, int trac
     std::string writeError;
     if (!writeSong(song, existing ? *existing : songsDir_ / converted, &writeError)) {
         // The old file stays and is converted again at the next load.
-        reportOnce(converted, "Could not write the song file " + converted + ".\r\n\r\n" + writeError);
+        reportOnce(converted, fillText(KARVO_TEXT("karvo", "Could not write the song file %1."), {converted}) +
+                                  "\r\n\r\n" + writeError);
         return Load::Loaded;
     }
     std::error_code ec;
@@ -244,8 +252,8 @@ SongFiles::Load SongFiles::convertLegacy(Song& song, CurrentDisc& disc, int trac
 
 bool SongFiles::writeSong(const Song& song, const fs::path& path, std::string* error) {
     // Written beside and renamed over, so a full disk never leaves half a song.
-    return replaceFileWhole(systemFileSystem(), path.string(), kSongBufferSize,
-                            [&](ObjectStream& out) { writeSongRecord(out, song); }, error);
+    return replaceFileWhole(
+        systemFileSystem(), path.string(), kSongBufferSize, [&](ObjectStream& out) { writeSongRecord(out, song); }, error);
 }
 
 std::optional<std::string> randomSongFileName(const fs::path& dir, std::string_view ext, Random& random) {
@@ -275,14 +283,17 @@ void SongFiles::retireReplacedFile(std::string_view name) {
     if (readable) {
         std::error_code ec;
         if (!fs::remove(*path, ec) && ec)
-            this->error("Could not delete the replaced song file " + file + ": " + ec.message() + ".", "Error");
+            this->error(
+                fillText(KARVO_TEXT("karvo", "Could not delete the replaced song file %1: %2."), {file, ec.message()}),
+                KARVO_TEXT("karvo", "Error"));
         return;
     }
     std::string why;
     if (setAside(file, &why))
         damaged_.erase(foldedName(file));
     else
-        this->error("Could not set the damaged song file " + file + " aside: " + why + ".", "Error");
+        this->error(fillText(KARVO_TEXT("karvo", "Could not set the damaged song file %1 aside: %2."), {file, why}),
+                    KARVO_TEXT("karvo", "Error"));
 }
 
 bool SongFiles::setAside(const std::string& file, std::string* error) {
@@ -320,9 +331,11 @@ bool SongFiles::saveSong(const Song& song, CurrentDisc& disc, int track, Target 
         std::string error;
         if (!setAside(file, &error)) {
             entry.partCount = static_cast<uint8_t>(highestPart(song));
-            this->error("Could not set the damaged song file " + file + " aside: " + error +
-                            ". The song was not saved.",
-                        "Error");
+            this->error(
+                fillText(
+                    KARVO_TEXT("karvo", "Could not set the damaged song file %1 aside: %2. The song was not saved."),
+                    {file, error}),
+                KARVO_TEXT("karvo", "Error"));
             return false;
         }
         damaged_.erase(foldedName(file));
@@ -332,7 +345,9 @@ bool SongFiles::saveSong(const Song& song, CurrentDisc& disc, int track, Target 
         if (named) {
             const std::string kcd = withExtension(file, ".KCD");
             if (auto path = existingFile(songsDir_, kcd); path && !fs::remove(*path, ec) && ec)
-                this->error("Could not delete the song file " + kcd + ": " + ec.message() + ".", "Error");
+                this->error(
+                    fillText(KARVO_TEXT("karvo", "Could not delete the song file %1: %2."), {kcd, ec.message()}),
+                    KARVO_TEXT("karvo", "Error"));
         }
         copyBounded(entry.file, kNoFile);
         host_.storeCurrentDisc();
@@ -351,8 +366,10 @@ bool SongFiles::saveSong(const Song& song, CurrentDisc& disc, int track, Target 
         copyBounded(entry.file, *name);
     } else {
         // The song stays in memory; the old file, if any, is whole.
-        this->error("Could not write the song file " + name.value_or(std::string("for this track")) + ".\r\n\r\n" + why,
-                    "Error");
+        this->error((name ? fillText(KARVO_TEXT("karvo", "Could not write the song file %1."), {*name})
+                          : std::string(KARVO_TEXT("karvo", "Could not write the song file for this track."))) +
+                        "\r\n\r\n" + why,
+                    KARVO_TEXT("karvo", "Error"));
     }
     host_.storeCurrentDisc();
     return ok;

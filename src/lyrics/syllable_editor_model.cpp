@@ -8,6 +8,7 @@
 #include "lyrics/lyrics_host.h"
 #include "platform/prompts.h"
 #include "platform/text.h"
+#include "platform/ui_text.h"
 
 namespace karvo {
 namespace {
@@ -109,8 +110,9 @@ void SyllableEditorModel::prev() {
         show();
         return;
     }
-    if (prompts_.messageBox("Do you want to insert a new syllable at the beginning of the song?", "Beginning of Song",
-                            MessageIcon::Question, MessageButtons::YesNo) != MessageResult::Yes)
+    if (prompts_.messageBox(KARVO_TEXT("karvo", "Do you want to insert a new syllable at the beginning of the song?"),
+                            KARVO_TEXT("karvo", "Beginning of Song"), MessageIcon::Question,
+                            MessageButtons::YesNo) != MessageResult::Yes)
         return;
     apply();
     if (!insertNew(0, int64_t{list()->items[0].time} - kNewGapMs)) return;
@@ -137,7 +139,7 @@ void SyllableEditorModel::remove() {
         prompts_.messageBox(
             "Last remaining syllable.  To completely delete song, erase all words from the Lyrics Window and select "
             "Save.",
-            "Can't Delete", MessageIcon::Exclamation);
+            KARVO_TEXT("karvo", "Can't Delete"), MessageIcon::Exclamation);
         return;
     }
     l->items.erase(l->items.begin() + current_);

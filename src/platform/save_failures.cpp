@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/prompts.h"
+#include "platform/ui_text.h"
 
 namespace karvo {
 
@@ -26,7 +27,9 @@ void SaveFailureTeller::tell(const SaveFailures& failures) {
 
 void SaveFailureTeller::show(const SaveFailures& failures) {
     if (windowUp_) {
-        prompts_.messageBox("Your changes could not be saved:\n" + failures.text(), "Error", MessageIcon::Exclamation);
+        prompts_.messageBox(
+            std::string(KARVO_TEXT("karvo", "Your changes could not be saved:")) + "\n" + failures.text(),
+            KARVO_TEXT("karvo", "Error"), MessageIcon::Exclamation);
         return;
     }
     for (const std::string& line : failures.lines) std::fprintf(stderr, "karvo: %s\n", line.c_str());

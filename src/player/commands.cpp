@@ -4,6 +4,7 @@
 
 #include "cd/drive.h"
 #include "platform/prompts.h"
+#include "platform/ui_text.h"
 
 namespace karvo {
 
@@ -39,7 +40,8 @@ void runDriveCommand(int id, Drive& drive, Prompts& prompts) {
             if (!ok) error = "The drive cannot close its drawer.";
             break;
         case kCmdLoadImage: {
-            auto path = prompts.openFile("Load Disc Image", "Disc images (*.cue *.toc *.nrg);;All files (*)");
+            auto path = prompts.openFile(KARVO_TEXT("karvo", "Load Disc Image"),
+                                         KARVO_TEXT("karvo", "Disc images (*.cue *.toc *.nrg);;All files (*)"));
             if (!path) return;
             ok = drive.load(*path, &error);
             break;
@@ -49,7 +51,7 @@ void runDriveCommand(int id, Drive& drive, Prompts& prompts) {
     }
     if (!ok) {
         prompts.beep();
-        prompts.messageBox(error, "Error", MessageIcon::Exclamation);
+        prompts.messageBox(error, KARVO_TEXT("karvo", "Error"), MessageIcon::Exclamation);
     }
 }
 

@@ -3,6 +3,8 @@
 #include <map>
 #include <span>
 
+#include "platform/ui_text.h"
+
 namespace karvo {
 
 class Drive;
@@ -75,38 +77,38 @@ struct CommandSpec {
 // Every command, in menu order within each place. In the header, so that
 // tools without the model (karvo-ctl) can list them.
 inline constexpr CommandSpec kCommandSpecs[] = {
-    {kCmdImportDatabase, "Import Database", CommandPlace::SystemMenu, CommandNeed::OldDatabase},
-    {kCmdHousekeeping, "Housekeeping", CommandPlace::SystemMenu},
+    {kCmdImportDatabase, KARVO_TEXT("karvo", "Import Database"), CommandPlace::SystemMenu, CommandNeed::OldDatabase},
+    {kCmdHousekeeping, KARVO_TEXT("karvo", "Housekeeping"), CommandPlace::SystemMenu},
     // The lyrics full screen for the room, on and off; also a double click on the band.
-    {kCmdStageDisplay, "Stage Display", CommandPlace::SystemMenu, CommandNeed::Nothing, "F11"},
-    {kCmdAbout, "About", CommandPlace::SystemMenu},
-    {kCmdColors, "Colors", CommandPlace::ConfigureMenu},
-    {kCmdFonts, "Fonts", CommandPlace::ConfigureMenu},
-    {kCmdReshuffleAtEnd, "Reshuffle at end of playlist", CommandPlace::ConfigureMenu},
-    {kCmdAutoplayUnrecognized, "Autoplay unrecognized CDs", CommandPlace::ConfigureMenu},
-    {kCmdSkipSetup, "Skip Detection Setup", CommandPlace::ConfigureMenu},
-    {kCmdDefineMixer, "Define Mixer", CommandPlace::ConfigureMenu},
-    {kCmdImportAll, "Import All", CommandPlace::ExchangeMenu},
-    {kCmdExportAll, "Export All", CommandPlace::ExchangeMenu},
-    {kCmdImportLyrics, "Import Lyrics...", CommandPlace::LyricsMenu},
-    {kCmdExportLyrics, "Export Lyrics...", CommandPlace::LyricsMenu},
-    {kCmdFindLyrics, "Find Lyrics Online", CommandPlace::LyricsMenu},
-    {kCmdLyricsDelay, "Lyrics Delay...", CommandPlace::LyricsMenu},
-    {kCmdOpenDrawer, "Open Drawer", CommandPlace::DriveMenu, CommandNeed::VirtualTray},
-    {kCmdCloseDrawer, "Close Drawer", CommandPlace::DriveMenu, CommandNeed::VirtualTray},
-    {kCmdLoadImage, "Load Disc Image...", CommandPlace::DriveMenu, CommandNeed::VirtualTray},
-    {kCmdEject, "Eject", CommandPlace::DriveMenu, CommandNeed::Eject},
-    {kCmdHelp, "Help", CommandPlace::KeyOnly, CommandNeed::Nothing, "F1"},
-    {kCmdMixer, "Mixer", CommandPlace::KeyOnly, CommandNeed::Nothing, "Alt+M"},
-    {kCmdPlayPause, "Play or pause", CommandPlace::KeyOnly, CommandNeed::Nothing, "Space"},
-    {kCmdStop, "Stop", CommandPlace::KeyOnly, CommandNeed::Nothing, "S"},
-    {kCmdSeekBack, "Two seconds back", CommandPlace::KeyOnly, CommandNeed::Nothing, "Left"},
-    {kCmdSeekForward, "Two seconds on", CommandPlace::KeyOnly, CommandNeed::Nothing, "Right"},
-    {kCmdPrev, "Previous track", CommandPlace::KeyOnly, CommandNeed::Nothing, "PgUp"},
-    {kCmdNext, "Next track", CommandPlace::KeyOnly, CommandNeed::Nothing, "PgDown"},
-    {kCmdRepeat, "Repeat on or off", CommandPlace::KeyOnly, CommandNeed::Nothing, "R"},
-    {kCmdVolumeUp, "Volume up", CommandPlace::KeyOnly, CommandNeed::Nothing, "Up"},
-    {kCmdVolumeDown, "Volume down", CommandPlace::KeyOnly, CommandNeed::Nothing, "Down"},
+    {kCmdStageDisplay, KARVO_TEXT("karvo", "Stage Display"), CommandPlace::SystemMenu, CommandNeed::Nothing, "F11"},
+    {kCmdAbout, KARVO_TEXT("karvo", "About"), CommandPlace::SystemMenu},
+    {kCmdColors, KARVO_TEXT("karvo", "Colors"), CommandPlace::ConfigureMenu},
+    {kCmdFonts, KARVO_TEXT("karvo", "Fonts"), CommandPlace::ConfigureMenu},
+    {kCmdReshuffleAtEnd, KARVO_TEXT("karvo", "Reshuffle at end of playlist"), CommandPlace::ConfigureMenu},
+    {kCmdAutoplayUnrecognized, KARVO_TEXT("karvo", "Autoplay unrecognized CDs"), CommandPlace::ConfigureMenu},
+    {kCmdSkipSetup, KARVO_TEXT("karvo", "Skip Detection Setup"), CommandPlace::ConfigureMenu},
+    {kCmdDefineMixer, KARVO_TEXT("karvo", "Define Mixer"), CommandPlace::ConfigureMenu},
+    {kCmdImportAll, KARVO_TEXT("karvo", "Import All"), CommandPlace::ExchangeMenu},
+    {kCmdExportAll, KARVO_TEXT("karvo", "Export All"), CommandPlace::ExchangeMenu},
+    {kCmdImportLyrics, KARVO_TEXT("karvo", "Import Lyrics..."), CommandPlace::LyricsMenu},
+    {kCmdExportLyrics, KARVO_TEXT("karvo", "Export Lyrics..."), CommandPlace::LyricsMenu},
+    {kCmdFindLyrics, KARVO_TEXT("karvo", "Find Lyrics Online"), CommandPlace::LyricsMenu},
+    {kCmdLyricsDelay, KARVO_TEXT("karvo", "Lyrics Delay..."), CommandPlace::LyricsMenu},
+    {kCmdOpenDrawer, KARVO_TEXT("karvo", "Open Drawer"), CommandPlace::DriveMenu, CommandNeed::VirtualTray},
+    {kCmdCloseDrawer, KARVO_TEXT("karvo", "Close Drawer"), CommandPlace::DriveMenu, CommandNeed::VirtualTray},
+    {kCmdLoadImage, KARVO_TEXT("karvo", "Load Disc Image..."), CommandPlace::DriveMenu, CommandNeed::VirtualTray},
+    {kCmdEject, KARVO_TEXT("karvo", "Eject"), CommandPlace::DriveMenu, CommandNeed::Eject},
+    {kCmdHelp, KARVO_TEXT("karvo", "Help"), CommandPlace::KeyOnly, CommandNeed::Nothing, "F1"},
+    {kCmdMixer, KARVO_TEXT("karvo", "Mixer"), CommandPlace::KeyOnly, CommandNeed::Nothing, "Alt+M"},
+    {kCmdPlayPause, KARVO_TEXT("karvo", "Play or pause"), CommandPlace::KeyOnly, CommandNeed::Nothing, "Space"},
+    {kCmdStop, KARVO_TEXT("karvo", "Stop"), CommandPlace::KeyOnly, CommandNeed::Nothing, "S"},
+    {kCmdSeekBack, KARVO_TEXT("karvo", "Two seconds back"), CommandPlace::KeyOnly, CommandNeed::Nothing, "Left"},
+    {kCmdSeekForward, KARVO_TEXT("karvo", "Two seconds on"), CommandPlace::KeyOnly, CommandNeed::Nothing, "Right"},
+    {kCmdPrev, KARVO_TEXT("karvo", "Previous track"), CommandPlace::KeyOnly, CommandNeed::Nothing, "PgUp"},
+    {kCmdNext, KARVO_TEXT("karvo", "Next track"), CommandPlace::KeyOnly, CommandNeed::Nothing, "PgDown"},
+    {kCmdRepeat, KARVO_TEXT("karvo", "Repeat on or off"), CommandPlace::KeyOnly, CommandNeed::Nothing, "R"},
+    {kCmdVolumeUp, KARVO_TEXT("karvo", "Volume up"), CommandPlace::KeyOnly, CommandNeed::Nothing, "Up"},
+    {kCmdVolumeDown, KARVO_TEXT("karvo", "Volume down"), CommandPlace::KeyOnly, CommandNeed::Nothing, "Down"},
 };
 
 inline std::span<const CommandSpec> commandSpecs() { return kCommandSpecs; }

@@ -10,14 +10,15 @@
 #include "database/database.h"
 #include "device/disc_time.h"
 #include "platform/prompts.h"
-#include "platform/text.h"
-#include "player/player_services.h"
 #include "platform/random.h"
+#include "platform/text.h"
+#include "platform/ui_text.h"
+#include "player/player_services.h"
 
 namespace karvo {
 namespace {
 
-constexpr std::string_view kErrorTitle = "Error";
+constexpr std::string_view kErrorTitle = KARVO_TEXT("karvo", "Error");
 // A drive reports the next track a few frames before the old one has ended,
 // so a change of track counts only from frame 6 of the new track on (a late
 // tick may first see it whole seconds in).
@@ -48,7 +49,7 @@ int buttonSlot(ButtonId button) {
             return 0;
         case ButtonId::Stop:
             return 1;
-        case ButtonId::Next:
+        case ButtonId::nextBelow:
             return 2;
         case ButtonId::Prev:
             return 3;
@@ -186,7 +187,7 @@ SetUpResult PlayerCore::setUp() {
     random_.randomize();
     view_.rebuildLyricsSurface();
 
-    setButton(ButtonId::Next, "NEXT");
+    setButton(ButtonId::nextBelow, "NEXT");
     setButton(ButtonId::Prev, "PREV");
     setButton(ButtonId::Repeat, "NOTREPEAT");
     enterState(PlayState::NoDisc);
@@ -263,7 +264,7 @@ void PlayerCore::checkDrive() {
 void PlayerCore::forgetDisc() {
     readPending_ = true;
     const bool open = cd_.cdDoorOpen();
-    setCaption(open ? "Karvo CD: Drive Open" : "Karvo CD: Drive Not Ready");
+    setCaption(open ? KARVO_TEXT("karvo", "Karvo CD: Drive Open") : KARVO_TEXT("karvo", "Karvo CD: Drive Not Ready"));
     if (bool loaded = discLoaded()) {
         forgetCurrentDisc(db_, disc_, loaded);
         files_.saveDatabase(db_);
@@ -283,10 +284,10 @@ void PlayerCore::forgetDisc() {
 
 void PlayerCore::readDisc() {
     readPending_ = false;
-    setCaption("Karvo CD: Reading Drive");
+    setCaption(KARVO_TEXT("karvo", "Karvo CD: Reading Drive"));
     view_.invalidate(false);
     if (!cd_.cdDiscPresent()) {
-        setCaption("Karvo CD: No CD");
+        setCaption(KARVO_TEXT("karvo", "Karvo CD: No CD"));
         view_.invalidate(false);
         enterState(PlayState::NoDisc);
         resumeHold_ = false;
@@ -301,11 +302,14 @@ void PlayerCore::readDisc() {
     readNewDisc(disc_, lengths);
     const bool firstSeen = !db_.disc(disc_.discKey);
     if (firstSeen)
-        if (const std::optional<CdText> text = cd_.drive().cdText()) takeCdTextNames(disc_, *text, cd_.drive().tracks());
+        if (const std::optional<CdText> text = cd_.drive().cdText())
+            takeCdTextNames(disc_, *text, cd_.drive().tracks());
     recallStoredDisc(db_, disc_, true);
     if (discRead_) discRead_(firstSeen);
 
-    rebuildOrder({.start = positionFromText(disc_.lastPosition), .reshuffle = true, .restoreStored = true,
+    rebuildOrder({.start = positionFromText(disc_.lastPosition),
+                  .reshuffle = true,
+                  .restoreStored = true,
                   .reloadLyrics = false});
     const std::string lastPosition = disc_.lastPosition;
     if (resumable(lastPosition)) {
@@ -594,7 +598,7 @@ void PlayerCore::layOutForSong(int lyricsBottomInset) {
 
 void PlayerCore::noDisc() {
     prompts_.beep();
-    prompts_.messageBox("Please Insert A CD", kErrorTitle, MessageIcon::Exclamation);
+    prompts_.messageBox(KARVO_TEXT("karvo", "Please Insert A CD"), kErrorTitle, MessageIcon::Exclamation);
 }
 
 void PlayerCore::playPause() {
@@ -778,14 +782,14 @@ MessageReply PlayerCore::openEditor(PlayerMessage which) {
     const char* refusal = nullptr;
     const int track = order_.currentTrack();
     if (!discLoaded())
-        refusal = "Please Insert A CD";
+        refusal = KARVO_TEXT("karvo", "Please Insert A CD");
     else if (!order_.hasCurrent())
-        refusal = "Please Select A Track";
+        refusal = KARVO_TEXT("karvo", "Please Select A Track");
     else if (which == PlayerMessage::OpenTiming &&
              (track < 1 || track > kMaxTracks || disc_.track(track).file == kNoFile))
-        refusal = "Please Define Lyrics First";
+        refusal = KARVO_TEXT("karvo", "Please Define Lyrics First");
     else if (which == PlayerMessage::OpenSyllables && !songTimed_)
-        refusal = "Please Time Lyrics First";
+        refusal = KARVO_TEXT("karvo", "Please Time Lyrics First");
     if (refusal) {
         prompts_.beep();
         prompts_.messageBox(refusal, kErrorTitle, MessageIcon::Exclamation);

@@ -8,7 +8,7 @@
 
 namespace karvo {
 
-enum class ButtonId { Play = 101, Stop = 102, Next = 103, Prev = 126, Repeat = 141 };
+enum class ButtonId { Play = 101, Stop = 102, nextBelow = 103, Prev = 126, Repeat = 141 };
 
 // What the mode button shows; the values are its 1-based states.
 enum class ModeState {

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/ui_text.h"
+
 namespace karvo {
 
 class Prompts;
@@ -16,10 +18,12 @@ struct FitQuestion {
     int min;
     int max;
 };
-inline constexpr FitQuestion kFitMinutesQuestion{"Playlist Length", "Enter the desired time segment in minutes:", "45",
-                                                 0, 546};
+inline constexpr FitQuestion kFitMinutesQuestion{KARVO_TEXT("karvo", "Playlist Length"),
+                                                 KARVO_TEXT("karvo", "Enter the desired time segment in minutes:"),
+                                                 "45", 0, 546};
 // Nine sides are more than one set of tapes needs and keep the side label one digit.
-inline constexpr FitQuestion kFitSidesQuestion{"Number Of Sides", "Enter the number of desired segments:", "2", 1, 9};
+inline constexpr FitQuestion kFitSidesQuestion{KARVO_TEXT("karvo", "Number Of Sides"),
+                                               KARVO_TEXT("karvo", "Enter the number of desired segments:"), "2", 1, 9};
 
 // A whole number as the dialogs read it: leading blanks skipped, an optional
 // sign, then decimal digits up to the end of the text. Nothing for any other

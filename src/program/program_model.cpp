@@ -6,6 +6,7 @@
 #include "database/current_disc.h"
 #include "device/disc_time.h"
 #include "platform/text.h"
+#include "platform/ui_text.h"
 
 namespace karvo {
 namespace {
@@ -46,7 +47,7 @@ std::string ProgramModel::sideLabel() const { return std::to_string(currentSide_
 
 std::string ProgramModel::fillText() const {
     if (fitLimitSec_ < 0) return {};
-    return formatTime(programTotalSec_) + " of " + formatTime(fitLimitSec_);
+    return karvo::fillText(KARVO_TEXT("karvo", "%1 of %2"), {formatTime(programTotalSec_), formatTime(fitLimitSec_)});
 }
 
 ProgramModel::AddResult ProgramModel::add(int leftRow) {

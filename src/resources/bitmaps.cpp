@@ -152,7 +152,7 @@ void raisedFrame(QPainter& p, QRect r, bool pressed) {
     p.drawLine(r.right(), r.top(), r.right(), r.bottom());
 }
 
-enum class Symbol { Play, Playing, Paused, Stop, Stopped, Next, Prev };
+enum class Symbol { Play, Playing, Paused, Stop, Stopped, nextBelow, Prev };
 
 void drawSymbol(QPainter& p, QRectF r, Symbol s) {
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -173,7 +173,7 @@ void drawSymbol(QPainter& p, QRectF r, Symbol s) {
             break;
         case Symbol::Stop: p.fillRect(QRectF(c.x() - 6, c.y() - 6, 12, 12), ink); break;
         case Symbol::Stopped: p.fillRect(QRectF(c.x() - 6, c.y() - 6, 12, 12), red); break;
-        case Symbol::Next:
+        case Symbol::nextBelow:
             triangle(c.x() - 10, 9, ink);
             triangle(c.x() - 1, 9, ink);
             p.fillRect(QRectF(c.x() + 8, c.y() - 7, 3, 14), ink);
@@ -270,7 +270,7 @@ void addProgramBitmaps(BitmapStore& store, int scale) {
     store.add("PAUSED", imagePair(70, 30, Symbol::Paused, scale));
     store.add("STOP", imagePair(36, 30, Symbol::Stop, scale));
     store.add("STOPPED", imagePair(36, 30, Symbol::Stopped, scale));
-    store.add("NEXT", imagePair(70, 30, Symbol::Next, scale));
+    store.add("NEXT", imagePair(70, 30, Symbol::nextBelow, scale));
     store.add("PREV", imagePair(70, 30, Symbol::Prev, scale));
     store.add("REPEAT", repeatFace(true, scale));
     store.add("NOTREPEAT", repeatFace(false, scale));

@@ -1,5 +1,7 @@
 #include "resources/menus.h"
 
+#include "platform/ui_text.h"
+
 namespace karvo {
 namespace {
 
@@ -32,9 +34,9 @@ std::vector<MenuItem> playerSystemMenu(bool importAvailable, bool reshuffleAtEnd
     return {
         item(kCmdImportDatabase, false, !importAvailable),
         item(kCmdHousekeeping),
-        MenuItem::popup("Configure", configMenu(reshuffleAtEnd, autoplayUnrecognized)),
-        MenuItem::popup("Song Exchange", songExchangeMenu()),
-        MenuItem::popup("Lyrics", lyricsMenu()),
+        MenuItem::popup(KARVO_TEXT("karvo", "Configure"), configMenu(reshuffleAtEnd, autoplayUnrecognized)),
+        MenuItem::popup(KARVO_TEXT("karvo", "Song Exchange"), songExchangeMenu()),
+        MenuItem::popup(KARVO_TEXT("karvo", "Lyrics"), lyricsMenu()),
         item(kCmdStageDisplay),
         MenuItem::line(),
         item(kCmdAbout),

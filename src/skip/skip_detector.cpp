@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/prompts.h"
+#include "platform/ui_text.h"
 
 namespace karvo {
 namespace {
@@ -12,8 +13,7 @@ constexpr std::string_view kCaption = "R Azov Ivevuzuzi";
 uint32_t clockMs(const Clock& clock) { return static_cast<uint32_t>(clock.nowMs()); }
 
 // Applies one kind's action once its count is reached; true when the count restarts.
-bool act(SkipAction action, std::string_view question, std::string_view statusWord, Prompts& prompts,
-         SkipHost& host) {
+bool act(SkipAction action, std::string_view question, std::string_view statusWord, Prompts& prompts, SkipHost& host) {
     switch (action) {
         case SkipAction::Auto:
             host.markCurrentTrackDeleted(statusWord);
@@ -57,13 +57,13 @@ void SkipDetector::sample(int32_t positionMs, const Clock& clock, const SkipSett
     lastSkipPosition_ = positionMs;
 
     if (forwardSkips_ >= settings.forwardSkipCount &&
-        act(settings.forwardSkipAction, "Excessive skipping detected. Mark track as deleted?", "DELETING TRACK",
-            prompts, host))
+        act(settings.forwardSkipAction, KARVO_TEXT("karvo", "Excessive skipping detected. Mark track as deleted?"),
+            "DELETING TRACK", prompts, host))
         forwardSkips_ = 0;
     if (circularSkips_ > settings.circularSkipCount &&
-        act(settings.circularSkipAction, "Circular skip detected. Mark track as deleted?", "DELETEING TRACK", prompts,
-            host))
+        act(settings.circularSkipAction, KARVO_TEXT("karvo", "Circular skip detected. Mark track as deleted?"),
+            "DELETEING TRACK", prompts, host))
         circularSkips_ = 0;
 }
 
-} // namespace karvo
+}  // namespace karvo

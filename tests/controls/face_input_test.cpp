@@ -43,7 +43,7 @@ std::string text(const FaceCommand& c) {
     switch (c.kind) {
         case Kind::None:
             return "-";
-        case Kind::Next:
+        case Kind::nextBelow:
             return "next";
         case Kind::Previous:
             return "previous";

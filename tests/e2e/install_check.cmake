@@ -24,7 +24,8 @@ foreach(f bin/karvo bin/karvo-ctl
           share/icons/hicolor/48x48/apps/${app}.png
           share/icons/hicolor/256x256/apps/${app}.png
           share/doc/karvo-cd/copyright share/doc/karvo-cd/changelog.gz
-          share/doc/karvo-cd/help/index.html)
+          share/doc/karvo-cd/help/index.html
+          share/karvo-cd/translations/karvo_de.qm share/karvo-cd/translations/karvo_fr.qm)
   if(NOT EXISTS ${OUT}/usr/${f})
     list(APPEND missing ${f})
   endif()
@@ -124,7 +125,7 @@ if(NOT once STREQUAL names)
   message(FATAL_ERROR "a dependency is listed twice: ${depends}")
 endif()
 execute_process(COMMAND dpkg-deb -c ${deb} OUTPUT_VARIABLE contents)
-foreach(f applications/${app}.desktop metainfo/${app}.metainfo.xml)
+foreach(f applications/${app}.desktop metainfo/${app}.metainfo.xml karvo-cd/translations/karvo_de.qm)
   string(FIND "${contents}" "./usr/share/${f}" at)
   if(at LESS 0)
     message(FATAL_ERROR "the package lacks ${f}:\n${contents}")

@@ -53,7 +53,7 @@ TEST(PlayerLife, SetUpAppliesTheSettings) {
     EXPECT_EQ(saver.inhibits, 1);
     const std::map<ButtonId, std::string> buttons = {{ButtonId::Play, "PLAY"},
                                                      {ButtonId::Stop, "STOPPED"},
-                                                     {ButtonId::Next, "NEXT"},
+                                                     {ButtonId::nextBelow, "NEXT"},
                                                      {ButtonId::Prev, "PREV"},
                                                      {ButtonId::Repeat, "NOTREPEAT"}};
     EXPECT_EQ(f.view.bitmaps, buttons);

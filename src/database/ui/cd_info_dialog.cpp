@@ -7,19 +7,20 @@
 #include "database/database.h"
 #include "database/disc_id_file.h"
 #include "database/musicbrainz.h"
-#include "database/ui/online_names_ui.h"
 #include "database/ui/database_context.h"
 #include "database/ui/database_templates.h"
+#include "database/ui/online_names_ui.h"
 #include "platform/own_settings.h"
 #include "platform/prompts.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui_text.h"
 #include "player/player_core.h"
 
 namespace karvo {
 namespace {
 constexpr int kTextChars = 100;  // artist, title and track name fields
-constexpr const char* kLookUpCaption = "Look Up";
-}
+constexpr const char* kLookUpCaption = KARVO_TEXT("karvo", "Look Up");
+}  // namespace
 
 void CdInfoDialog::Host::storeCurrentDisc() { storeDiscRecord(db_, core_.disc(), core_.discLoaded()); }
 
@@ -46,8 +47,11 @@ CdInfoDialog::CdInfoDialog(PlayerCore& core, Database& db, std::string discKey, 
     for (const std::string& line : model_.lines()) addString(cdinfo::kTracks, line);
     showTrack(model_.commitAndShowTrack(0, controls()));
     if (online_) ids_ = online_->ids.find(discKey_);
-    setItemText(cdinfo::kIds, ids_ ? "Disc id " + ids_->musicBrainz + "\nfreedb " + ids_->freedb
-                                   : std::string(online_ ? "Disc id not known yet: it comes when the disc is read" : ""));
+    setItemText(cdinfo::kIds,
+                ids_ ? "Disc id " + ids_->musicBrainz + "\nfreedb " + ids_->freedb
+                : online_
+                    ? fromQString(uiText(KARVO_TEXT("karvo", "Disc id not known yet: it comes when the disc is read")))
+                    : std::string());
     control(cdinfo::kLookUp)->setEnabled(ids_.has_value());
     control(cdinfo::kLookUpOnline)->setEnabled(online_ != nullptr);
     setChecked(cdinfo::kLookUpOnline, online_ && readOwnSettings(online_->winIniPath).lookUpOnline);
@@ -57,8 +61,10 @@ CdInfoDialog::CdInfoDialog(PlayerCore& core, Database& db, std::string discKey, 
         if (id == cdinfo::kLookUp && n == Notification::Clicked) lookUp();
         if (id == cdinfo::kLookUpOnline && n == Notification::Clicked && online_ &&
             !writeLookUpOnline(online_->winIniPath, isChecked(cdinfo::kLookUpOnline), online_->winIniWriter))
-            online_->prompts.messageBox("The setting cannot be saved: " + online_->winIniPath + " cannot be written.",
-                                        "Error", MessageIcon::Exclamation);
+            online_->prompts.messageBox(
+                fillText(KARVO_TEXT("karvo", "The setting cannot be saved: %1 cannot be written."),
+                         {online_->winIniPath}),
+                KARVO_TEXT("karvo", "Error"), MessageIcon::Exclamation);
     });
 }
 
@@ -66,14 +72,14 @@ void CdInfoDialog::lookUp() {
     if (!online_ || !ids_) return;
     auto* button = control<QPushButton>(cdinfo::kLookUp);
     button->setEnabled(false);
-    button->setText("Looking Up");
+    button->setText(uiText(KARVO_TEXT("karvo", "Looking Up")));
     lookUpInBackground(this, *online_, *ids_, [this](LookupResult result) { lookedUp(result); });
 }
 
 void CdInfoDialog::lookedUp(const LookupResult& result) {
     auto* button = control<QPushButton>(cdinfo::kLookUp);
     button->setEnabled(true);
-    button->setText(kLookUpCaption);
+    button->setText(uiText(kLookUpCaption));
     if (result.status != LookupStatus::Found) {
         online_->prompts.messageBox(result.message, kLookUpCaption, MessageIcon::Exclamation);
         return;
@@ -83,9 +89,9 @@ void CdInfoDialog::lookedUp(const LookupResult& result) {
     const OnlineRelease& release = result.releases[*chosen];
     const CdInfoModel::Controls now = controls();
     const bool replace = !model_.releaseReplacesNames(release, now) ||
-                         online_->prompts.messageBox("Replace the names you gave this disc with those from MusicBrainz?",
-                                                     kLookUpCaption, MessageIcon::Question,
-                                                     MessageButtons::YesNo) == MessageResult::Yes;
+                         online_->prompts.messageBox(
+                             KARVO_TEXT("karvo", "Replace the names you gave this disc with those from MusicBrainz?"),
+                             kLookUpCaption, MessageIcon::Question, MessageButtons::YesNo) == MessageResult::Yes;
     const auto shown = model_.takeRelease(release, currentIndex(cdinfo::kTracks), now, replace);
     setItemText(cdinfo::kArtist, model_.artist());
     setItemText(cdinfo::kTitle, model_.title());

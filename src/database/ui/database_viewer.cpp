@@ -6,17 +6,18 @@
 
 #include "database/current_disc.h"
 #include "database/database.h"
-#include "lyrics/song_exchange.h"
 #include "database/ui/cd_info_dialog.h"
 #include "database/ui/database_templates.h"
 #include "database/ui/hourglass_prompts.h"
 #include "database/viewer_model.h"
+#include "lyrics/song_exchange.h"
 #include "platform/prompts.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui_text.h"
 #include "player/player_core.h"
 
 namespace karvo {
-namespace {
-}
+namespace {}
 
 DatabaseViewer::DatabaseViewer(const DatabaseContext& context, QWidget* parent)
     : TemplateDialog(viewerTemplate(), parent), context_(context) {
@@ -84,7 +85,7 @@ void DatabaseViewer::refill(const std::optional<std::string>& choose) {
     if (!db.discs) return;
     clearStrings(viewer::kDiscs);
     lineKeys_.clear();
-    setWindowTitle(QString::fromStdString(viewerCaption(db.discs->count(), db.tracks ? db.tracks->count() : 0)));
+    setWindowTitle(uiText(viewerCaption(db.discs->count(), db.tracks ? db.tracks->count() : 0)));
     for (const DiscLine& line : viewerDiscLines(db)) {
         addString(viewer::kDiscs, line.text, static_cast<int64_t>(lineKeys_.size()));
         lineKeys_.push_back(line.discKey);
@@ -158,12 +159,12 @@ void DatabaseViewer::deleteDisc() {
     if (!key) return;
     Prompts& prompts = context_.prompts;
     if (key == discInDrive()) {
-        prompts.messageBox("Sorry, you cannot delete a CD currently in the drive.", "Go Figure",
-                           MessageIcon::Information);
+        prompts.messageBox(KARVO_TEXT("karvo", "Sorry, you cannot delete a CD currently in the drive."),
+                           KARVO_TEXT("karvo", "Go Figure"), MessageIcon::Information);
         return;
     }
-    if (prompts.messageBox("Are You Sure?", "DELETING CD", MessageIcon::Question, MessageButtons::YesNo) !=
-        MessageResult::Yes)
+    if (prompts.messageBox(KARVO_TEXT("karvo", "Are You Sure?"), KARVO_TEXT("karvo", "DELETING CD"),
+                           MessageIcon::Question, MessageButtons::YesNo) != MessageResult::Yes)
         return;
     Database& db = context_.db;
     // The disc that moves up into the deleted one's place is chosen next.

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "platform/ui/qt_text.h"
+#include "platform/ui_text.h"
 
 namespace karvo {
 namespace {
@@ -20,7 +21,7 @@ void makeModeless(TemplateDialog& d) {
 const DialogTemplate& timingTemplate() {
     static const DialogTemplate t{
         "KARVO_4",
-        "Timing",
+        KARVO_TEXT("karvo", "Timing"),
         293,
         110,
         dlg::kCaption | dlg::kSysMenu | dlg::kModalFrame,
@@ -28,14 +29,14 @@ const DialogTemplate& timingTemplate() {
         {
             {kTimingUpcoming, ControlKind::LText, "", 6, 6, 280, 8},
             {kTimingTapped, ControlKind::LText, "", 6, 18, 280, 8},
-            {kTimingHitMe, ControlKind::DefPushButton, "HIT ME", 6, 30, 208, 60},
-            {kTimingStart, ControlKind::PushButton, "Start", 220, 30, 67, 14},
-            {kTimingOops, ControlKind::PushButton, "Oops", 220, 47, 67, 14},
-            {-1, ControlKind::GroupBox, "Duet", 220, 62, 67, 28},
-            {kPartPrev, ControlKind::PushButton, "<", 225, 73, 14, 12},
-            {kPartNumber, ControlKind::CText, "1", 241, 75, 25, 8},
-            {kPartNext, ControlKind::PushButton, ">", 268, 73, 14, 12},
-            {kTimingKeep, ControlKind::PushButton, "Keep", 220, 93, 67, 14},
+            {kTimingHitMe, ControlKind::DefPushButton, KARVO_TEXT("karvo", "HIT ME"), 6, 30, 208, 60},
+            {kTimingStart, ControlKind::PushButton, KARVO_TEXT("karvo", "Start"), 220, 30, 67, 14},
+            {kTimingOops, ControlKind::PushButton, KARVO_TEXT("karvo", "Oops"), 220, 47, 67, 14},
+            {-1, ControlKind::GroupBox, KARVO_TEXT("karvo", "Duet"), 220, 62, 67, 28},
+            {kPartPrev, ControlKind::PushButton, KARVO_TEXT("karvo", "<"), 225, 73, 14, 12},
+            {kPartNumber, ControlKind::CText, KARVO_TEXT("karvo", "1"), 241, 75, 25, 8},
+            {kPartNext, ControlKind::PushButton, KARVO_TEXT("karvo", ">"), 268, 73, 14, 12},
+            {kTimingKeep, ControlKind::PushButton, KARVO_TEXT("karvo", "Keep"), 220, 93, 67, 14},
         },
     };
     return t;
@@ -44,29 +45,30 @@ const DialogTemplate& timingTemplate() {
 const DialogTemplate& syllableTemplate() {
     static const DialogTemplate t{
         "KARVO_5",
-        "Syllable",
+        KARVO_TEXT("karvo", "Syllable"),
         160,
         75,
         dlg::kCaption | dlg::kSysMenu | dlg::kModalFrame,
         {},
         {
             {kSyllableText, ControlKind::Edit, "", 4, 4, 96, 15},
-            {kSyllableUpdate, ControlKind::DefPushButton, "Update", 104, 4, 52, 15},
-            {kSyllableEarlier, ControlKind::PushButton, "<", 4, 23, 14, 12},
-            {kSyllableTime, ControlKind::CText, "Time", 20, 25, 64, 8},
-            {kSyllableLater, ControlKind::PushButton, ">", 86, 23, 14, 12},
-            {kSyllablePrev, ControlKind::PushButton, "Prev", 4, 39, 30, 14},
-            {kSyllableNext, ControlKind::PushButton, "Next", 36, 39, 30, 14},
-            {kSyllableSample, ControlKind::PushButton, "Sample", 68, 39, 32, 14},
-            {kSyllableAdd, ControlKind::PushButton, "Add", 4, 57, 47, 14},
-            {kSyllableRemove, ControlKind::PushButton, "Remove", 53, 57, 47, 14},
+            {kSyllableUpdate, ControlKind::DefPushButton, KARVO_TEXT("karvo", "Update"), 104, 4, 52, 15},
+            {kSyllableEarlier, ControlKind::PushButton, KARVO_TEXT("karvo", "<"), 4, 23, 14, 12},
+            {kSyllableTime, ControlKind::CText, KARVO_TEXT("karvo", "Time"), 20, 25, 64, 8},
+            {kSyllableLater, ControlKind::PushButton, KARVO_TEXT("karvo", ">"), 86, 23, 14, 12},
+            {kSyllablePrev, ControlKind::PushButton, KARVO_TEXT("karvo", "Prev"), 4, 39, 30, 14},
+            {kSyllableNext, ControlKind::PushButton, KARVO_TEXT("karvo", "Next"), 36, 39, 30, 14},
+            {kSyllableSample, ControlKind::PushButton, KARVO_TEXT("karvo", "Sample"), 68, 39, 32, 14},
+            {kSyllableAdd, ControlKind::PushButton, KARVO_TEXT("karvo", "Add"), 4, 57, 47, 14},
+            {kSyllableRemove, ControlKind::PushButton, KARVO_TEXT("karvo", "Remove"), 53, 57, 47, 14},
             {kSyllableGroup, ControlKind::GroupBox, "", 104, 21, 52, 52},
-            {kSyllableKindSyllable, ControlKind::AutoRadioButton, "Syllable", 108, 27, 46, 10, ctl::kGroup},
-            {kSyllableKindEndWord, ControlKind::AutoRadioButton, "Endword", 108, 37, 46, 10},
-            {kSyllableKindEndLine, ControlKind::AutoRadioButton, "Endline", 108, 47, 46, 10},
-            {kPartPrev, ControlKind::PushButton, "<<", 108, 59, 14, 11},
-            {kPartNumber, ControlKind::CText, "1", 123, 61, 18, 8},
-            {kPartNext, ControlKind::PushButton, ">>", 142, 59, 14, 11},
+            {kSyllableKindSyllable, ControlKind::AutoRadioButton, KARVO_TEXT("karvo", "Syllable"), 108, 27, 46, 10,
+             ctl::kGroup},
+            {kSyllableKindEndWord, ControlKind::AutoRadioButton, KARVO_TEXT("karvo", "Endword"), 108, 37, 46, 10},
+            {kSyllableKindEndLine, ControlKind::AutoRadioButton, KARVO_TEXT("karvo", "Endline"), 108, 47, 46, 10},
+            {kPartPrev, ControlKind::PushButton, KARVO_TEXT("karvo", "<<"), 108, 59, 14, 11},
+            {kPartNumber, ControlKind::CText, KARVO_TEXT("karvo", "1"), 123, 61, 18, 8},
+            {kPartNext, ControlKind::PushButton, KARVO_TEXT("karvo", ">>"), 142, 59, 14, 11},
         },
     };
     return t;

@@ -10,6 +10,7 @@
 #include "database/settings_record.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui_text.h"
 
 namespace karvo {
 namespace {
@@ -23,21 +24,22 @@ constexpr int kBarPageStep = 10;
 const DialogTemplate& coloursTemplate() {
     static const DialogTemplate t{
         "COLORS_DLG",
-        "Customize Colors",
+        KARVO_TEXT("karvo", "Customize Colors"),
         193,
         68,
         dlg::kCaption | dlg::kSysMenu | dlg::kModalFrame,
         {},
         {
-            {-1, ControlKind::LText, "R", 5, 6, 8, 8},
+            {-1, ControlKind::LText, KARVO_TEXT("karvo", "R"), 5, 6, 8, 8},
             {kColoursRed, ControlKind::HScrollBar, "", 15, 5, 100, 10},
-            {-1, ControlKind::LText, "G", 5, 19, 8, 8},
+            {-1, ControlKind::LText, KARVO_TEXT("karvo", "G"), 5, 19, 8, 8},
             {kColoursGreen, ControlKind::HScrollBar, "", 15, 18, 100, 10},
-            {-1, ControlKind::LText, "B", 5, 32, 8, 8},
+            {-1, ControlKind::LText, KARVO_TEXT("karvo", "B"), 5, 32, 8, 8},
             {kColoursBlue, ControlKind::HScrollBar, "", 15, 31, 100, 10},
             {kColoursList, ControlKind::ListBox, "", 122, 5, 66, 36},
-            {kColoursSwatch, ControlKind::OwnerDrawButton, "Text", 37, 46, 54, 18, ctl::kNoTabStop},
-            {1, ControlKind::DefPushButton, "Ok", 135, 48, 40, 14},
+            {kColoursSwatch, ControlKind::OwnerDrawButton, KARVO_TEXT("karvo", "Text"), 37, 46, 54, 18,
+             ctl::kNoTabStop},
+            {1, ControlKind::DefPushButton, KARVO_TEXT("karvo", "Ok"), 135, 48, 40, 14},
         },
     };
     return t;
@@ -46,16 +48,16 @@ const DialogTemplate& coloursTemplate() {
 const DialogTemplate& fontTemplate() {
     static const DialogTemplate t{
         "FONT_DLG",
-        "Customize Font",
+        KARVO_TEXT("karvo", "Customize Font"),
         175,
         92,
         dlg::kCaption | dlg::kSysMenu | dlg::kModalFrame,
         {},
         {
             {kFontFaces, ControlKind::ListBox, "", 5, 5, 110, 82, ctl::kVScroll},
-            {-1, ControlKind::CText, "Line Spacing", 120, 5, 50, 8},
+            {-1, ControlKind::CText, KARVO_TEXT("karvo", "Line Spacing"), 120, 5, 50, 8},
             {kFontSpacing, ControlKind::ListBox, "", 125, 15, 40, 40},
-            {1, ControlKind::DefPushButton, "Ok", 125, 72, 40, 14},
+            {1, ControlKind::DefPushButton, KARVO_TEXT("karvo", "Ok"), 125, 72, 40, 14},
         },
     };
     return t;

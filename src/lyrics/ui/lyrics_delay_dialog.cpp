@@ -11,28 +11,31 @@
 
 #include "cd/audio_sink.h"
 #include "platform/clock.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui_text.h"
 
 namespace karvo {
 
 LyricsDelayDialog::LyricsDelayDialog(int delayMs, Clock& clock, SinkOpener openSink, QWidget* owner)
     : QDialog(owner), clock_(clock), openSink_(std::move(openSink)) {
-    setWindowTitle(QStringLiteral("Lyrics Delay"));
+    setWindowTitle(uiText(KARVO_TEXT("karvo", "Lyrics Delay")));
     auto* layout = new QVBoxLayout(this);
-    auto* intro = new QLabel(QStringLiteral(
-        "Speakers and TVs can play the music late. Show the lyrics this much later\n"
-        "(or earlier, below 0). To measure it, press Calibrate and tap the space bar\n"
-        "in time with the clicks you hear, eight times or more."));
+    auto* intro =
+        new QLabel(uiText(KARVO_TEXT("karvo",
+                                     "Speakers and TVs can play the music late. Show the lyrics this much later\n"
+                                     "(or earlier, below 0). To measure it, press Calibrate and tap the space bar\n"
+                                     "in time with the clicks you hear, eight times or more.")));
     layout->addWidget(intro);
     auto* form = new QFormLayout;
     delay_ = new QSpinBox;
     delay_->setRange(kMinLyricsDelayMs, kMaxLyricsDelayMs);
     delay_->setSuffix(QStringLiteral(" ms"));
     delay_->setValue(delayMs);
-    form->addRow(QStringLiteral("Delay:"), delay_);
+    form->addRow(uiText(KARVO_TEXT("karvo", "Delay:")), delay_);
     layout->addLayout(form);
     auto* row = new QHBoxLayout;
-    calibrate_ = new QPushButton(QStringLiteral("Calibrate"));
-    use_ = new QPushButton(QStringLiteral("Use"));
+    calibrate_ = new QPushButton(uiText(KARVO_TEXT("karvo", "Calibrate")));
+    use_ = new QPushButton(uiText(KARVO_TEXT("karvo", "Use")));
     use_->setEnabled(false);
     status_ = new QLabel;
     row->addWidget(calibrate_);
@@ -86,13 +89,13 @@ void LyricsDelayDialog::toggleCalibration() {
     }
     sink_ = openSink_ ? openSink_() : nullptr;
     if (!sink_) {
-        status_->setText(QStringLiteral("No sound output to click on."));
+        status_->setText(uiText(KARVO_TEXT("karvo", "No sound output to click on.")));
         return;
     }
     calibrating_ = true;
     taps_ = TapCalibration{};
-    calibrate_->setText(QStringLiteral("Stop"));
-    status_->setText(QStringLiteral("Listen, then tap the space bar with the clicks."));
+    calibrate_->setText(uiText(KARVO_TEXT("karvo", "Stop")));
+    status_->setText(uiText(KARVO_TEXT("karvo", "Listen, then tap the space bar with the clicks.")));
     AudioSink& sink = *sink_;
     // Joined before the dialog goes (stopClicks), so `this` outlives it.
     clicks_ = std::jthread([this, &sink](std::stop_token stop) {
@@ -101,7 +104,8 @@ void LyricsDelayDialog::toggleCalibration() {
             if (!first) return;
             first = false;
             // Taps count from the first click the sound path plays.
-            QMetaObject::invokeMethod(this, [this, heardMs] { taps_.start(heardMs); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, heardMs] { taps_.start(heardMs); }, Qt::QueuedConnection);
         });
     });
 }
@@ -113,15 +117,17 @@ void LyricsDelayDialog::stopClicks() {
     }
     sink_.reset();
     calibrating_ = false;
-    calibrate_->setText(QStringLiteral("Calibrate"));
+    calibrate_->setText(uiText(KARVO_TEXT("karvo", "Calibrate")));
 }
 
 void LyricsDelayDialog::showTaps() {
     const auto offered = taps_.offeredDelay();
     use_->setEnabled(offered.has_value());
     QString text = QStringLiteral("%1 taps").arg(taps_.taps());
-    if (offered) text += QStringLiteral(": %1 ms").arg(*offered);
-    else if (calibrating_) text += QStringLiteral(" (%1 or more)").arg(TapCalibration::kMinTaps);
+    if (offered)
+        text += QStringLiteral(": %1 ms").arg(*offered);
+    else if (calibrating_)
+        text += QStringLiteral(" (%1 or more)").arg(TapCalibration::kMinTaps);
     status_->setText(text);
 }
 

@@ -18,20 +18,21 @@
 #include "lyrics/ui/lyrics_window.h"
 #include "lyrics/ui/tab_strip_window.h"
 #include "net/http_client.h"
-#include "platform/prompts.h"
 #include "platform/own_settings.h"
 #include "platform/profile.h"
+#include "platform/prompts.h"
 #include "platform/stored_text.h"
 #include "platform/ui/background_task.h"
 #include "platform/ui/modal_guard.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui_text.h"
 #include "player/player_core.h"
 #include "resources/menus.h"
 
 namespace karvo {
 namespace {
 
-constexpr const char* kLyricsFiles = "Lyrics files (*.lrc *.txt);;All files (*)";
+constexpr const char* kLyricsFiles = KARVO_TEXT("karvo", "Lyrics files (*.lrc *.txt);;All files (*)");
 
 int32_t trackStart(CdDriver& cd, int track) {
     const std::vector<TrackInfo> tracks = cd.drive().tracks();
@@ -50,7 +51,7 @@ void LyricsExchangeCommands::run(int command) {
     if (!track) return;
     switch (command) {
         case kCmdImportLyrics:
-            if (auto path = c_.prompts.openFile("Import Lyrics", kLyricsFiles)) importFile(*path);
+            if (auto path = c_.prompts.openFile(KARVO_TEXT("karvo", "Import Lyrics"), kLyricsFiles)) importFile(*path);
             return;
         case kCmdExportLyrics:
             return exportSong(*track);
@@ -64,9 +65,9 @@ void LyricsExchangeCommands::run(int command) {
 std::optional<int> LyricsExchangeCommands::currentTrack() {
     const char* refusal = nullptr;
     if (!c_.core.discLoaded())
-        refusal = "Please Insert A CD";
+        refusal = KARVO_TEXT("karvo", "Please Insert A CD");
     else if (!c_.core.order().hasCurrent())
-        refusal = "Please Select A Track";
+        refusal = KARVO_TEXT("karvo", "Please Select A Track");
     if (refusal) {
         error(refusal);
         return std::nullopt;
@@ -77,10 +78,10 @@ std::optional<int> LyricsExchangeCommands::currentTrack() {
 bool LyricsExchangeCommands::mayReplace(int track, bool* replace) {
     *replace = std::string_view(c_.core.disc().track(track).file) != kNoFile;
     if (!*replace) return true;
-    const std::string question = "\"" + storedTextAsUtf8(c_.core.disc().track(track).name) +
-                                 "\" already has lyrics. Replace them?";
-    return c_.prompts.messageBox(question, "Lyrics", MessageIcon::Question, MessageButtons::YesNo) ==
-           MessageResult::Yes;
+    const std::string question = fillText(KARVO_TEXT("karvo", "\"%1\" already has lyrics. Replace them?"),
+                                          {storedTextAsUtf8(c_.core.disc().track(track).name)});
+    return c_.prompts.messageBox(question, KARVO_TEXT("karvo", "Lyrics"), MessageIcon::Question,
+                                 MessageButtons::YesNo) == MessageResult::Yes;
 }
 
 void LyricsExchangeCommands::importFile(const std::string& path) {
@@ -105,11 +106,11 @@ void LyricsExchangeCommands::importSong(int track, const std::string& from, cons
 void LyricsExchangeCommands::exportSong(int track) {
     const Song& song = c_.lyrics.song();
     if (std::string_view(c_.core.disc().track(track).file) == kNoFile || highestPart(song) == 0)
-        return error("This track has no lyrics to export.");
-    const QString lrc = QStringLiteral("LRC, a time per line (*.lrc)");
-    const QString elrc = QStringLiteral("Enhanced LRC, a time per syllable (*.lrc)");
-    const QString ultrastar = QStringLiteral("UltraStar (*.txt)");
-    QFileDialog dialog(&c_.mainWindow, QStringLiteral("Export Lyrics"),
+        return error(KARVO_TEXT("karvo", "This track has no lyrics to export."));
+    const QString lrc = uiText(KARVO_TEXT("karvo", "LRC, a time per line (*.lrc)"));
+    const QString elrc = uiText(KARVO_TEXT("karvo", "Enhanced LRC, a time per syllable (*.lrc)"));
+    const QString ultrastar = uiText(KARVO_TEXT("karvo", "UltraStar (*.txt)"));
+    QFileDialog dialog(&c_.mainWindow, uiText(KARVO_TEXT("karvo", "Export Lyrics")),
                        toQString(storedTextAsUtf8(c_.core.disc().track(track).name)) + QStringLiteral(".lrc"),
                        elrc + QStringLiteral(";;") + lrc + QStringLiteral(";;") + ultrastar);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -122,13 +123,13 @@ void LyricsExchangeCommands::exportSong(int track) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << songAsLyricsText(song, c_.core.disc(), track, trackStart(c_.cd, track), format);
     out.close();
-    if (!out) error("Could not write " + path + ".");
+    if (!out) error(fillText(KARVO_TEXT("karvo", "Could not write %1."), {path}));
 }
 
 void LyricsExchangeCommands::findOnline(int track) {
     std::string why;
     const auto query = lrclibQueryFor(c_.core.disc(), track, &why);
-    if (!query) return error("Cannot ask LRCLIB: " + why + ".");
+    if (!query) return error(fillText(KARVO_TEXT("karvo", "Cannot ask LRCLIB: %1."), {why}));
     bool replace = false;
     if (!mayReplace(track, &replace)) return;
     if (!http_) http_ = makeCurlHttpClient();
@@ -138,25 +139,27 @@ void LyricsExchangeCommands::findOnline(int track) {
     runInBackground<LrclibAnswer>(
         this, [http, base, q = *query] { return fetchFromLrclib(*http, base, q); },
         [this, track, key, replace, q = *query](LrclibAnswer answer) {
-            const std::string what = "\"" + q.track + "\" by " + q.artist;
             if (key != c_.core.disc().discKey || !c_.core.discLoaded()) {
-                error("The disc changed before LRCLIB answered.");
+                error(KARVO_TEXT("karvo", "The disc changed before LRCLIB answered."));
             } else if (answer.found == LrclibFound::Synced) {
                 importSong(track, "LRCLIB's lyrics", answer.text, replace);
             } else if (answer.found == LrclibFound::PlainOnly) {
                 // Words without times: the lyrics window, ready for timing. It
                 // edits the current track, so that must still be the one asked about.
                 if (!c_.core.order().hasCurrent() || c_.core.order().currentTrack() != track) {
-                    error("Another track was chosen before LRCLIB answered; ask again.");
+                    error(KARVO_TEXT("karvo", "Another track was chosen before LRCLIB answered; ask again."));
                 } else {
                     if (!c_.editors.lyricsWindow()) c_.core.message(static_cast<int32_t>(LyricsMessage::OpenLyrics));
                     if (LyricsWindow* window = c_.editors.lyricsWindow()) window->offerText(answer.text);
                 }
             } else if (answer.found == LrclibFound::Instrumental) {
-                c_.prompts.messageBox("LRCLIB knows " + what + " as an instrumental.", "Lyrics",
-                                      MessageIcon::Information);
+                c_.prompts.messageBox(
+                    fillText(KARVO_TEXT("karvo", "LRCLIB knows \"%1\" by %2 as an instrumental."), {q.track, q.artist}),
+                    KARVO_TEXT("karvo", "Lyrics"), MessageIcon::Information);
             } else if (answer.found == LrclibFound::None) {
-                c_.prompts.messageBox("LRCLIB has no lyrics for " + what + ".", "Lyrics", MessageIcon::Information);
+                c_.prompts.messageBox(
+                    fillText(KARVO_TEXT("karvo", "LRCLIB has no lyrics for \"%1\" by %2."), {q.track, q.artist}),
+                    KARVO_TEXT("karvo", "Lyrics"), MessageIcon::Information);
             } else {
                 error(answer.error);
             }
@@ -169,19 +172,22 @@ void LyricsExchangeCommands::lyricsWindowOpened(LyricsWindow& window) {
     window.setFileDrop([this](const std::string& path) { importFile(path); });
 }
 
-void LyricsExchangeCommands::applyStoredDelay() { c_.idle.setLyricsDelay(readOwnSettings(c_.winIni.path()).lyricsDelayMs); }
+void LyricsExchangeCommands::applyStoredDelay() {
+    c_.idle.setLyricsDelay(readOwnSettings(c_.winIni.path()).lyricsDelayMs);
+}
 
 void LyricsExchangeCommands::delayDialog() {
     LyricsDelayDialog dialog(readOwnSettings(c_.winIni.path()).lyricsDelayMs, c_.clock, c_.openSink, &c_.mainWindow);
     if (execModal(dialog) != QDialog::Accepted) return;
     c_.idle.setLyricsDelay(dialog.delayMs());
     if (!writeLyricsDelay(c_.winIni.path(), dialog.delayMs(), c_.winIni.writer()))
-        error("Could not write " + c_.winIni.path() + ": the delay holds until the program ends.");
+        error(fillText(KARVO_TEXT("karvo", "Could not write %1: the delay holds until the program ends."),
+                       {c_.winIni.path()}));
 }
 
 void LyricsExchangeCommands::error(const std::string& text) {
     c_.prompts.beep();
-    c_.prompts.messageBox(text, "Error", MessageIcon::Exclamation);
+    c_.prompts.messageBox(text, KARVO_TEXT("karvo", "Error"), MessageIcon::Exclamation);
 }
 
 }  // namespace karvo

@@ -21,6 +21,7 @@
 #include "platform/ui/help_viewer.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/system_menu.h"
+#include "platform/ui_text.h"
 
 namespace karvo {
 namespace {
@@ -69,16 +70,16 @@ LyricsWindow::LyricsWindow(int track, LyricsHost& host, CdDriver& cd, QWidget* o
     installEventFilter(this);
     frameLayout->addWidget(edit_);
 
-    duet_ = new QGroupBox(QStringLiteral("Duet"), client_);
+    duet_ = new QGroupBox(uiText(KARVO_TEXT("karvo", "Duet")), client_);
     duet_->setFlat(true);
     prev_ = new QPushButton(QStringLiteral("<"), client_);
     next_ = new QPushButton(QStringLiteral(">"), client_);
     partNumber_ = new QLabel(QStringLiteral("1"), client_);
     partNumber_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     stepBack_ = new QPushButton(QStringLiteral("<<"), client_);
-    pause_ = new QPushButton(QStringLiteral("Pause"), client_);
+    pause_ = new QPushButton(uiText(KARVO_TEXT("karvo", "Pause")), client_);
     pause_->setDefault(true);
-    save_ = new QPushButton(QStringLiteral("Save"), client_);
+    save_ = new QPushButton(uiText(KARVO_TEXT("karvo", "Save")), client_);
     for (QPushButton* b : {prev_, next_, stepBack_, pause_, save_}) b->setFocusPolicy(Qt::TabFocus);
 
     connect(prev_, &QPushButton::clicked, this, [this] { model_.prevPart(); });

@@ -21,6 +21,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/system_menu.h"
+#include "platform/ui_text.h"
 #include "player/player_core.h"
 
 namespace karvo {
@@ -103,7 +104,7 @@ bool samePalette(const StagePalette& a, const StagePalette& b) {
 }  // namespace
 
 StageWindow::StageWindow() {
-    setWindowTitle(QStringLiteral("Karvo CD: Stage"));
+    setWindowTitle(uiText(KARVO_TEXT("karvo", "Karvo CD: Stage")));
     setObjectName(QStringLiteral("Stage"));
     // Every pixel is painted: no background is cleared first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -252,8 +253,8 @@ void StageDisplay::setStyle(StageStyle style) {
 
 void StageDisplay::rebuildMenu() {
     std::vector<MenuItem> items{
-        MenuItem::command(kStageScroll, "Scroll", style_ == StageStyle::Scroll),
-        MenuItem::command(kStageLines, "Lines", style_ == StageStyle::Lines),
+        MenuItem::command(kStageScroll, KARVO_TEXT("karvo", "Scroll"), style_ == StageStyle::Scroll),
+        MenuItem::command(kStageLines, KARVO_TEXT("karvo", "Lines"), style_ == StageStyle::Lines),
         MenuItem::line(),
     };
     const QList<QScreen*> screens = QGuiApplication::screens();
@@ -267,7 +268,7 @@ void StageDisplay::rebuildMenu() {
             screens[i] == current));
     }
     items.push_back(MenuItem::line());
-    items.push_back(MenuItem::command(kStageClose, "Close"));
+    items.push_back(MenuItem::command(kStageClose, KARVO_TEXT("karvo", "Close")));
     window_->setMenu(std::move(items));
 }
 

@@ -10,7 +10,9 @@
 #include "lyrics/lyrics_host.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/help_viewer.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/window_system.h"
+#include "platform/ui_text.h"
 
 namespace karvo {
 namespace {
@@ -61,7 +63,7 @@ void drawHelpFace(QPainter& p, int top, bool pressed) {
     word.setPixelSize(10);
     p.setFont(word);
     p.setPen(toQColor(colors::kBlack));
-    p.drawText(QRect(shift, top + 46 + shift, 30, 14), Qt::AlignCenter, QStringLiteral("Help"));
+    p.drawText(QRect(shift, top + 46 + shift, 30, 14), Qt::AlignCenter, uiText(KARVO_TEXT("karvo", "Help")));
 }
 
 }  // namespace
@@ -100,13 +102,13 @@ TabStripWindow::TabStripWindow(QWidget& mainWindow, LyricsMessenger& messenger, 
         LyricsMessage message;
     };
     const Place places[] = {
-        {TabButton::CdInfo, "CD Info", 10, 10, LyricsMessage::OpenDiscViewer},
-        {TabButton::Lyrics, "Lyrics", 120, 10, LyricsMessage::OpenLyrics},
-        {TabButton::Timing, "Timing", 10, 50, LyricsMessage::OpenTiming},
-        {TabButton::Edit, "Edit", 120, 50, LyricsMessage::OpenSyllables},
+        {TabButton::CdInfo, KARVO_TEXT("karvo", "CD Info"), 10, 10, LyricsMessage::OpenDiscViewer},
+        {TabButton::Lyrics, KARVO_TEXT("karvo", "Lyrics"), 120, 10, LyricsMessage::OpenLyrics},
+        {TabButton::Timing, KARVO_TEXT("karvo", "Timing"), 10, 50, LyricsMessage::OpenTiming},
+        {TabButton::Edit, KARVO_TEXT("karvo", "Edit"), 120, 50, LyricsMessage::OpenSyllables},
     };
     for (const Place& s : places) {
-        auto* b = new QPushButton(QString::fromLatin1(s.text), this);
+        auto* b = new QPushButton(uiText(s.text), this);
         b->setGeometry(s.x, s.y, 70, 30);
         b->setFocusPolicy(Qt::NoFocus);
         const LyricsMessage message = s.message;

@@ -90,7 +90,6 @@ int sortedPosition(const QWidget* w, const QString& text) {
     return low;
 }
 
-
 }  // namespace
 
 DialogUnits DialogUnits::of(const QFont& font) {
@@ -115,7 +114,7 @@ void TemplateDialog::build(const DialogTemplate& tmpl) {
     QFont font = tmpl.font.face.empty() ? QDialog::font() : QFont(toQString(tmpl.font.face), tmpl.font.pointSize);
     setFont(font);
     units_ = DialogUnits::of(font);
-    setWindowTitle(toQString(tmpl.caption));
+    setWindowTitle(uiText(tmpl.caption));
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
     if (tmpl.style & dlg::kCaption) flags |= Qt::WindowTitleHint;
     if (tmpl.style & dlg::kSysMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -134,7 +133,7 @@ void TemplateDialog::build(const DialogTemplate& tmpl) {
 }
 
 QWidget* TemplateDialog::make(const ControlTemplate& c, QButtonGroup*& group) {
-    const QString text = toQString(c.text);
+    const QString text = uiText(c.text);
     const int id = c.id;
     auto report = [this, id](Notification n) {
         if (!signalsQuiet_) emit notified(id, n);

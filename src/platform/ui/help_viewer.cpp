@@ -1,4 +1,6 @@
 #include "platform/ui/help_viewer.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui_text.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -42,9 +44,9 @@ QString helpPageUrl(int context) {
 HelpViewer::HelpViewer() : browser_(new QTextBrowser(this)) {
     initHelpResources();
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Karvo CD Help"));
-    auto* contents = new QPushButton(QStringLiteral("Contents"), this);
-    auto* back = new QPushButton(QStringLiteral("Back"), this);
+    setWindowTitle(uiText(KARVO_TEXT("karvo", "Karvo CD Help")));
+    auto* contents = new QPushButton(uiText(KARVO_TEXT("karvo", "Contents")), this);
+    auto* back = new QPushButton(uiText(KARVO_TEXT("karvo", "Back")), this);
     connect(contents, &QPushButton::clicked, browser_, &QTextBrowser::home);
     connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
     connect(browser_, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);

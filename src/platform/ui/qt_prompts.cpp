@@ -8,6 +8,7 @@
 
 #include "platform/ui/modal_guard.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui_text.h"
 
 namespace karvo {
 namespace {
@@ -74,7 +75,7 @@ void QtPrompts::beep() { QApplication::beep(); }
 
 MessageResult QtPrompts::messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
                                     MessageButtons buttons) {
-    QMessageBox box(iconOf(icon), toQString(caption), toQString(text), buttonsOf(buttons), parent_.data());
+    QMessageBox box(iconOf(icon), uiText(caption), uiText(text), buttonsOf(buttons), parent_.data());
     box.setEscapeButton(escapeButton(buttons));
     execModal(box);
     QAbstractButton* pressed = box.clickedButton();
@@ -85,17 +86,17 @@ std::optional<std::string> QtPrompts::inputText(std::string_view caption, std::s
                                                 std::string_view initial) {
     QInputDialog dialog(parent_.data());
     dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setWindowTitle(toQString(caption));
-    dialog.setLabelText(toQString(prompt));
+    dialog.setWindowTitle(uiText(caption));
+    dialog.setLabelText(uiText(prompt));
     dialog.setTextValue(toQString(initial));
-    dialog.setOkButtonText(QStringLiteral("OK"));
-    dialog.setCancelButtonText(QStringLiteral("Cancel"));
+    dialog.setOkButtonText(uiText(KARVO_TEXT("karvo", "OK")));
+    dialog.setCancelButtonText(uiText(KARVO_TEXT("karvo", "Cancel")));
     if (execModal(dialog) != QDialog::Accepted) return std::nullopt;
     return fromQString(dialog.textValue());
 }
 
 std::optional<std::string> QtPrompts::openFile(std::string_view caption, std::string_view filter) {
-    QFileDialog dialog(parent_.data(), toQString(caption), QString(), toQString(filter));
+    QFileDialog dialog(parent_.data(), uiText(caption), QString(), uiText(filter));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::ReadOnly, false);

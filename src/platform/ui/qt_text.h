@@ -10,5 +10,11 @@ namespace karvo {
 QString toQString(std::string_view text);
 // A text from the screen to store: UTF-8.
 std::string fromQString(const QString& text);
+// A text of the program (marked with KARVO_TEXT) in the user's language.
+// A text of several lines is translated line by line, so that a marked first
+// line keeps its translation above the details that follow it. A text
+// fillText made lately is shown as its translated pattern with the same
+// parts; what has no translation stays as it is.
+QString uiText(std::string_view text);
 
 }  // namespace karvo

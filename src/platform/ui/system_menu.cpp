@@ -40,11 +40,11 @@ void fillMenu(QMenu& menu, const std::vector<MenuItem>& items) {
         if (item.separator) {
             menu.addSeparator();
         } else if (!item.children.empty()) {
-            QMenu* sub = menu.addMenu(toQString(item.text));
+            QMenu* sub = menu.addMenu(uiText(item.text));
             sub->setEnabled(!item.greyed);
             fillMenu(*sub, item.children);
         } else {
-            QAction* a = menu.addAction(toQString(item.text));
+            QAction* a = menu.addAction(uiText(item.text));
             a->setData(item.id);
             a->setCheckable(item.checked);
             a->setChecked(item.checked);

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QVariant>
 
+#include "platform/ui/qt_text.h"
+
 namespace karvo {
 namespace {
 
@@ -41,9 +43,9 @@ public:
         const FaceReading r = reading();
         switch (t) {
             case QAccessible::Name:
-                return QString::fromStdString(r.name);
+                return uiText(r.name);
             case QAccessible::Value:
-                return QString::fromStdString(r.value);
+                return uiText(r.value);
             default:
                 return QAccessibleWidget::text(t);
         }

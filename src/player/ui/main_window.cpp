@@ -22,6 +22,7 @@
 #include "platform/ui/qt_text.h"
 #include "platform/ui/system_menu.h"
 #include "platform/ui/window_system.h"
+#include "platform/ui_text.h"
 #include "player/player_core.h"
 #include "player/ui/face_widgets.h"
 #include "resources/menus.h"
@@ -53,7 +54,7 @@ MainWindow::MainWindow(const BitmapStore& bitmaps, Prompts& prompts, ProfileFile
     resize(550, 200);
 
     const std::pair<ButtonId, const char*> transport[] = {
-        {ButtonId::Prev, "PREV"}, {ButtonId::Play, "PLAY"}, {ButtonId::Stop, "STOPPED"}, {ButtonId::Next, "NEXT"}};
+        {ButtonId::Prev, "PREV"}, {ButtonId::Play, "PLAY"}, {ButtonId::Stop, "STOPPED"}, {ButtonId::nextBelow, "NEXT"}};
     for (const auto& [id, bitmap] : transport) {
         auto* button = new FaceButton(this, bitmaps_, false);
         button->state.bitmapName = bitmap;
@@ -68,7 +69,7 @@ MainWindow::MainWindow(const BitmapStore& bitmaps, Prompts& prompts, ProfileFile
     // The buttons run the commands their keys run.
     const std::pair<ButtonId, int> clicks[] = {{ButtonId::Play, kCmdPlayPause},
                                                {ButtonId::Stop, kCmdStop},
-                                               {ButtonId::Next, kCmdNext},
+                                               {ButtonId::nextBelow, kCmdNext},
                                                {ButtonId::Prev, kCmdPrev},
                                                {ButtonId::Repeat, kCmdRepeat}};
     for (const auto& [id, command] : clicks)
@@ -209,7 +210,7 @@ void MainWindow::layOut() {
     place(buttons_[ButtonId::Prev], l.prevButton);
     place(buttons_[ButtonId::Play], l.playButton);
     place(buttons_[ButtonId::Stop], l.stopButton);
-    place(buttons_[ButtonId::Next], l.nextButton);
+    place(buttons_[ButtonId::nextBelow], l.nextButton);
     place(buttons_[ButtonId::Repeat], l.repeatButton);
     place(trackList_, l.trackList);
     trackList_->setMaxVisibleItems(l.trackListRows);
@@ -277,7 +278,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 // ---- PlayerView ----
 
-void MainWindow::setCaption(std::string_view text) { setWindowTitle(toQString(text)); }
+void MainWindow::setCaption(std::string_view text) { setWindowTitle(uiText(text)); }
 
 void MainWindow::setButtonBitmap(ButtonId id, std::string_view name) {
     auto it = buttons_.find(id);
@@ -440,7 +441,7 @@ void MainWindow::carryOut(const FaceCommand& c) {
     switch (c.kind) {
         case Kind::None:
             return;
-        case Kind::Next:
+        case Kind::nextBelow:
             return core_->next();
         case Kind::Previous:
             return core_->prev();
@@ -504,7 +505,7 @@ std::vector<MenuItem> MainWindow::menuItems() const {
     std::vector<MenuItem> items = playerSystemMenu(importEnabled_, reshuffle, autoplay);
     if (cd_) {
         items.insert(items.begin(), MenuItem::line());
-        items.insert(items.begin(), MenuItem::popup("Drive", menuOf(CommandPlace::DriveMenu, commands_)));
+        items.insert(items.begin(), MenuItem::popup(KARVO_TEXT("karvo", "Drive"), menuOf(CommandPlace::DriveMenu, commands_)));
     }
     return items;
 }
@@ -534,7 +535,7 @@ void MainWindow::makeFaceParts() {
                                                      {FacePart::PrevButton, ButtonId::Prev},
                                                      {FacePart::PlayButton, ButtonId::Play},
                                                      {FacePart::StopButton, ButtonId::Stop},
-                                                     {FacePart::NextButton, ButtonId::Next}};
+                                                     {FacePart::NextButton, ButtonId::nextBelow}};
     for (const auto& [part, id] : buttons) {
         markFacePart(*buttons_[id], part);
         faceParts_[part] = buttons_[id];

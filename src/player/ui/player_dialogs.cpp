@@ -11,6 +11,7 @@
 #include "platform/prompts.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui_text.h"
 
 namespace karvo {
 namespace {
@@ -25,17 +26,17 @@ constexpr size_t kMixerPathMax = 200;
 const DialogTemplate& deviceSelectTemplate() {
     static const DialogTemplate t{
         "DEVICE_SELECT",
-        "Volume Control",
+        KARVO_TEXT("karvo", "Volume Control"),
         150,
         134,
         dlg::kCaption | dlg::kSysMenu | dlg::kModalFrame,
         {},
         {
-            {-1, ControlKind::LText, "Please select volume device:", 8, 6, 134, 10},
+            {-1, ControlKind::LText, KARVO_TEXT("karvo", "Please select volume device:"), 8, 6, 134, 10},
             {kVolumeListId, ControlKind::ListBox, "", 8, 18, 134, 66, ctl::kSorted | ctl::kVScroll},
-            {-1, ControlKind::LText, "Sound output (from the next start):", 8, 86, 134, 10},
+            {-1, ControlKind::LText, KARVO_TEXT("karvo", "Sound output (from the next start):"), 8, 86, 134, 10},
             {kSoundOutputListId, ControlKind::DropDownList, "", 8, 96, 134, 60},
-            {1, ControlKind::DefPushButton, "Ok", 50, 114, 50, 14},
+            {1, ControlKind::DefPushButton, KARVO_TEXT("karvo", "Ok"), 50, 114, 50, 14},
         },
     };
     return t;
@@ -44,17 +45,17 @@ const DialogTemplate& deviceSelectTemplate() {
 const DialogTemplate& aboutTemplate() {
     static const DialogTemplate t{
         "ABOUT",
-        "About Karvo CD",
+        KARVO_TEXT("karvo", "About Karvo CD"),
         150,
         84,
         dlg::kCaption | dlg::kSysMenu | dlg::kModalFrame,
         {},
         {
-            {-1, ControlKind::CText, "Karvo CD", 8, 8, 134, 10},
-            {-1, ControlKind::CText, "A CD player that sings along", 8, 20, 134, 10},
-            {-1, ControlKind::RText, "Code Version:", 8, 40, 70, 10},
+            {-1, ControlKind::CText, KARVO_TEXT("karvo", "Karvo CD"), 8, 8, 134, 10},
+            {-1, ControlKind::CText, KARVO_TEXT("karvo", "A CD player that sings along"), 8, 20, 134, 10},
+            {-1, ControlKind::RText, KARVO_TEXT("karvo", "Code Version:"), 8, 40, 70, 10},
             {kAboutVersionId, ControlKind::LText, "", 82, 40, 60, 10},
-            {1, ControlKind::DefPushButton, "Ok", 50, 62, 50, 14},
+            {1, ControlKind::DefPushButton, KARVO_TEXT("karvo", "Ok"), 50, 62, 50, 14},
         },
     };
     return t;
@@ -65,10 +66,10 @@ struct OutputLine {
     const char* text;
 };
 constexpr OutputLine kOutputLines[] = {
-    {SoundOutput::Automatic, "Automatic"},
-    {SoundOutput::Pulse, "Sound server (PulseAudio, PipeWire)"},
-    {SoundOutput::Alsa, "ALSA default device"},
-    {SoundOutput::Null, "Silent"},
+    {SoundOutput::Automatic, KARVO_TEXT("karvo", "Automatic")},
+    {SoundOutput::Pulse, KARVO_TEXT("karvo", "Sound server (PulseAudio, PipeWire)")},
+    {SoundOutput::Alsa, KARVO_TEXT("karvo", "ALSA default device")},
+    {SoundOutput::Null, KARVO_TEXT("karvo", "Silent")},
 };
 
 }  // namespace
@@ -79,7 +80,8 @@ int runVolumeDeviceDialog(const std::vector<VolumeDevice>& devices, QWidget* par
     for (const VolumeDevice& d : devices)
         if (d.supportsVolume) dialog.addString(kVolumeListId, d.name, d.index);
     for (const OutputLine& line : kOutputLines) {
-        const int at = dialog.addString(kSoundOutputListId, line.text, static_cast<int64_t>(line.output));
+        const int at =
+            dialog.addString(kSoundOutputListId, fromQString(uiText(line.text)), static_cast<int64_t>(line.output));
         if (output && line.output == *output) dialog.setCurrentIndex(kSoundOutputListId, at);
     }
     centreOnScreen(dialog);
@@ -115,7 +117,7 @@ TemplateDialog* openAboutDialog(QWidget* parent) {
 }
 
 bool defineMixer(Prompts& prompts, ProfileFile& winIni) {
-    auto path = prompts.openFile("Please Select Mixer Program", "Programs (*)");
+    auto path = prompts.openFile(KARVO_TEXT("karvo", "Please Select Mixer Program"), "Programs (*)");
     // A path that does not fit is refused whole: a cut one would name another file.
     if (!path || path->empty() || path->size() > kMixerPathMax) return false;
     return winIni.writeString(kMixerSection, kMixerKey, *path);

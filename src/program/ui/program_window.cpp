@@ -13,6 +13,7 @@
 #include "platform/ui/help_viewer.h"
 #include "platform/ui/qt_prompts.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui_text.h"
 #include "player/player_core.h"
 #include "program/fit_input.h"
 #include "program/fit_search.h"
@@ -65,7 +66,7 @@ ProgramWindow::ProgramWindow(ProgramLink link, Prompts* prompts, QWidget* parent
         prompts_ = ownPrompts_.get();
     }
     setObjectName(QStringLiteral("Program Window"));
-    setWindowTitle(QStringLiteral("Custom Playlist"));
+    setWindowTitle(uiText(KARVO_TEXT("karvo", "Custom Playlist")));
     setAttribute(Qt::WA_DeleteOnClose);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -85,13 +86,13 @@ ProgramWindow::ProgramWindow(ProgramLink link, Prompts* prompts, QWidget* parent
         return list;
     };
     auto makeButton = [&](int id, const char* text, void (ProgramWindow::*action)()) {
-        auto* button = new QPushButton(QString::fromLatin1(text), this);
+        auto* button = new QPushButton(uiText(text), this);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, action);
         keep(id, button);
     };
     auto makeLabel = [&](int id, const char* text, Qt::Alignment alignment) {
-        auto* label = new QLabel(QString::fromLatin1(text), this);
+        auto* label = new QLabel(uiText(text), this);
         label->setAlignment(alignment);
         keep(id, label);
         return label;
@@ -101,13 +102,13 @@ ProgramWindow::ProgramWindow(ProgramLink link, Prompts* prompts, QWidget* parent
     rightList_ = makeList(kRightList);
     connect(leftList_, &QListWidget::itemDoubleClicked, this, &ProgramWindow::add);
     connect(rightList_, &QListWidget::itemDoubleClicked, this, &ProgramWindow::remove);
-    makeButton(kAdd, "Add >>", &ProgramWindow::add);
-    makeButton(kRemove, "<< Remove", &ProgramWindow::remove);
-    makeButton(kDone, "Done", &ProgramWindow::done);
-    makeButton(kFit, "Fit To Time", &ProgramWindow::fitToTime);
+    makeButton(kAdd, KARVO_TEXT("karvo", "Add >>"), &ProgramWindow::add);
+    makeButton(kRemove, KARVO_TEXT("karvo", "<< Remove"), &ProgramWindow::remove);
+    makeButton(kDone, KARVO_TEXT("karvo", "Done"), &ProgramWindow::done);
+    makeButton(kFit, KARVO_TEXT("karvo", "Fit To Time"), &ProgramWindow::fitToTime);
     makeButton(kPreviousSide, "<", &ProgramWindow::previousSide);
     makeButton(kNextSide, ">", &ProgramWindow::nextSide);
-    makeLabel(kTotalLabel, "Total Playing Time:", Qt::AlignLeft | Qt::AlignTop);
+    makeLabel(kTotalLabel, KARVO_TEXT("karvo", "Total Playing Time:"), Qt::AlignLeft | Qt::AlignTop);
     totalValue_ = makeLabel(kTotalValue, "", Qt::AlignLeft | Qt::AlignTop);
     sideLabel_ = makeLabel(kSideLabel, "1", Qt::AlignHCenter | Qt::AlignTop);
     fillText_ = makeLabel(kFillText, "", Qt::AlignLeft | Qt::AlignVCenter);
@@ -187,7 +188,7 @@ void ProgramWindow::showModel() {
     totalValue_->setText(toQString(model_->totalText()));
     sideLabel_->setText(toQString(model_->sideLabel()));
     const std::string fill = model_->fillText();
-    fillText_->setText(toQString(fill));
+    fillText_->setText(uiText(fill));
     if (fillText_->isHidden() == !fill.empty()) {
         fillText_->setVisible(!fill.empty());
         layOut();

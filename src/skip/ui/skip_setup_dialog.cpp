@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "platform/prompts.h"
+#include "platform/ui_text.h"
 
 namespace karvo {
 namespace {
@@ -25,25 +26,25 @@ const DialogTemplate& skipSetupTemplate() {
     using K = ControlKind;
     static const DialogTemplate tmpl{
         "SKIP_SETUP",
-        "Skip Detection Setup",
+        KARVO_TEXT("karvo", "Skip Detection Setup"),
         187,
         72,
         dlg::kCaption | dlg::kSysMenu | dlg::kModalFrame,
         {},
         {
-            {kEnable, K::CheckBox, "Enable Skip Detection", 8, 5, 100, 12},
-            {1, K::DefPushButton, "Ok", 155, 5, 25, 15},
-            {108, K::GroupBox, "Track Deletion", 6, 20, 175, 46},
-            {-1, K::CText, "Auto", 63, 25, 16, 8},
-            {-1, K::CText, "Prompt", 88, 25, 25, 8},
-            {-1, K::CText, "None", 125, 25, 16, 8},
-            {-1, K::LText, "After", 158, 25, 16, 8},
-            {-1, K::LText, "Forward Skips", 8, 35, 50, 8},
+            {kEnable, K::CheckBox, KARVO_TEXT("karvo", "Enable Skip Detection"), 8, 5, 100, 12},
+            {1, K::DefPushButton, KARVO_TEXT("karvo", "Ok"), 155, 5, 25, 15},
+            {108, K::GroupBox, KARVO_TEXT("karvo", "Track Deletion"), 6, 20, 175, 46},
+            {-1, K::CText, KARVO_TEXT("karvo", "Auto"), 63, 25, 16, 8},
+            {-1, K::CText, KARVO_TEXT("karvo", "Prompt"), 88, 25, 25, 8},
+            {-1, K::CText, KARVO_TEXT("karvo", "None"), 125, 25, 16, 8},
+            {-1, K::LText, KARVO_TEXT("karvo", "After"), 158, 25, 16, 8},
+            {-1, K::LText, KARVO_TEXT("karvo", "Forward Skips"), 8, 35, 50, 8},
             {kForwardAuto, K::RadioButton, "", 68, 35, 10, 12},
             {kForwardPrompt, K::RadioButton, "", 98, 35, 10, 12},
             {kForwardNone, K::RadioButton, "", 128, 35, 10, 12},
             {kForwardCount, K::Edit, "15", 153, 35, 25, 12},
-            {-1, K::LText, "Circular Skips", 8, 50, 50, 8},
+            {-1, K::LText, KARVO_TEXT("karvo", "Circular Skips"), 8, 50, 50, 8},
             {kCircularAuto, K::RadioButton, "", 68, 50, 10, 12},
             {kCircularPrompt, K::RadioButton, "", 98, 50, 10, 12},
             {kCircularNone, K::RadioButton, "", 128, 50, 10, 12},
@@ -81,13 +82,26 @@ void SkipSetupDialog::notify(int id) {
             model_.toggleDetection();
             setChecked(kEnable, model_.detectionEnabled());
             return;
-        case kForwardAuto: model_.chooseForward(SkipAction::Auto); break;
-        case kForwardPrompt: model_.chooseForward(SkipAction::Prompt); break;
-        case kForwardNone: model_.chooseForward(SkipAction::None); break;
-        case kCircularAuto: model_.chooseCircular(SkipAction::Auto); break;
-        case kCircularPrompt: model_.chooseCircular(SkipAction::Prompt); break;
-        case kCircularNone: model_.chooseCircular(SkipAction::None); break;
-        default: return;
+        case kForwardAuto:
+            model_.chooseForward(SkipAction::Auto);
+            break;
+        case kForwardPrompt:
+            model_.chooseForward(SkipAction::Prompt);
+            break;
+        case kForwardNone:
+            model_.chooseForward(SkipAction::None);
+            break;
+        case kCircularAuto:
+            model_.chooseCircular(SkipAction::Auto);
+            break;
+        case kCircularPrompt:
+            model_.chooseCircular(SkipAction::Prompt);
+            break;
+        case kCircularNone:
+            model_.chooseCircular(SkipAction::None);
+            break;
+        default:
+            return;
     }
     showActions();
 }
@@ -108,4 +122,4 @@ SkipSetupDialog* openSkipSetup(SkipSettings& settings, Prompts& prompts, QWidget
     return dialog;
 }
 
-} // namespace karvo
+}  // namespace karvo

@@ -133,7 +133,7 @@ TEST(MainWindowLayout, ChildrenAndSlidersAtTheirPlaces) {
         {f.window->button(ButtonId::Prev)->geometry(), QRect(5, h - 34, 70, 30), "PREV"},
         {f.window->button(ButtonId::Play)->geometry(), QRect(74, h - 34, 70, 30), "PLAY"},
         {f.window->button(ButtonId::Stop)->geometry(), QRect(143, h - 34, 36, 30), "STOP"},
-        {f.window->button(ButtonId::Next)->geometry(), QRect(178, h - 34, 70, 30), "NEXT"},
+        {f.window->button(ButtonId::nextBelow)->geometry(), QRect(178, h - 34, 70, 30), "NEXT"},
         {f.window->button(ButtonId::Repeat)->geometry(), QRect(w - 42, 3, 38, 24), "REPEAT"},
         {QRect(f.window->trackList()->x(), f.window->trackList()->y(), f.window->trackList()->width(), 1),
          QRect(109, 2, w - 222, 1), "track list"},

@@ -1,0 +1,36 @@
+#include "platform/ui/translations.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace karvo {
+
+QStringList translationFolders() {
+    const QDir app(QCoreApplication::applicationDirPath());
+    // The build puts the program in build/src/app and the translations in build/translations.
+    return {app.filePath(QStringLiteral("../share/karvo-cd/translations")),
+            app.filePath(QStringLiteral("../../translations"))};
+}
+
+bool installTranslations(const QStringList& folders) {
+    const QLocale locale;
+    // Kept by the application for the rest of the run.
+    auto* qt = new QTranslator(QCoreApplication::instance());
+    if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qt);
+    for (const QString& folder : folders) {
+        auto* own = new QTranslator(QCoreApplication::instance());
+        if (own->load(locale, QStringLiteral("karvo"), QStringLiteral("_"), folder)) {
+            QCoreApplication::installTranslator(own);
+            return true;
+        }
+        delete own;
+    }
+    return false;
+}
+
+}  // namespace karvo
