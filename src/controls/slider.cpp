@@ -1,5 +1,6 @@
 #include "controls/slider.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -186,15 +187,19 @@ void TrackSlider::showPosition(Surface& s, std::optional<int> track, const Curre
                                int dragX) {
     if (!track) return;
     const int32_t length = disc.track(*track).length;
-    if (!dragging_) {
-        const int endX = x_ + width_ - kMargin;
-        double cs = positionToHundredths(position);
-        newThumbX_ = length > 0 ? roundPx(x_ + kMargin + cs / 100 * (width_ - 2 * kMargin) / length) : x_ + kMargin;
-        if (newThumbX_ > endX) newThumbX_ = endX;
-    } else {
-        newThumbX_ = thumbX_;
-    }
+    newThumbX_ = dragging_ ? thumbX_ : thumbAt(length, position);
     showThumb(s, length, dragX);
+}
+
+bool TrackSlider::wouldShow(std::optional<int> track, const CurrentDisc& disc, DiscPosition position) const {
+    if (!track) return false;
+    return dragging_ || stripErased_ || thumbAt(disc.track(*track).length, position) != thumbX_;
+}
+
+int TrackSlider::thumbAt(int32_t lengthSeconds, DiscPosition position) const {
+    if (lengthSeconds <= 0) return x_ + kMargin;
+    const double cs = positionToHundredths(position);
+    return std::min(roundPx(x_ + kMargin + cs / 100 * (width_ - 2 * kMargin) / lengthSeconds), x_ + width_ - kMargin);
 }
 
 } // namespace karvo

@@ -84,9 +84,17 @@ public:
                    Color scrollBarColor);
     void showPosition(Surface& s, std::optional<int> track, const CurrentDisc& disc, DiscPosition position,
                       int dragX);
+    // Whether showPosition would draw the strip: the thumb moves, the strip
+    // was erased or the thumb is dragged. Lets a caller skip a frame's
+    // painter and window update while the thumb stands on the same pixel.
+    bool wouldShow(std::optional<int> track, const CurrentDisc& disc, DiscPosition position) const;
 
     // Seconds between labelled ticks for a track of `lengthSeconds` on a ruler `width` wide.
     static int32_t tickStep(int32_t lengthSeconds, int width);
+
+private:
+    // The thumb's x for `position` in a track of `lengthSeconds`, not dragged.
+    int thumbAt(int32_t lengthSeconds, DiscPosition position) const;
 };
 
 } // namespace karvo

@@ -113,6 +113,40 @@ TEST(TrackSlider, ThumbStopsAtTheEndAndFollowsTheMouseWhileDragged) {
     EXPECT_EQ(slider.thumbX(), 210);
 }
 
+// The window skips a frame's strip when wouldShow says no: it must say yes
+// exactly when showPosition draws.
+TEST(TrackSlider, WouldShowTellsWhetherShowPositionDraws) {
+    struct Step {
+        const char* what;
+        DiscPosition position;
+        bool erase = false, drag = false, track = true;
+    };
+    // 200 pixels of ruler for 100 s: a second is two pixels, a frame less than one.
+    const Step steps[] = {
+        {"the first position", makePosition(1, 0, 50, 0)},
+        {"the same position", makePosition(1, 0, 50, 0)},
+        {"a frame later, the same pixel", makePosition(1, 0, 50, 10)},
+        {"a second later", makePosition(1, 0, 51, 0)},
+        {"past the end", makePosition(1, 5, 0, 0)},
+        {"still past the end", makePosition(1, 6, 0, 0)},
+        {"the strip erased", makePosition(1, 6, 0, 0), true},
+        {"dragged", makePosition(1, 6, 0, 0), false, true},
+        {"no track", makePosition(1, 0, 10, 0), false, false, false},
+    };
+    CurrentDisc disc = discOf({100});
+    TrackSlider slider(0, 49, 220);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.erase) slider.markStripErased();
+        slider.setDragging(step.drag);
+        const std::optional<int> track = step.track ? std::optional(1) : std::nullopt;
+        const bool predicted = slider.wouldShow(track, disc, step.position);
+        test::RecordingSurface s;
+        slider.showPosition(s, track, disc, step.position, 30);
+        EXPECT_EQ(predicted, !s.bitmaps.empty()) << "predicted " << predicted << ", drew " << s.bitmaps.size();
+    }
+}
+
 TEST(PlaylistSlider, ThumbStartsAtTheCurrentNodesStretch) {
     CurrentDisc disc = discOf({100, 100});
     PlaylistSlider slider(0, 49, 220);
