@@ -232,7 +232,7 @@ int run(int argc, char** argv) {
     band.minimised = [&] { return window.isMinimized(); };
     band.clientSize = [&] { return window.isMinimized() ? window.frameGeometry().size() : window.size(); };
     band.devicePixelRatio = [&] { return window.devicePixelRatioF(); };
-    band.bandChanged = [&](LyricCopy) { window.repaintLyricBand(); };
+    band.bandChanged = [&](LyricCopy, const QRegion& changed) { window.repaintLyricBand(changed); };
     std::unique_ptr<LyricEditors> editors;
     band.tabStripStep = [&] {
         if (!editors || !editors->tabStrip().animating()) return false;

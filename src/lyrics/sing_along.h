@@ -63,6 +63,7 @@ struct LyricText {
     int32_t y = 0;  // top of the text in the band
     std::string text;
     size_t hyphens = 0;  // of the text's end, the padding to the next syllable
+    bool operator==(const LyricText&) const = default;
 };
 
 enum class LyricCopy {

@@ -53,21 +53,75 @@ void LyricBand::rebuild(SingAlong& singAlong, int clientWidth, int clientHeight,
     bitmap_ = std::make_unique<MemoryBitmap>(std::max(width_, 1), std::max(height_, 1), kBandBackground, nullptr,
                                              devicePixelRatio);
     texts_.reset(font_, devicePixelRatio, true);
+    // At a fractional ratio the edges of logical rectangles fall inside device
+    // pixels, where neighbouring fills would blend: the whole band, as ever.
+    wholeDevicePixels_ = std::floor(devicePixelRatio) == devicePixelRatio;
+    drawn_ = QRegion();  // the new bitmap is all background
+    round_.clear();
+    shown_.clear();
+    roundCleared_ = shownKnown_ = false;
     singAlong.setGeometry(g, textWidth("-"));
 }
 
 LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settings) {
     if (frame.part == 0) return LyricCopy::None;
     Canvas& canvas = bitmap_->canvas();
-    if (frame.clear) canvas.fillRect(Rect{0, 0, bitmap_->width(), bitmap_->height()}, kBandBackground);
+    if (frame.clear) {
+        // Only what was drawn since the last clear: the rest is background.
+        if (wholeDevicePixels_) {
+            for (const QRect& r : drawn_)
+                canvas.fillRect(Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, kBandBackground);
+        } else {
+            canvas.fillRect(Rect{0, 0, bitmap_->width(), bitmap_->height()}, kBandBackground);
+        }
+        drawn_ = QRegion();
+        round_.clear();
+        roundNowLine_.reset();
+        roundCleared_ = true;
+    }
     const Color colour = frame.oddColour ? settings.oddDuetColor : settings.evenDuetColor;
-    for (const LyricText& t : frame.texts) texts_.draw(canvas.painter(), t.x, t.y, t.text, t.hyphens, colour);
+    PartPicture picture{frame.part, colour, frame.texts, QRegion()};
+    for (const LyricText& t : frame.texts) {
+        texts_.draw(canvas.painter(), t.x, t.y, t.text, t.hyphens, colour);
+        picture.area |= texts_.bounds(t.x, t.y, t.text, t.hyphens, colour);
+    }
+    drawn_ |= picture.area;
+    round_.push_back(std::move(picture));
     if (frame.nowLine) {
         canvas.setPen(colors::kBlack, 1, PenStyle::Dotted);
         canvas.moveTo(frame.nowLineX, 0);
         canvas.lineTo(frame.nowLineX, height_);
+        roundNowLine_ = frame.nowLineX;
+        drawn_ |= nowLineArea(frame.nowLineX);
     }
+    if (frame.copy != LyricCopy::None) endRound();
     return frame.copy;
+}
+
+QRect LyricBand::nowLineArea(int32_t x) const { return QRect(x - 1, 0, 3, std::max(height_, 1)); }
+
+void LyricBand::endRound() {
+    const QRect whole(0, 0, width_, height_);
+    bool same = shownKnown_ && roundCleared_ && shown_.size() == round_.size();
+    changed_ = QRegion();
+    for (size_t i = 0; same && i < round_.size(); ++i) {
+        const PartPicture& a = shown_[i];
+        const PartPicture& b = round_[i];
+        same = a.part == b.part;
+        if (same && (a.colour != b.colour || a.texts != b.texts)) changed_ |= a.area | b.area;
+    }
+    if (same && shownNowLine_ != roundNowLine_) {
+        if (shownNowLine_) changed_ |= nowLineArea(*shownNowLine_);
+        if (roundNowLine_) changed_ |= nowLineArea(*roundNowLine_);
+    }
+    if (!same || !wholeDevicePixels_) changed_ = whole;
+    changed_ &= whole;
+    shownKnown_ = roundCleared_;
+    shown_ = std::move(round_);
+    shownNowLine_ = roundNowLine_;
+    round_.clear();
+    roundNowLine_.reset();
+    roundCleared_ = false;
 }
 
 const QImage& LyricBand::image() const { return bitmap_->image(); }

@@ -1,9 +1,11 @@
 #pragma once
 #include <QFont>
 #include <QImage>
+#include <QRegion>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "lyrics/sing_along.h"
 #include "lyrics/ui/text_images.h"
@@ -34,6 +36,11 @@ public:
     // the part's colour (a legacy text shows as Windows-1252), the dotted now
     // line. Returns where the frame asks the band to be copied.
     LyricCopy paint(const LyricFrame& frame, const SettingsRecord& settings);
+    // Where the picture of the last copy differs from the one before, in
+    // logical pixels of the band: the whole band after a rebuild, nothing
+    // when no line moved by a whole pixel. A round's clear erases only what
+    // the previous round drew; the picture is the same as a full clear's.
+    const QRegion& changed() const { return changed_; }
 
     // The band's pixels: bandWidth() x bandHeight() logical pixels of it are the band.
     const QImage& image() const;
@@ -44,6 +51,27 @@ public:
     int textWidth(std::string_view text) override;
 
 private:
+    // What one part drew in a round, to find what the next round changes.
+    struct PartPicture {
+        int part = 0;
+        Color colour;
+        std::vector<LyricText> texts;
+        QRegion area;  // what the texts cover
+    };
+    // The band's area the now line at `x` covers.
+    QRect nowLineArea(int32_t x) const;
+    // At a copy: what differs from the last copied round, and this round becomes it.
+    void endRound();
+
+    std::vector<PartPicture> round_;  // the round being drawn, from its clear
+    std::vector<PartPicture> shown_;  // the last round copied
+    std::optional<int32_t> roundNowLine_, shownNowLine_;
+    bool roundCleared_ = false;  // the round began with a clear
+    bool shownKnown_ = false;    // the window holds shown_: the last copy was of a cleared round
+    QRegion drawn_;  // where the bitmap may differ from the background
+    bool wholeDevicePixels_ = true;  // the ratio is whole: parts of the band are cleared and copied
+    QRegion changed_;
+
     QFont font_;
     std::unique_ptr<MemoryBitmap> bitmap_;
     TextImages texts_;

@@ -73,7 +73,7 @@ TextMeasure& SingAlongDisplay::lyricMeasure() { return *band_; }
 void SingAlongDisplay::paintLyrics(const LyricFrame& frame) {
     const LyricCopy copy = band_->paint(frame, core_.settings());
     if (copy == LyricCopy::None) return;
-    if (window_.bandChanged) window_.bandChanged(copy);
+    if (window_.bandChanged) window_.bandChanged(copy, band_->changed());
     if (follower_.round) follower_.round(lyricsClockMs(), clock_.nowMs());
 }
 

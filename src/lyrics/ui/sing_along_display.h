@@ -1,5 +1,6 @@
 #pragma once
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <filesystem>
 #include <functional>
@@ -37,7 +38,8 @@ struct SingAlongWindow {
     std::function<qreal()> devicePixelRatio;  // of the window; 1 when empty
     // The band has a new picture: copy it at (0, 79) of the client area, or
     // at (0, 0) of the whole window when minimised (paintBand draws it).
-    std::function<void(LyricCopy copy)> bandChanged;
+    // `changed` is where it differs from the last copy, in band pixels.
+    std::function<void(LyricCopy copy, const QRegion& changed)> bandChanged;
 };
 
 // The sing-along side of the main window, put together: the lyrics source

@@ -100,4 +100,24 @@ void TextImages::draw(QPainter& painter, int x, int y, std::string_view text, si
     }
 }
 
+QRect TextImages::bounds(int x, int y, std::string_view text, size_t hyphens, Color colour) {
+    hyphens = std::min(hyphens, text.size());
+    const std::string_view core = text.substr(0, text.size() - hyphens);
+    auto area = [](int left, int top, const QImage& image, int width) {
+        const QSizeF size = image.deviceIndependentSize();
+        return QRect(left - 1, top - 1, width + 2, static_cast<int>(std::ceil(size.height())) + 2);
+    };
+    QRect r;
+    if (!core.empty()) {
+        const Rendered& t = rendered(core, colour);
+        r = area(x + t.dx, y + t.dy, t.image, static_cast<int>(std::ceil(t.image.deviceIndependentSize().width())));
+    }
+    if (hyphens == 0) return r;
+    const Rendered& run = rendered(std::string(kHyphenRun, '-'), colour);
+    // The last run may be cut shorter than its image: the whole image is the bound.
+    const int width = static_cast<int>(hyphens) * textWidth("-") +
+                      static_cast<int>(std::ceil(run.image.deviceIndependentSize().width()));
+    return r | area(x + textWidth(core) + run.dx, y + run.dy, run.image, width);
+}
+
 }  // namespace karvo

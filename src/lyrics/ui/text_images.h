@@ -1,6 +1,7 @@
 #pragma once
 #include <QFont>
 #include <QImage>
+#include <QRect>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ public:
     // Draws `text` with the top of its line at (x, y) in logical pixels; its
     // last `hyphens` bytes are hyphens, drawn from one run of them.
     void draw(QPainter& painter, int x, int y, std::string_view text, size_t hyphens, Color colour);
+    // What draw() with the same arguments covers, in logical pixels, with a
+    // pixel to spare on each side for rounding at the device pixel ratio.
+    QRect bounds(int x, int y, std::string_view text, size_t hyphens, Color colour);
 
     int textWidth(std::string_view text) override;
 

@@ -143,6 +143,8 @@ void MainWindow::onFace(const std::function<Rect(Canvas&)>& draw) {
 }
 
 void MainWindow::paintFace(Canvas& c) {
+    // The band is drawn below whether or not a song shows: the next picture comes whole.
+    bandStale_ = true;
     model_.paint(c, scene());
     if (lyricBand_) lyricBand_(c, toQRect(model_.layout().lyricBand));
 }
@@ -157,9 +159,15 @@ void MainWindow::paintEvent(QPaintEvent* event) {
         paintFace(c);
     }
     QPainter p(this);
-    p.drawImage(
-        event->rect(), face_,
-        QRectF(event->rect().topLeft() * face_.devicePixelRatio(), event->rect().size() * face_.devicePixelRatio()));
+    // The face is opaque: copied, not blended. One rectangle at a time, as
+    // the raster engine hands a copy clipped to several rectangles (the band
+    // and a slider strip in one frame) to its thread pool instead.
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    const qreal dpr = face_.devicePixelRatio();
+    for (const QRect& r : event->region()) {
+        p.setClipRect(r);
+        p.drawImage(r, face_, QRectF(r.topLeft() * dpr, r.size() * dpr));
+    }
 }
 
 FaceScene MainWindow::scene() const {
@@ -337,22 +345,38 @@ void MainWindow::invalidate(bool) {
 
 void MainWindow::invalidateLyrics(int bottomInset) {
     onFace([&](Canvas& c) { return model_.eraseLyrics(c, bottomInset); });
+    bandStale_ = true;
 }
 
 void MainWindow::rebuildLyricsSurface() {
     if (lyricsRebuilder_) lyricsRebuilder_();
 }
 
-void MainWindow::repaintLyricBand() {
+void MainWindow::repaintLyricBand(const QRegion& changed) {
     if (!lyricBand_) return;
-    onFace([&](Canvas& c) {
-        const Rect band = model_.layout().lyricBand;
-        lyricBand_(c, toQRect(band));
-        return band;
-    });
+    const Rect band = model_.layout().lyricBand;
+    const QRect area = toQRect(band);
+    if (bandStale_ || faceStale_) {
+        onFace([&](Canvas& c) {
+            lyricBand_(c, area);
+            return band;
+        });
+        bandStale_ = false;
+        return;
+    }
+    // Each rectangle on its own: the copies and the window's update stay plain rectangles.
+    for (const QRect& r : changed.translated(area.topLeft()) & area) {
+        onFace([&](Canvas& c) {
+            c.painter().setClipRect(r);
+            lyricBand_(c, area);
+            return Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+        });
+    }
 }
 
 void MainWindow::showTrackPosition(std::optional<int> track, const CurrentDisc& disc, DiscPosition position) {
+    // Called every frame: most frames the thumb stands on the same pixel.
+    if (!faceStale_ && !model_.trackSlider().wouldShow(track, disc, position)) return;
     onFace([&](Canvas& c) { return model_.showTrackPosition(c, track, disc, position); });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -93,8 +94,9 @@ public:
     QWidget* facePart(FacePart part) const;
     // Recreates the lyric font and band (rebuildLyricsSurface, message 5011).
     void setLyricsRebuilder(std::function<void()> rebuild) { lyricsRebuilder_ = std::move(rebuild); }
-    // The band has a new picture: shows it.
-    void repaintLyricBand();
+    // The band has a new picture: shows where it changed (band pixels), or
+    // all of it after the face's band was erased or repainted.
+    void repaintLyricBand(const QRegion& changed);
     // The idle work's track slider step: the thumb at the play position.
     void showTrackPosition(std::optional<int> track, const CurrentDisc& disc, DiscPosition position);
     bool trackSliderDragging() const { return model_.trackSlider().dragging(); }
@@ -196,6 +198,7 @@ private:
 
     QImage face_;
     bool faceStale_ = true;  // the whole face is repainted before it is shown
+    bool bandStale_ = true;  // the face's band is not the band's last picture
     FaceModel model_;
     bool paused_ = false;  // as the player last told
     bool songTimed_ = false;

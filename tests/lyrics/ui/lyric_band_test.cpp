@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTest>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 
 #include "database/settings_record.h"
@@ -171,6 +173,69 @@ TEST(LyricBandTest, DrawnAtTheDevicePixelRatioAntialiasedInTheSameGeometry) {
 }
 
 // The pacer on the event loop, the idle work over a player on a manual clock.
+// Rounds clear only what the last one drew and the window is told only what
+// changed: every round's picture must equal a fresh band's full paint, and
+// every pixel that differs from the previous copy must lie in changed().
+TEST(LyricBandTest, EachRoundsPictureIsAFullPaintsAndItsChangesLieInTheChangedArea) {
+    SettingsRecord settings;
+    settings.lineSpacing = 2;
+    Song song;
+    const char* words[] = {"Turn", "a", "round", "and", "round", "we", "go,", "light", "ly"};
+    for (int i = 0; i < 9; ++i) {
+        appendSyllable(song, 1, words[i], i % 3 == 1 ? SyllableKind::Syllable : SyllableKind::EndWord, 9000 + 450 * i);
+        appendSyllable(song, 2, words[8 - i], SyllableKind::EndWord, 9200 + 450 * i);
+    }
+    TrackEntry track;
+    copyBounded(track.file, "11111111.KCD");
+    track.partCount = 2;
+    for (const qreal ratio : {1.0, 2.0, 1.5}) {
+        SCOPED_TRACE(testing::Message() << "device pixel ratio " << ratio);
+        SingAlong singAlong, fresh;
+        singAlong.reset(song, &track);
+        LyricBand band, full;
+        band.rebuild(singAlong, 640, 300, 2, settings, false, ratio);
+        MeasuredStub measure(band);
+        QImage before;
+        int partial = 0;  // rounds that changed less than the whole band
+        // Frames of 16 ms, some of them past a whole pixel, some not.
+        for (int32_t clock = 9000; clock < 10500; clock += 16) {
+            SCOPED_TRACE(testing::Message() << "clock " << clock << " ms");
+            LyricFrame frame;
+            LyricCopy copy = LyricCopy::None;
+            std::vector<LyricFrame> round;
+            for (int part = 1; part <= 2; ++part) {
+                singAlong.idleRound(song, 2, clock, clock, false, measure, frame);
+                round.push_back(frame);
+                copy = band.paint(frame, settings);
+            }
+            ASSERT_EQ(copy, LyricCopy::ToClient);
+            fresh.reset(song, &track);
+            full.rebuild(fresh, 640, 300, 2, settings, false, ratio);
+            for (const LyricFrame& f : round) full.paint(f, settings);
+            const QImage& now = band.image();
+            ASSERT_EQ(now, full.image()) << "the picture differs from a full paint";
+            if (!before.isNull()) {
+                int outside = 0;
+                for (int y = 0; y < now.height(); ++y) {
+                    if (std::memcmp(now.constScanLine(y), before.constScanLine(y), now.bytesPerLine()) == 0) continue;
+                    for (int x = 0; x < now.width(); ++x)
+                        outside += now.pixel(x, y) != before.pixel(x, y) &&
+                                   !band.changed().contains(QPoint(static_cast<int>(x / ratio),
+                                                                   static_cast<int>(y / ratio)));
+                }
+                ASSERT_EQ(outside, 0) << "changed pixels outside the changed area";
+                partial += band.changed() != QRegion(0, 0, band.bandWidth(), band.bandHeight());
+            }
+            before = now.copy();
+        }
+        // Whole ratios copy parts of the band; a fractional one the whole band.
+        if (ratio == std::floor(ratio))
+            EXPECT_GT(partial, 0) << "no round changed less than the whole band";
+        else
+            EXPECT_EQ(partial, 0);
+    }
+}
+
 TEST(FramePacerTest, RunsFramesWhilePlayingRestsInModalsAndStopsWhenNothingPlays) {
     test::SingAlongPlayer p;
     p.readDisc();
@@ -209,7 +274,7 @@ TEST(SingAlongDisplayTest, ThePlayersSongScrollsIntoTheBandTheWindowGetsItsPictu
     std::vector<LyricCopy> copies;
     SingAlongWindow window;
     window.clientSize = [] { return QSize(640, 319); };
-    window.bandChanged = [&](LyricCopy copy) { copies.push_back(copy); };
+    window.bandChanged = [&](LyricCopy copy, const QRegion&) { copies.push_back(copy); };
     SingAlongDisplay display(*f.core, f.db, *f.cd, f.clock, f.prompts, f.random, host, dir, window);
     f.core->setLyricsSource(&display.lyrics());
     f.setUp();
