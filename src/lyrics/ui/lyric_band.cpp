@@ -102,19 +102,20 @@ QRect LyricBand::nowLineArea(int32_t x) const { return QRect(x - 1, 0, 3, std::m
 
 void LyricBand::endRound() {
     const QRect whole(0, 0, width_, height_);
-    bool same = shownKnown_ && roundCleared_ && shown_.size() == round_.size();
+    // The window holds the last round: parts drawn alike are compared, the rest is new.
+    bool comparable = shownKnown_ && roundCleared_ && shown_.size() == round_.size();
     changed_ = QRegion();
-    for (size_t i = 0; same && i < round_.size(); ++i) {
+    for (size_t i = 0; comparable && i < round_.size(); ++i) {
         const PartPicture& a = shown_[i];
         const PartPicture& b = round_[i];
-        same = a.part == b.part;
-        if (same && (a.colour != b.colour || a.texts != b.texts)) changed_ |= a.area | b.area;
+        comparable = a.part == b.part;
+        if (comparable && (a.colour != b.colour || a.texts != b.texts)) changed_ |= a.area | b.area;
     }
-    if (same && shownNowLine_ != roundNowLine_) {
+    if (comparable && shownNowLine_ != roundNowLine_) {
         if (shownNowLine_) changed_ |= nowLineArea(*shownNowLine_);
         if (roundNowLine_) changed_ |= nowLineArea(*roundNowLine_);
     }
-    if (!same || !wholeDevicePixels_) changed_ = whole;
+    if (!comparable || !wholeDevicePixels_) changed_ = whole;
     changed_ &= whole;
     shownKnown_ = roundCleared_;
     shown_ = std::move(round_);
