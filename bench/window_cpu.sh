@@ -35,13 +35,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1920x1080x24 3>"$work/display" 2>/dev/null &
-xpid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(tr -d '\n' <"$work/display")"
+. "$(dirname "$0")/private_x.sh"
+startPrivateX "$work"
 
 "$tools/karvo-demo-image" "$work" >/dev/null
 # Track 2 starts after track 1's 34 s; 2352 bytes a sector, 75 sectors a second.
