@@ -109,17 +109,17 @@ bool PulseSink::connect(std::string* error) {
     }
     server_ = pa_context_get_server(context_) ? pa_context_get_server(context_) : "";
 
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, kSampleRate, 2};
+    const pa_sample_spec format{PA_SAMPLE_S16LE, kSampleRate, 2};
     pa_channel_map map;
     pa_channel_map_init_stereo(&map);
-    stream_ = pa_stream_new_with_proplist(context_, kStreamName, &spec, &map, props);
+    stream_ = pa_stream_new_with_proplist(context_, kStreamName, &format, &map, props);
     pa_proplist_free(props);
     if (!stream_) return failed("no stream", pa_context_errno(context_));
     pa_stream_set_state_callback(stream_, onStreamState, loop_);
 
     pa_buffer_attr attr;
     attr.maxlength = static_cast<uint32_t>(-1);
-    attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kTargetLatencyUs, &spec));
+    attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kTargetLatencyUs, &format));
     attr.prebuf = kStartBytes;
     attr.minreq = static_cast<uint32_t>(-1);
     attr.fragsize = static_cast<uint32_t>(-1);
@@ -134,7 +134,7 @@ bool PulseSink::connect(std::string* error) {
     if (ss != PA_STREAM_READY) return failed("the stream does not open", pa_context_errno(context_));
     // The latency asked for holds the server's buffer and its device's
     // latency together: the engine's look-ahead fills both.
-    bufferFrames_ = static_cast<int64_t>(pa_usec_to_bytes(kTargetLatencyUs, &spec) / kFrameBytes);
+    bufferFrames_ = static_cast<int64_t>(pa_usec_to_bytes(kTargetLatencyUs, &format) / kFrameBytes);
     return true;
 }
 

@@ -11,7 +11,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::string_view kPublicService = "https://musicbrainz.org";
 // Artist names of releases and tracks, and the tracks themselves.
 constexpr std::string_view kInclude = "inc=artist-credits+recordings&fmt=json";
 
@@ -166,6 +165,6 @@ LookupResult MusicBrainzLookup::lookUp(const std::string& discId, const std::str
     return result;
 }
 
-std::string musicBrainzBaseUrl() { return baseUrlFromEnvironment("KARVO_MUSICBRAINZ_URL", kPublicService); }
+std::string musicBrainzBaseUrl() { return baseUrlFromEnvironment("KARVO_MUSICBRAINZ_URL", kMusicBrainzPublicUrl); }
 
 }  // namespace karvo

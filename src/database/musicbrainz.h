@@ -81,6 +81,8 @@ private:
 };
 
 // KARVO_MUSICBRAINZ_URL when set (a mirror, a test server), else the public service.
+// The public web service, used when KARVO_MUSICBRAINZ_URL is not set.
+constexpr std::string_view kMusicBrainzPublicUrl = "https://musicbrainz.org";
 std::string musicBrainzBaseUrl();
 
 }  // namespace karvo

@@ -24,7 +24,7 @@ CommandLine only(CommandLine::Action action, std::string why = {}) {
 // The main window's keys, one a line, from the command table.
 std::string keysText() {
     std::string text = "\nKeys of the main window:\n";
-    for (const CommandSpec& c : commandSpecs()) {
+    for (const CommandEntry& c : commandSpecs()) {
         if (!c.key) continue;
         char line[80];
         std::snprintf(line, sizeof line, "  %-18s %s\n", c.key, c.name);

@@ -13,11 +13,11 @@ CommandTable::CommandTable(std::function<bool(CommandNeed)> needMet) : needMet_(
 void CommandTable::bind(int id, std::function<void()> run) { runs_[id] = std::move(run); }
 
 bool CommandTable::available(int id) const {
-    const CommandSpec* spec = findCommand(id);
-    if (!spec) return false;
+    const CommandEntry* entry = findCommand(id);
+    if (!entry) return false;
     auto it = runs_.find(id);
     if (it == runs_.end() || !it->second) return false;
-    return spec->need == CommandNeed::Nothing || (needMet_ && needMet_(spec->need));
+    return entry->need == CommandNeed::Nothing || (needMet_ && needMet_(entry->need));
 }
 
 bool CommandTable::run(int id) const {

@@ -66,7 +66,7 @@ enum class CommandNeed {
     OldDatabase,  // KARVO.INI is there to import
 };
 
-struct CommandSpec {
+struct CommandEntry {
     int id;
     const char* name;  // the menu text, or what the key does
     CommandPlace place;
@@ -76,7 +76,7 @@ struct CommandSpec {
 
 // Every command, in menu order within each place. In the header, so that
 // tools without the model (karvo-ctl) can list them.
-inline constexpr CommandSpec kCommandSpecs[] = {
+inline constexpr CommandEntry kCommandSpecs[] = {
     {kCmdImportDatabase, KARVO_TEXT("karvo", "Import Database"), CommandPlace::SystemMenu, CommandNeed::OldDatabase},
     {kCmdHousekeeping, KARVO_TEXT("karvo", "Housekeeping"), CommandPlace::SystemMenu},
     // The lyrics full screen for the room, on and off; also a double click on the band.
@@ -111,18 +111,18 @@ inline constexpr CommandSpec kCommandSpecs[] = {
     {kCmdVolumeDown, KARVO_TEXT("karvo", "Volume down"), CommandPlace::KeyOnly, CommandNeed::Nothing, "Down"},
 };
 
-inline std::span<const CommandSpec> commandSpecs() { return kCommandSpecs; }
+inline std::span<const CommandEntry> commandSpecs() { return kCommandSpecs; }
 
 // Null for a number that is no command.
-inline const CommandSpec* findCommand(int id) {
-    for (const CommandSpec& c : kCommandSpecs)
+inline const CommandEntry* findCommand(int id) {
+    for (const CommandEntry& c : kCommandSpecs)
         if (c.id == id) return &c;
     return nullptr;
 }
 
 // The menu text of `id`; empty for a number that is no command.
 inline const char* commandName(int id) {
-    const CommandSpec* c = findCommand(id);
+    const CommandEntry* c = findCommand(id);
     return c ? c->name : "";
 }
 

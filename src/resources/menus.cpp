@@ -45,7 +45,7 @@ std::vector<MenuItem> playerSystemMenu(bool importAvailable, bool reshuffleAtEnd
 
 std::vector<MenuItem> menuOf(CommandPlace place, const CommandTable& available) {
     std::vector<MenuItem> items;
-    for (const CommandSpec& c : commandSpecs())
+    for (const CommandEntry& c : commandSpecs())
         if (c.place == place && available.available(c.id)) items.push_back(item(c.id));
     return items;
 }

@@ -179,10 +179,11 @@ TEST(MusicBrainzLookup, AServerThatNeverAnswersTimesOut) {
 }
 
 TEST(MusicBrainzBaseUrl, FromTheEnvironment) {
-    setenv("KARVO_MUSICBRAINZ_URL", "http://127.0.0.1:9", 1);
-    EXPECT_EQ(musicBrainzBaseUrl(), "http://127.0.0.1:9");
+    test::LocalHttpServer mirror([](const auto&) { return test::LocalHttpServer::Reply::json(404, "{}"); });
+    setenv("KARVO_MUSICBRAINZ_URL", mirror.baseUrl().c_str(), 1);
+    EXPECT_EQ(musicBrainzBaseUrl(), mirror.baseUrl());
     unsetenv("KARVO_MUSICBRAINZ_URL");
-    EXPECT_EQ(musicBrainzBaseUrl(), "https://musicbrainz.org");
+    EXPECT_EQ(musicBrainzBaseUrl(), kMusicBrainzPublicUrl);
 }
 
 struct NamesFixture {

@@ -11,9 +11,16 @@ using test::LocalHttpServer;
 
 TEST(Url, EncodesQueryValuesAndJoinsPaths) {
     EXPECT_EQ(urlEncode("AC/DC & Friends=1+1 ü"), "AC%2FDC%20%26%20Friends%3D1%2B1%20%C3%BC");
-    EXPECT_EQ(buildUrl("http://h:1/", "api/get", {{"artist_name", "A B"}, {"duration", "233"}}),
-              "http://h:1/api/get?artist_name=A%20B&duration=233");
-    EXPECT_EQ(buildUrl("http://h:1", "/x"), "http://h:1/x");
+    LocalHttpServer server([](const LocalHttpServer::Request&) { return LocalHttpServer::Reply::json(200, "{}"); });
+    auto client = makeCurlHttpClient("KarvoCD/test");
+    const std::string base = server.baseUrl();
+    for (const std::string& url : {buildUrl(base + "/", "api/get", {{"artist_name", "A B"}, {"duration", "233"}}),
+                                   buildUrl(base, "/x")})
+        EXPECT_EQ(client->get({url, {}, 10000}).status, 200) << url;
+    const auto seen = server.requests();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].target, "/api/get?artist_name=A%20B&duration=233");
+    EXPECT_EQ(seen[1].target, "/x");
 }
 
 TEST(CurlHttpClient, AnswersErrorsAndTimeouts) {

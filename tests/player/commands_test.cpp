@@ -10,7 +10,7 @@ namespace {
 
 TEST(CommandTable, EveryNumberNamesOneCommand) {
     std::set<int> ids;
-    for (const CommandSpec& c : commandSpecs()) {
+    for (const CommandEntry& c : commandSpecs()) {
         SCOPED_TRACE(c.id);
         EXPECT_TRUE(ids.insert(c.id).second) << "defined twice";
         EXPECT_NE(std::string(c.name), "");

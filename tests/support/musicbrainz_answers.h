@@ -38,6 +38,6 @@ inline std::string tocAnswer(const std::string& releases, int count) {
     return "{\"release-offset\":0,\"release-count\":" + std::to_string(count) + ",\"releases\":[" + releases + "]}";
 }
 
-inline constexpr const char* kNotFoundAnswer = "{\"error\":\"Not Found\",\"help\":\"For usage, please see: https://musicbrainz.org/development/mmd\"}";
+inline constexpr const char* kNotFoundAnswer = "{\"error\":\"Not Found\",\"help\":\"For usage, please see the web service documentation\"}";
 
 }  // namespace karvo::test

@@ -83,7 +83,7 @@ void usage(FILE* to) {
         std::fprintf(to, "  %-22s %s\n", left.toLatin1().constData(), c.help);
     }
     std::fprintf(to, "\nMenu commands for \"command ID\" (each runs while the player offers it):\n");
-    for (const karvo::CommandSpec& c : karvo::commandSpecs()) std::fprintf(to, "  %-22d %s\n", c.id, c.name);
+    for (const karvo::CommandEntry& c : karvo::commandSpecs()) std::fprintf(to, "  %-22d %s\n", c.id, c.name);
 }
 
 int fail(const QString& text) {

@@ -78,7 +78,7 @@ MainWindow::MainWindow(const BitmapStore& bitmaps, Prompts& prompts, ProfileFile
         if (core_ && index >= 0) core_->trackChosen(trackList_->itemData(index).toInt());
     });
 
-    for (const CommandSpec& c : commandSpecs()) {
+    for (const CommandEntry& c : commandSpecs()) {
         if (!c.key) continue;
         auto* key = new QShortcut(QKeySequence(QString::fromLatin1(c.key)), this);
         connect(key, &QShortcut::activated, this, [this, id = c.id] { runCommand(id); });

@@ -501,7 +501,7 @@ TEST(MainWindowKeys, HelpListsEveryKey) {
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     const std::string html = page.readAll().toStdString();
     const std::string help = helpText();
-    for (const CommandSpec& c : commandSpecs()) {
+    for (const CommandEntry& c : commandSpecs()) {
         if (!c.key) continue;
         SCOPED_TRACE(c.key);
         EXPECT_NE(html.find("<b>" + std::string(c.key) + "</b>"), std::string::npos) << "help page";
