@@ -17,8 +17,6 @@ fi
 
 # A bus that lets every user connect; the session bus lets in its own user only.
 cat >"$WORK/bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
   <listen>unix:path=$WORK/bus</listen>
