@@ -210,8 +210,7 @@ int run(int argc, char** argv) {
     DiscIdFile discIds(findFileIgnoringCase(dataDir, DiscIdFile::kFileName), databaseFiles.profileWriter());
     const OnlineNames online{std::make_shared<MusicBrainzLookup>(makeCurlHttpClient(), musicBrainzBaseUrl(), clock),
                              discIds, prompts, winIniPath, databaseFiles.profileWriter()};
-    core.setDiscReadListener(
-        [&](bool firstSeen) { noteDiscRead(online, core, db, cd.drive().tracks(), firstSeen, &window); });
+    const DiscReadNotes discReadNotes(online, core, db, cd, &window);
     const DatabaseContext databaseContext{core, db, databaseFiles, prompts, random, &online};
     for (int id : kDatabaseCommands)
         window.setCommandHandler(id, [&, id] { databaseCommand(databaseContext, id, &window); });

@@ -305,7 +305,7 @@ void PlayerCore::readDisc() {
         if (const std::optional<CdText> text = cd_.drive().cdText())
             takeCdTextNames(disc_, *text, cd_.drive().tracks());
     recallStoredDisc(db_, disc_, true);
-    if (discRead_) discRead_(firstSeen);
+    tell([&](PlayerObserver& o) { o.discRead(firstSeen); });
 
     rebuildOrder({.start = positionFromText(disc_.lastPosition),
                   .reshuffle = true,

@@ -63,7 +63,6 @@ public:
     void setScreenSaver(ScreenSaver* screenSaver);
     // Told after each disc the drive reads has its names; `firstSeen` when
     // the database did not hold it before. GUI thread.
-    void setDiscReadListener(std::function<void(bool firstSeen)> listener) { discRead_ = std::move(listener); }
     // Observers are told of changes until removed. One that dies before the
     // core removes itself first; the others (the main window, the desktop
     // session) are made before the core and outlive it.
@@ -201,7 +200,6 @@ private:
     Random& random_;
     LyricsSource* lyrics_;
     ScreenSaver* screenSaver_;
-    std::function<void(bool)> discRead_;
 
     CurrentDisc disc_;
     PlayOrder order_;

@@ -34,6 +34,9 @@ public:
     virtual void repeatChanged(bool on) {}
     // The disc's artist, title or track names may have changed (a new disc, an edit).
     virtual void discNamesChanged() {}
+    // A disc was just read from the drive and recalled from the database;
+    // `firstSeen` when the database did not know it before.
+    virtual void discRead(bool firstSeen) {}
     // The current track's song was loaded, or a timed one was put away;
     // `timed` while the band has timed syllables to show.
     virtual void lyricsLoaded(bool timed) {}

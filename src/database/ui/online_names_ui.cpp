@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cd/cd_driver.h"
 #include "database/database.h"
 #include "database/disc_id_file.h"
 #include "database/online_names.h"
@@ -65,6 +66,17 @@ void noteDiscRead(const OnlineNames& online, PlayerCore& core, Database& db, con
         takeReleaseNames(db, key, result.releases[*chosen], false);
         if (core.discLoaded() && key == core.disc().discKey) refreshDriveDisc(core, db);
     });
+}
+
+DiscReadNotes::DiscReadNotes(const OnlineNames& online, PlayerCore& core, Database& db, CdDriver& cd, QWidget* window)
+    : online_(online), core_(core), db_(db), cd_(cd), window_(window) {
+    core_.addObserver(*this);
+}
+
+DiscReadNotes::~DiscReadNotes() { core_.removeObserver(*this); }
+
+void DiscReadNotes::discRead(bool firstSeen) {
+    noteDiscRead(online_, core_, db_, cd_.drive().tracks(), firstSeen, window_);
 }
 
 }  // namespace karvo

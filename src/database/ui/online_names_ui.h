@@ -10,9 +10,11 @@
 #include "cd/disc_id.h"
 #include "database/musicbrainz.h"
 #include "platform/profile.h"
+#include "player/player_observer.h"
 
 namespace karvo {
 
+class CdDriver;
 class Database;
 class DiscIdFile;
 class PlayerCore;
@@ -45,5 +47,24 @@ std::optional<size_t> chooseRelease(const std::vector<OnlineRelease>& releases, 
 // nobody pressed a button.
 void noteDiscRead(const OnlineNames& online, PlayerCore& core, Database& db, const std::vector<TrackInfo>& tracks,
                   bool firstSeen, QWidget* window);
+
+// noteDiscRead for every disc the player reads, as its observer for as long
+// as this object lives. GUI thread.
+class DiscReadNotes final : public PlayerObserver {
+public:
+    DiscReadNotes(const OnlineNames& online, PlayerCore& core, Database& db, CdDriver& cd, QWidget* window);
+    ~DiscReadNotes() override;
+    DiscReadNotes(const DiscReadNotes&) = delete;
+    DiscReadNotes& operator=(const DiscReadNotes&) = delete;
+
+    void discRead(bool firstSeen) override;
+
+private:
+    const OnlineNames& online_;
+    PlayerCore& core_;
+    Database& db_;
+    CdDriver& cd_;
+    QWidget* window_;
+};
 
 }  // namespace karvo

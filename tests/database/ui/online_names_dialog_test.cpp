@@ -37,9 +37,6 @@ struct OnlineFixture : WindowsFixture {
           online{std::make_shared<MusicBrainzLookup>(makeCurlHttpClient("KarvoCD/test"), server.baseUrl(),
                                                      systemClock(), timeoutMs),
                  ids, prompts, path("WIN.INI").string()} {
-        player.core->setDiscReadListener([this](bool firstSeen) {
-            noteDiscRead(online, *player.core, player.db, player.cd->drive().tracks(), firstSeen, &window);
-        });
     }
     void openDialog() {
         dialog = std::make_unique<CdInfoDialog>(*player.core, player.db, kDriveKey, [] {}, nullptr, &online);
@@ -55,6 +52,7 @@ struct OnlineFixture : WindowsFixture {
     LocalHttpServer server;
     DiscIdFile ids;
     OnlineNames online;
+    DiscReadNotes notes{online, *player.core, player.db, *player.cd, &window};
     std::unique_ptr<CdInfoDialog> dialog;
 };
 
