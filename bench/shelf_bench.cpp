@@ -12,7 +12,7 @@
 #include "database/database_files.h"
 #include "database/housekeeping.h"
 #include "database/viewer_model.h"
-#include "platform/prompts.h"
+#include "support/scripted_prompts.h"
 #include "shelf_generator.h"
 
 namespace karvo {
@@ -74,29 +74,18 @@ void BM_FindOverEveryTrack(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(findTrack(*db.tracks, "key of sevn"));
 }
 
-class SilentPrompts final : public Prompts {
-public:
-    void beep() override {}
-    MessageResult messageBox(std::string_view, std::string_view, MessageIcon, MessageButtons) override {
-        return MessageResult::No;
-    }
-    std::optional<std::string> inputText(std::string_view, std::string_view, std::string_view) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> openFile(std::string_view, std::string_view) override { return std::nullopt; }
-};
-
 // Housekeeping after half the discs were deleted: the song folder holds 2,000
 // files, and every track of a deleted disc is purged.
 void BM_HousekeepingPurge(benchmark::State& state) {
     Folder folder;
     for (int i = 0; i < 2000; ++i) std::ofstream(folder.path / "SONGS" / (std::to_string(10000000 + i) + ".KCD"));
-    SilentPrompts prompts;
+    test::ScriptedPrompts prompts;  // says No to every deletion
     for (auto _ : state) {
         state.PauseTiming();
         Database db;
         fillShelf(db, static_cast<int>(state.range(0)));
         for (int i = db.discs->count() - 1; i >= 0; i -= 2) db.discs->removeAt(i);
+        prompts.asked.clear();
         state.ResumeTiming();
         benchmark::DoNotOptimize(housekeeping(db, {(folder.path / "KARVO.INI").string(), (folder.path / "SONGS").string()}, prompts));
     }

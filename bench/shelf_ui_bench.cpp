@@ -13,21 +13,10 @@
 #include "database/ui/database_viewer.h"
 #include "player_fixture.h"
 #include "shelf_generator.h"
+#include "support/scripted_prompts.h"
 
 namespace karvo {
 namespace {
-
-class NoPrompts final : public Prompts {
-public:
-    void beep() override {}
-    MessageResult messageBox(std::string_view, std::string_view, MessageIcon, MessageButtons) override {
-        return MessageResult::Ok;
-    }
-    std::optional<std::string> inputText(std::string_view, std::string_view, std::string_view) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> openFile(std::string_view, std::string_view) override { return std::nullopt; }
-};
 
 void BM_ViewerOpens(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / ("karvo_viewer_bench_" + std::to_string(::getpid()));
@@ -37,7 +26,7 @@ void BM_ViewerOpens(benchmark::State& state) {
     player.setUp();
     player.tick();
     DatabaseFiles files(dir.string());
-    NoPrompts prompts;
+    test::ScriptedPrompts prompts;
     DatabaseContext context{*player.core, player.db, files, prompts, player.random};
     for (auto _ : state) {
         DatabaseViewer viewer(context);
