@@ -143,10 +143,9 @@ void MainWindow::onFace(const std::function<Rect(Canvas&)>& draw) {
 }
 
 void MainWindow::paintFace(Canvas& c) {
-    // The band is drawn below whether or not a song shows: the next picture comes whole.
+    // The band is shown whole after the face is.
     bandStale_ = true;
     model_.paint(c, scene());
-    if (lyricBand_) lyricBand_(c, toQRect(model_.layout().lyricBand));
 }
 
 void MainWindow::paintEvent(QPaintEvent* event) {
@@ -167,6 +166,15 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     for (const QRect& r : event->region()) {
         p.setClipRect(r);
         p.drawImage(r, face_, QRectF(r.topLeft() * dpr, r.size() * dpr));
+    }
+    // The band's picture goes straight from its bitmap to the window, over
+    // the face's band area (which holds the face's background for it).
+    if (!lyricBand_) return;
+    const QRect band = toQRect(model_.layout().lyricBand);
+    Canvas c(p, &bitmaps_);
+    for (const QRect& r : event->region() & band) {
+        p.setClipRect(r);
+        lyricBand_(c, band);
     }
 }
 
@@ -354,24 +362,13 @@ void MainWindow::rebuildLyricsSurface() {
 
 void MainWindow::repaintLyricBand(const QRegion& changed) {
     if (!lyricBand_) return;
-    const Rect band = model_.layout().lyricBand;
-    const QRect area = toQRect(band);
+    const QRect area = toQRect(model_.layout().lyricBand);
     if (bandStale_ || faceStale_) {
-        onFace([&](Canvas& c) {
-            lyricBand_(c, area);
-            return band;
-        });
         bandStale_ = false;
+        update(area);
         return;
     }
-    // Each rectangle on its own: the copies and the window's update stay plain rectangles.
-    for (const QRect& r : changed.translated(area.topLeft()) & area) {
-        onFace([&](Canvas& c) {
-            c.painter().setClipRect(r);
-            lyricBand_(c, area);
-            return Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
-        });
-    }
+    if (!changed.isEmpty()) update(changed.translated(area.topLeft()) & area);
 }
 
 void MainWindow::showTrackPosition(std::optional<int> track, const CurrentDisc& disc, DiscPosition position) {

@@ -112,8 +112,10 @@ public:
     // Tests: the volume device dialog's script, run once it is shown.
     void setVolumeDialogScript(std::function<void(TemplateDialog&)> script) { volumeScript_ = std::move(script); }
 
-    // The face as last drawn, in logical pixels times the device pixel ratio.
+    // The face as last drawn, in logical pixels times the device pixel ratio;
+    // the band's picture is shown over it from the band's own bitmap.
     const QImage& face() const { return face_; }
+    const FaceLayout& faceLayout() const { return model_.layout(); }
     const PlaylistSlider& playlistSlider() const { return model_.playlistSlider(); }
     const TrackSlider& trackSlider() const { return model_.trackSlider(); }
     const ModeButton& modeButton() const { return model_.modeButton(); }
@@ -196,9 +198,9 @@ private:
     PlayerCore* core_ = nullptr;
     CdDriver* cd_ = nullptr;
 
-    QImage face_;
+    QImage face_;  // everything but the band's picture
     bool faceStale_ = true;  // the whole face is repainted before it is shown
-    bool bandStale_ = true;  // the face's band is not the band's last picture
+    bool bandStale_ = true;  // the window shows the band whole at its next picture
     FaceModel model_;
     bool paused_ = false;  // as the player last told
     bool songTimed_ = false;

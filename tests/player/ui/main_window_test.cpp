@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QTest>
 #include <algorithm>
 #include <cstring>
@@ -120,6 +121,35 @@ TEST(MainWindowFace, DisplayIsBlankAfterTheDrawerOpensAndAfterTheOrderEnds) {
         EXPECT_EQ(first, -1) << "lit from x " << first << " to " << last << "; shown time \"" << f.core->shownTime()
                              << "\"";
     }
+}
+
+TEST(MainWindowFace, TheBandGoesStraightToTheWindowOnlyWhereItChanged) {
+    WindowFixture f;
+    const Rect b = f.window->faceLayout().lyricBand;
+    const QRect band(b.left, b.top, b.width(), b.height());
+    ASSERT_FALSE(band.isEmpty());
+    std::vector<QRect> painted;  // the clip of each call, in window pixels
+    f.window->setLyricBandPainter([&](Canvas& c, const QRect& area) {
+        painted.push_back(c.painter().clipBoundingRect().toAlignedRect());
+        c.painter().fillRect(area, Qt::red);
+    });
+    f.window->repaintLyricBand(QRegion());
+    f.flush();
+    ASSERT_FALSE(painted.empty());
+    EXPECT_EQ(painted.back(), band) << "the first picture is shown whole";
+    painted.clear();
+    const QRect changed(10, 2, 20, 5);  // in band pixels
+    f.window->repaintLyricBand(QRegion(changed));
+    f.flush();
+    ASSERT_EQ(painted.size(), 1u);
+    EXPECT_EQ(painted[0], changed.translated(band.topLeft()));
+    painted.clear();
+    f.window->repaintLyricBand(QRegion());
+    f.flush();
+    EXPECT_TRUE(painted.empty()) << "an unchanged picture is not shown again";
+    const QImage shown = f.window->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(band.center())), QColor(Qt::red));
+    EXPECT_NE(QColor(f.face().pixel(band.center())), QColor(Qt::red)) << "the face keeps no band picture";
 }
 
 TEST(MainWindowLayout, ChildrenAndSlidersAtTheirPlaces) {
