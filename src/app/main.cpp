@@ -241,7 +241,7 @@ int run(int argc, char** argv) {
     SingAlongDisplay singAlong(core, db, cd, clock, prompts, random, songHost,
                                std::filesystem::path(dataDir) / std::string(kSongsDirName), band);
     core.setLyricsSource(&singAlong.lyrics());
-    window.setLyricBandPainter([&](Canvas& canvas, const QRect& area) { singAlong.paintBand(canvas, area); });
+    window.setLyricBandPainter([&](Canvas& canvas, const QRect& area) { return singAlong.paintBand(canvas, area); });
     window.setLyricsRebuilder([&] { singAlong.rebuild(); });
     window.setSungLineReader([&] { return sungLines(singAlong.lyrics().song(), cd.cdGetMilliseconds()); });
     FramePacer& pacer = singAlong.pacer();

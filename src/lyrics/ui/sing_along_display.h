@@ -62,8 +62,9 @@ public:
 
     // The lyric font, band and geometry again, for the current track and window size.
     void rebuild();
-    // Copies the band's picture into `area` (its top left), clipped to it.
-    void paintBand(Canvas& canvas, const QRect& area);
+    // Copies the band's picture into `area` (its top left), clipped to it;
+    // returns the part of `area` it covers.
+    QRect paintBand(Canvas& canvas, const QRect& area);
     // Logs each syllable's arrival at the now line; null stops logging.
     void setSyncLog(SyncLog* log) { syncLog_ = log; }
 

@@ -162,19 +162,21 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     // the raster engine hands a copy clipped to several rectangles (the band
     // and a slider strip in one frame) to its thread pool instead.
     p.setCompositionMode(QPainter::CompositionMode_Source);
+    // The band's picture goes straight from its bitmap to the window; the
+    // face shows around it (and in its place while no song shows).
+    QRegion face = event->region();
+    if (lyricBand_) {
+        const QRect band = toQRect(model_.layout().lyricBand);
+        Canvas c(p, &bitmaps_);
+        for (const QRect& r : face & band) {
+            p.setClipRect(r);
+            face -= lyricBand_(c, band) & r;
+        }
+    }
     const qreal dpr = face_.devicePixelRatio();
-    for (const QRect& r : event->region()) {
+    for (const QRect& r : face) {
         p.setClipRect(r);
         p.drawImage(r, face_, QRectF(r.topLeft() * dpr, r.size() * dpr));
-    }
-    // The band's picture goes straight from its bitmap to the window, over
-    // the face's band area (which holds the face's background for it).
-    if (!lyricBand_) return;
-    const QRect band = toQRect(model_.layout().lyricBand);
-    Canvas c(p, &bitmaps_);
-    for (const QRect& r : event->region() & band) {
-        p.setClipRect(r);
-        lyricBand_(c, band);
     }
 }
 

@@ -44,7 +44,9 @@ struct WindowOpeners {
 
 // The lyric band below the line at y 78: `band` is its area in client
 // pixels. Draws nothing until the sing-along display is given.
-using LyricBandPainter = std::function<void(Canvas& canvas, const QRect& band)>;
+// Paints the band's picture with its top left at `band`'s and returns where
+// it painted (nothing while no song shows).
+using LyricBandPainter = std::function<QRect(Canvas& canvas, const QRect& band)>;
 
 // The player's main window: the dot-matrix display, the volume knob, the
 // sliders, the mode button, the transport buttons and the track list, drawn

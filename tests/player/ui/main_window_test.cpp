@@ -132,6 +132,7 @@ TEST(MainWindowFace, TheBandGoesStraightToTheWindowOnlyWhereItChanged) {
     f.window->setLyricBandPainter([&](Canvas& c, const QRect& area) {
         painted.push_back(c.painter().clipBoundingRect().toAlignedRect());
         c.painter().fillRect(area, Qt::red);
+        return area;
     });
     f.window->repaintLyricBand(QRegion());
     f.flush();
@@ -150,6 +151,11 @@ TEST(MainWindowFace, TheBandGoesStraightToTheWindowOnlyWhereItChanged) {
     const QImage shown = f.window->grab().toImage();
     EXPECT_EQ(QColor(shown.pixel(band.center())), QColor(Qt::red));
     EXPECT_NE(QColor(f.face().pixel(band.center())), QColor(Qt::red)) << "the face keeps no band picture";
+    // No song shows: the face's own band area is shown.
+    f.window->setLyricBandPainter([](Canvas&, const QRect&) { return QRect(); });
+    f.window->update();
+    f.flush();
+    EXPECT_EQ(f.window->grab().toImage().pixel(band.center()), f.face().pixel(band.center()));
 }
 
 TEST(MainWindowLayout, ChildrenAndSlidersAtTheirPlaces) {
