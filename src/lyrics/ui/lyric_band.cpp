@@ -56,7 +56,7 @@ void LyricBand::rebuild(SingAlong& singAlong, int clientWidth, int clientHeight,
     // At a fractional ratio the edges of logical rectangles fall inside device
     // pixels, where neighbouring fills would blend: the whole band, as ever.
     wholeDevicePixels_ = std::floor(devicePixelRatio) == devicePixelRatio;
-    drawn_ = QRegion();  // the new bitmap is all background
+    drawn_ = uncleared_ = QRegion();  // the new bitmap is all background
     round_.clear();
     shown_.clear();
     roundCleared_ = shownKnown_ = false;
@@ -67,10 +67,10 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
     if (frame.part == 0) return LyricCopy::None;
     Canvas& canvas = bitmap_->canvas();
     if (frame.clear) {
-        // Only what was drawn since the last clear: the rest is background.
+        // Only what was drawn since the last clear is not background, and of
+        // that only what this round does not cover again needs clearing.
         if (wholeDevicePixels_) {
-            for (const QRect& r : drawn_)
-                canvas.fillRect(Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, kBandBackground);
+            uncleared_ |= drawn_;
         } else {
             canvas.fillRect(Rect{0, 0, bitmap_->width(), bitmap_->height()}, kBandBackground);
         }
@@ -81,21 +81,45 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
     }
     const Color colour = frame.oddColour ? settings.oddDuetColor : settings.evenDuetColor;
     PartPicture picture{frame.part, colour, frame.texts, QRegion()};
+    QPainter& painter = canvas.painter();
     for (const LyricText& t : frame.texts) {
-        texts_.draw(canvas.painter(), t.x, t.y, t.text, t.hyphens, colour);
+        // A piece over nothing drawn yet this round is copied whole over the
+        // background: no clear under it, no blending.
+        for (const TextImages::Piece& piece : texts_.pieces(t.x, t.y, t.text, t.hyphens, colour)) {
+            if (wholeDevicePixels_ && !drawn_.intersects(piece.area)) {
+                texts_.copyOnto(painter, piece, kBandBackground);
+                uncleared_ -= piece.area;
+            } else {
+                clearUnder(piece.area);
+                texts_.blend(painter, piece);
+            }
+            drawn_ |= piece.area;
+        }
         picture.area |= texts_.bounds(t.x, t.y, t.text, t.hyphens, colour);
     }
     drawn_ |= picture.area;
     round_.push_back(std::move(picture));
     if (frame.nowLine) {
+        clearUnder(nowLineArea(frame.nowLineX));
         canvas.setPen(colors::kBlack, 1, PenStyle::Dotted);
         canvas.moveTo(frame.nowLineX, 0);
         canvas.lineTo(frame.nowLineX, height_);
         roundNowLine_ = frame.nowLineX;
         drawn_ |= nowLineArea(frame.nowLineX);
     }
-    if (frame.copy != LyricCopy::None) endRound();
+    if (frame.copy != LyricCopy::None) {
+        clearUnder(QRect(0, 0, std::max(width_, 1), std::max(height_, 1)));
+        endRound();
+    }
     return frame.copy;
+}
+
+void LyricBand::clearUnder(const QRect& area) {
+    const QRegion clear = uncleared_ & area;
+    if (clear.isEmpty()) return;
+    for (const QRect& r : clear)
+        bitmap_->canvas().fillRect(Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, kBandBackground);
+    uncleared_ -= clear;
 }
 
 QRect LyricBand::nowLineArea(int32_t x) const { return QRect(x - 1, 0, 3, std::max(height_, 1)); }

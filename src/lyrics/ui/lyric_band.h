@@ -60,6 +60,8 @@ private:
     };
     // The band's area the now line at `x` covers.
     QRect nowLineArea(int32_t x) const;
+    // Clears what is left of the last round under `area`.
+    void clearUnder(const QRect& area);
     // At a copy: what differs from the last copied round, and this round becomes it.
     void endRound();
 
@@ -69,6 +71,9 @@ private:
     bool roundCleared_ = false;  // the round began with a clear
     bool shownKnown_ = false;    // the window holds shown_: the last copy was of a cleared round
     QRegion drawn_;  // where the bitmap may differ from the background
+    // Last round's pixels not yet cleared: a round clears them only where it
+    // does not draw over them whole, before it draws there or at its copy.
+    QRegion uncleared_;
     bool wholeDevicePixels_ = true;  // the ratio is whole: parts of the band are cleared and copied
     QRegion changed_;
 

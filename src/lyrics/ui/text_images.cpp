@@ -42,14 +42,16 @@ int TextImages::textWidth(std::string_view text) {
     return width;
 }
 
+void TextImages::trimCache() {
+    if (renderedPixels_ <= kMaxRenderedPixels) return;
+    rendered_.clear();
+    renderedPixels_ = 0;
+}
+
 const TextImages::Rendered& TextImages::rendered(std::string_view text, Color colour) {
     std::string key{static_cast<char>(colour.r), static_cast<char>(colour.g), static_cast<char>(colour.b)};
     key += text;
     if (auto it = rendered_.find(key); it != rendered_.end()) return it->second;
-    if (renderedPixels_ > kMaxRenderedPixels) {
-        rendered_.clear();
-        renderedPixels_ = 0;
-    }
     const QFontMetrics fm(font_, &probe_);
     const QString s = toQString(text);
     // Only the ink (with a margin for rounding): the rest would be blended in
@@ -78,29 +80,62 @@ const TextImages::Rendered& TextImages::rendered(std::string_view text, Color co
     return rendered_.emplace(std::move(key), std::move(r)).first->second;
 }
 
-void TextImages::draw(QPainter& painter, int x, int y, std::string_view text, size_t hyphens, Color colour) {
+const std::vector<TextImages::Piece>& TextImages::pieces(int x, int y, std::string_view text, size_t hyphens,
+                                                         Color colour) {
+    pieces_.clear();
+    auto add = [&](const Rendered& r, QRectF target, QRectF source) {
+        pieces_.push_back({target, source, target.toAlignedRect(), &r});
+    };
     hyphens = std::min(hyphens, text.size());
     const std::string_view core = text.substr(0, text.size() - hyphens);
+    trimCache();
     if (!core.empty()) {
         const Rendered& r = rendered(core, colour);
-        painter.drawImage(QPoint(x + r.dx, y + r.dy), r.image);
+        add(r, QRectF(QPointF(x + r.dx, y + r.dy), r.image.deviceIndependentSize()), QRectF(r.image.rect()));
     }
-    if (hyphens == 0) return;
+    if (hyphens == 0) return pieces_;
     // Each hyphen advances by the same width, so a run of them is one image cut to length.
+    const Rendered& r = rendered(std::string(kHyphenRun, '-'), colour);
     const int step = textWidth("-");
-    const Rendered& run = rendered(std::string(kHyphenRun, '-'), colour);
-    const int runWidth = static_cast<int>(run.image.deviceIndependentSize().width());
+    const int runWidth = static_cast<int>(r.image.deviceIndependentSize().width());
     int at = x + textWidth(core);
     for (size_t done = 0; done < hyphens; done += kHyphenRun) {
         const int count = static_cast<int>(std::min<size_t>(kHyphenRun, hyphens - done));
-        const int width = count == kHyphenRun ? runWidth : std::clamp(count * step - run.dx, 0, runWidth);
-        painter.drawImage(QRectF(at + run.dx, y + run.dy, width, run.image.deviceIndependentSize().height()), run.image,
-                          QRectF(0, 0, width * ratio_, run.image.height()));
+        const int width = count == kHyphenRun ? runWidth : std::clamp(count * step - r.dx, 0, runWidth);
+        add(r, QRectF(at + r.dx, y + r.dy, width, r.image.deviceIndependentSize().height()),
+            QRectF(0, 0, width * ratio_, r.image.height()));
         at += count * step;
     }
+    return pieces_;
+}
+
+void TextImages::blend(QPainter& painter, const Piece& piece) {
+    painter.drawImage(piece.target, static_cast<const Rendered*>(piece.rendered)->image, piece.source);
+}
+
+void TextImages::copyOnto(QPainter& painter, const Piece& piece, Color ground) {
+    auto& r = *const_cast<Rendered*>(static_cast<const Rendered*>(piece.rendered));
+    if (r.grounded.isNull() || r.groundColour != ground) {
+        r.grounded = QImage(r.image.size(), QImage::Format_RGB32);
+        r.grounded.setDevicePixelRatio(r.image.devicePixelRatio());
+        r.grounded.fill(toQColor(ground));
+        QPainter p(&r.grounded);
+        p.drawImage(0, 0, r.image);
+        r.groundColour = ground;
+        renderedPixels_ += static_cast<int64_t>(r.grounded.width()) * r.grounded.height();
+    }
+    const QPainter::CompositionMode saved = painter.compositionMode();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(piece.target, r.grounded, piece.source);
+    painter.setCompositionMode(saved);
+}
+
+void TextImages::draw(QPainter& painter, int x, int y, std::string_view text, size_t hyphens, Color colour) {
+    for (const Piece& piece : pieces(x, y, text, hyphens, colour)) blend(painter, piece);
 }
 
 QRect TextImages::bounds(int x, int y, std::string_view text, size_t hyphens, Color colour) {
+    trimCache();
     hyphens = std::min(hyphens, text.size());
     const std::string_view core = text.substr(0, text.size() - hyphens);
     auto area = [](int left, int top, const QImage& image, int width) {

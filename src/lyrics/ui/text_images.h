@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "lyrics/sing_along.h"
 #include "platform/surface.h"
@@ -32,6 +33,21 @@ public:
     // pixel to spare on each side for rounding at the device pixel ratio.
     QRect bounds(int x, int y, std::string_view text, size_t hyphens, Color colour);
 
+    // The images draw() blends, one piece at a time, for a caller that knows
+    // where its picture is still plain ground: there a piece may be copied
+    // whole from ground(), the same pixels as blending it onto that ground.
+    // The list lives until the next call.
+    struct Piece {
+        QRectF target;  // logical pixels
+        QRectF source;  // device pixels of the image
+        QRect area;     // the logical pixels the target touches
+        const void* rendered = nullptr;
+    };
+    const std::vector<Piece>& pieces(int x, int y, std::string_view text, size_t hyphens, Color colour);
+    void blend(QPainter& painter, const Piece& piece);
+    // Copies the piece over `ground`, which must be all that lies under it.
+    void copyOnto(QPainter& painter, const Piece& piece, Color ground);
+
     int textWidth(std::string_view text) override;
 
 private:
@@ -39,8 +55,13 @@ private:
         QImage image;
         int dx = 0;  // where the image goes from the text's left edge
         int dy = 0;  // and from the top of its line
+        QImage grounded;  // the image blended onto groundColour, made when first asked
+        Color groundColour;
     };
+    // Never drops an image: references stay valid until the next trimCache().
     const Rendered& rendered(std::string_view text, Color colour);
+    // Starts the images again once they take too much memory; called before a text's images are looked up.
+    void trimCache();
 
     QFont font_;
     qreal ratio_ = 1;
@@ -50,6 +71,7 @@ private:
     std::unordered_map<std::string, int> widths_;
     std::unordered_map<std::string, Rendered> rendered_;  // by colour and text
     int64_t renderedPixels_ = 0;
+    std::vector<Piece> pieces_;
 };
 
 }  // namespace karvo

@@ -43,6 +43,25 @@ private:
     LyricBand& band_;
 };
 
+// A round's picture as plain painting makes it: the background, every text
+// blended in its part's colour, the now line.
+QImage blendedPicture(const std::vector<LyricFrame>& round, const SettingsRecord& settings, const LyricBand& band,
+                      qreal ratio) {
+    MemoryBitmap bitmap(band.bandWidth(), band.bandHeight(), colors::kLightGrey, nullptr, ratio);
+    TextImages texts;
+    texts.reset(band.font(), ratio, true);
+    Canvas& canvas = bitmap.canvas();
+    for (const LyricFrame& f : round) {
+        const Color colour = f.oddColour ? settings.oddDuetColor : settings.evenDuetColor;
+        for (const LyricText& t : f.texts) texts.draw(canvas.painter(), t.x, t.y, t.text, t.hyphens, colour);
+        if (!f.nowLine) continue;
+        canvas.setPen(colors::kBlack, 1, PenStyle::Dotted);
+        canvas.moveTo(f.nowLineX, 0);
+        canvas.lineTo(f.nowLineX, band.bandHeight());
+    }
+    return bitmap.image().copy();
+}
+
 TEST(LyricBandTest, SyllablesAppearAtTheirXInTheirPartsColourWithTheDottedNowLine) {
     SettingsRecord settings;
     settings.lineSpacing = 2;
@@ -176,7 +195,7 @@ TEST(LyricBandTest, DrawnAtTheDevicePixelRatioAntialiasedInTheSameGeometry) {
 // Rounds clear only what the last one drew and the window is told only what
 // changed: every round's picture must equal a fresh band's full paint, and
 // every pixel that differs from the previous copy must lie in changed().
-TEST(LyricBandTest, EachRoundsPictureIsAFullPaintsAndItsChangesLieInTheChangedArea) {
+TEST(LyricBandTest, EachRoundsPictureIsAPlainPaintsAndItsChangesLieInTheChangedArea) {
     SettingsRecord settings;
     settings.lineSpacing = 2;
     Song song;
@@ -190,9 +209,9 @@ TEST(LyricBandTest, EachRoundsPictureIsAFullPaintsAndItsChangesLieInTheChangedAr
     track.partCount = 2;
     for (const qreal ratio : {1.0, 2.0, 1.5}) {
         SCOPED_TRACE(testing::Message() << "device pixel ratio " << ratio);
-        SingAlong singAlong, fresh;
+        SingAlong singAlong;
         singAlong.reset(song, &track);
-        LyricBand band, full;
+        LyricBand band;
         band.rebuild(singAlong, 640, 300, 2, settings, false, ratio);
         MeasuredStub measure(band);
         QImage before;
@@ -209,11 +228,8 @@ TEST(LyricBandTest, EachRoundsPictureIsAFullPaintsAndItsChangesLieInTheChangedAr
                 copy = band.paint(frame, settings);
             }
             ASSERT_EQ(copy, LyricCopy::ToClient);
-            fresh.reset(song, &track);
-            full.rebuild(fresh, 640, 300, 2, settings, false, ratio);
-            for (const LyricFrame& f : round) full.paint(f, settings);
             const QImage& now = band.image();
-            ASSERT_EQ(now, full.image()) << "the picture differs from a full paint";
+            ASSERT_EQ(now, blendedPicture(round, settings, band, ratio)) << "the picture differs from a plain paint";
             if (!before.isNull()) {
                 int outside = 0;
                 for (int y = 0; y < now.height(); ++y) {
