@@ -365,12 +365,14 @@ void MainWindow::rebuildLyricsSurface() {
 void MainWindow::repaintLyricBand(const QRegion& changed) {
     if (!lyricBand_) return;
     const QRect area = toQRect(model_.layout().lyricBand);
+    // Shown at once: the frame is due now, and a posted update would cost the
+    // event loop another wake-up.
     if (bandStale_ || faceStale_) {
         bandStale_ = false;
-        update(area);
+        repaint(area);
         return;
     }
-    if (!changed.isEmpty()) update(changed.translated(area.topLeft()) & area);
+    if (!changed.isEmpty()) repaint(changed.translated(area.topLeft()) & area);
 }
 
 void MainWindow::showTrackPosition(std::optional<int> track, const CurrentDisc& disc, DiscPosition position) {
