@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleValueInterface>
@@ -10,9 +13,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QTest>
-#include <private/qguiapplication_p.h>
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -753,6 +753,9 @@ TEST(MainWindowAccess, ChangesAreToldAsTheyHappen) {
          [&] { f.window->runCommand(kCmdStop); },
          {"Track: value ", "Display: description STOPPED", "Play order position: description no track",
           "Track position: description no track", "Play or pause: description stopped"}},
+        {"shuffle",
+         [&] { f.core->modeButton(ModeThird::Right); },
+         {"Display: description SHUFFLE MODE", "Play order: description SHUFFLE"}},
     };
     for (const Case& c : cases) {
         c.run();
