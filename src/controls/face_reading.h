@@ -40,6 +40,7 @@ enum class ReadingRole {
 // A part's numbers for a screen reader's value interface.
 struct ReadingRange {
     int current = 0, minimum = 0, maximum = 0;
+    bool operator==(const ReadingRange&) const = default;
 };
 
 struct FaceReading {

@@ -14,3 +14,10 @@ add_test(NAME e2e.wayland_main_window
                  $<TARGET_FILE:karvo> $<TARGET_FILE:karvo-ctl> $<TARGET_FILE:karvo-demo-image>
                  $<TARGET_FILE:strip-place> ${CMAKE_BINARY_DIR}/test-tmp/e2e-wayland)
 set_tests_properties(e2e.wayland_main_window PROPERTIES TIMEOUT 60 LABELS e2e)
+# The stage display on the chosen one of two Wayland outputs.
+add_test(NAME e2e.wayland_stage_outputs
+         COMMAND ${CMAKE_COMMAND} -E env KARVO_E2E_OUTPUTS=2
+                 ${CMAKE_CURRENT_LIST_DIR}/wayland_session.sh ${CMAKE_CURRENT_LIST_DIR}/wayland_outputs_e2e.sh
+                 $<TARGET_FILE:karvo> $<TARGET_FILE:karvo-ctl> $<TARGET_FILE:karvo-demo-image>
+                 $<TARGET_FILE:strip-place> ${CMAKE_BINARY_DIR}/test-tmp/e2e-wayland-outputs)
+set_tests_properties(e2e.wayland_stage_outputs PROPERTIES TIMEOUT 60 LABELS e2e)

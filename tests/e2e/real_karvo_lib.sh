@@ -43,3 +43,24 @@ stopKarvo() {
     PID=""
     [ $status -eq 0 ] || fail "karvo ended with status $status"
 }
+
+# The stage display's screen, by its name, in WIN.INI's [Karvo CD] section of data folder $1.
+chooseScreen() {
+    ini=$1/WIN.INI
+    touch "$ini"
+    sed -i '/^Stage Screen=/d' "$ini"
+    if grep -q '^\[Karvo CD\]' "$ini"; then
+        sed -i "s/^\[Karvo CD\]\$/[Karvo CD]\nStage Screen=$2/" "$ini"
+    else
+        printf '[Karvo CD]\nStage Screen=%s\n' "$2" >>"$ini"
+    fi
+}
+
+# Under wayland_session.sh: the whole screen as weston-screenshooter sees it, saved as $WORK/$1.png.
+shoot() {
+    rm -f wayland-screenshot-*.png
+    weston-screenshooter >/dev/null 2>&1 || fail "weston-screenshooter failed"
+    shot=$(ls wayland-screenshot-*.png 2>/dev/null | head -1)
+    [ -n "$shot" ] || fail "no screen shot"
+    mv "$shot" "$WORK/$1.png"
+}

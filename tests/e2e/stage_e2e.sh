@@ -26,17 +26,6 @@ stagePlace() {
          "$(echo "$info" | sed -n 's/.*Root window id: *\(0x[0-9a-f]*\).*/\1/p')"
 }
 rootOf() { xwininfo -display "$1" -root | sed -n 's/.*Window id: *\(0x[0-9a-f]*\).*/\1/p'; }
-# The stage remembers its screen in WIN.INI's [Karvo CD] section.
-chooseScreen() {
-    ini=$DATA/WIN.INI
-    touch "$ini"
-    sed -i '/^Stage Screen=/d' "$ini"
-    if grep -q '^\[Karvo CD\]' "$ini"; then
-        sed -i "s/^\[Karvo CD\]\$/[Karvo CD]\nStage Screen=$1/" "$ini"
-    else
-        printf '[Karvo CD]\nStage Screen=%s\n' "$1" >>"$ini"
-    fi
-}
 # expectStageOn WHAT ROOT: the stage is shown, full screen on that root.
 expectStageOn() {
     waitFor 50 sh -c "[ -n \"\$(xdotool search --onlyvisible --name '^Karvo CD: Stage\$')\" ]" ||
@@ -92,12 +81,12 @@ press "$STAGE" F11
 expectStageOff "after F11 on the stage"
 
 # The chosen screen, by its name; and the primary once the chosen one is gone.
-chooseScreen screen
+chooseScreen "$DATA" screen
 "$CTL" stage on || fail "karvo-ctl stage on"
 expectStageOn "the primary screen chosen" "$ROOT0"
 "$CTL" stage off || fail "karvo-ctl stage off"
 expectStageOff "karvo-ctl stage off"
-chooseScreen HDMI-9
+chooseScreen "$DATA" HDMI-9
 "$CTL" stage || fail "karvo-ctl stage"
 expectStageOn "a screen that is gone" "$ROOT0"
 "$CTL" stage sideways 2>/dev/null && fail "karvo-ctl stage took a mode it does not know"

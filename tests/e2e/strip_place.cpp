@@ -3,11 +3,13 @@
 //   strip-place FILE.png
 // prints "main LEFT TOP RIGHT BOTTOM strip LEFT TOP" (inclusive pixels), or
 // says what it could not find and ends with status 1;
-//   strip-place --background FILE.png
-// prints how many pixels show the compositor's background colour.
+//   strip-place --background FILE.png [LEFT TOP WIDTH HEIGHT]
+// prints how many pixels show the compositor's background colour, in the
+// whole picture or in that rectangle.
 #include <QColor>
 #include <QImage>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -54,12 +56,12 @@ std::optional<Grip> findGrip(const QImage& shot) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool counting = argc == 3 && std::strcmp(argv[1], "--background") == 0;
+    const bool counting = (argc == 3 || argc == 7) && std::strcmp(argv[1], "--background") == 0;
     if (argc != 2 && !counting) {
-        std::fprintf(stderr, "usage: strip-place [--background] FILE.png\n");
+        std::fprintf(stderr, "usage: strip-place FILE.png | --background FILE.png [LEFT TOP WIDTH HEIGHT]\n");
         return 2;
     }
-    const char* file = argv[argc - 1];
+    const char* file = argv[counting ? 2 : 1];
     QImage shot(QString::fromLocal8Bit(file));
     if (shot.isNull()) {
         std::fprintf(stderr, "strip-place: cannot read %s\n", file);
@@ -68,9 +70,11 @@ int main(int argc, char** argv) {
     shot = shot.convertToFormat(QImage::Format_RGB32);
     const QRgb background = kBackground;
     if (counting) {
+        QRect area = shot.rect();
+        if (argc == 7) area &= QRect(std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
         long count = 0;
-        for (int y = 0; y < shot.height(); ++y)
-            for (int x = 0; x < shot.width(); ++x) count += shot.pixel(x, y) == background;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) count += shot.pixel(x, y) == background;
         std::printf("%ld\n", count);
         return 0;
     }

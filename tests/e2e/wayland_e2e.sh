@@ -31,15 +31,6 @@ expect "second start's status" 0 $?
 kill -0 "$PID" 2>/dev/null || fail "the first karvo ended when the second started"
 stopKarvo
 
-# The whole screen as weston-screenshooter sees it, saved as $WORK/$1.png.
-shoot() {
-    rm -f wayland-screenshot-*.png
-    weston-screenshooter >/dev/null 2>&1 || fail "weston-screenshooter failed"
-    shot=$(ls wayland-screenshot-*.png 2>/dev/null | head -1)
-    [ -n "$shot" ] || fail "no screen shot"
-    mv "$shot" "$WORK/$1.png"
-}
-
 # The disc is known now: no viewer, and the strip in sight below the main window.
 export WAYLAND_DEBUG=client
 startKarvo --data-dir "$WORK/data" --drive "$CUE"

@@ -4,13 +4,17 @@
 # runtime folder, so that no test reaches the user's desktop. The command
 # runs in the runtime folder's "shots" folder, where weston-screenshooter
 # leaves its pictures; the compositor ends with it.
+# KARVO_E2E_OUTPUTS: outputs side by side, for a test that needs more than
+# one; weston's headless backend has one, so the compositor then draws as
+# windows of a private X server instead, which the command never sees.
 set -euo pipefail
 command -v weston >/dev/null || { echo "weston is missing (scripts/bootstrap installs it)" >&2; exit 1; }
 runtime=$(mktemp -d "${TMPDIR:-/tmp}/karvo-wl.XXXXXX")
 chmod 700 "$runtime"
-wpid=""
+wpid="" xpid=""
 cleanup() {
     [ -n "$wpid" ] && kill "$wpid" 2>/dev/null && wait "$wpid" 2>/dev/null || true
+    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
     rm -rf "$runtime"
 }
 trap cleanup EXIT
@@ -28,8 +32,22 @@ locking=false
 animation=none
 startup-animation=none
 INI
-weston --config="$runtime/weston.ini" --backend=headless-backend.so --use-pixman --debug \
-    --socket=karvo-wayland --width=800 --height=600 >"$runtime/weston.log" 2>&1 &
+outputs=${KARVO_E2E_OUTPUTS:-1}
+if [ "$outputs" -gt 1 ]; then
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 "$((outputs * 640))x480x24" 3>"$runtime/display" 2>"$runtime/xvfb.log" &
+    xpid=$!
+    for _ in $(seq 100); do
+        [ -s "$runtime/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$runtime/display" ] || { echo "wayland_session: the X server did not start" >&2; exit 1; }
+    DISPLAY=":$(tr -d '\n' <"$runtime/display")" weston --config="$runtime/weston.ini" --backend=x11-backend.so \
+        --use-pixman --debug --socket=karvo-wayland --output-count="$outputs" --width=640 --height=480 \
+        >"$runtime/weston.log" 2>&1 &
+else
+    weston --config="$runtime/weston.ini" --backend=headless-backend.so --use-pixman --debug \
+        --socket=karvo-wayland --width=800 --height=600 >"$runtime/weston.log" 2>&1 &
+fi
 wpid=$!
 for _ in $(seq 100); do
     [ -S "$runtime/karvo-wayland" ] && break

@@ -15,6 +15,15 @@ namespace {
 
 constexpr const char* kPartProperty = "karvoFacePart";
 
+// Qt's AT-SPI bridge carries a value only for parts with numbers (the value
+// interface) and for lists; a toggle is heard by its state. The other parts'
+// words reach screen readers as their description.
+bool valueAsDescription(const FaceReading& r) {
+    return !r.range && r.role != ReadingRole::List && r.role != ReadingRole::Toggle;
+}
+
+void send(QAccessibleEvent&& event) { QAccessible::updateAccessibility(&event); }
+
 QAccessible::Role qtRole(ReadingRole role) {
     switch (role) {
         case ReadingRole::Text:
@@ -46,6 +55,9 @@ public:
                 return uiText(r.name);
             case QAccessible::Value:
                 return uiText(r.value);
+            case QAccessible::Description:
+                if (valueAsDescription(r)) return uiText(r.value);
+                return QAccessibleWidget::text(t);
             default:
                 return QAccessibleWidget::text(t);
         }
@@ -119,6 +131,66 @@ void FacePartWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setPen(QPen(Qt::black, 1, Qt::DotLine));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+FaceTeller::FaceTeller(const FaceReader& reader, std::function<QWidget*(FacePart)> partWidget)
+    : reader_(reader), partWidget_(std::move(partWidget)) {
+    check_.setSingleShot(true);
+    check_.setInterval(0);
+    QObject::connect(&check_, &QTimer::timeout, [this] { tell(); });
+    QAccessible::installActivationObserver(this);
+}
+
+FaceTeller::~FaceTeller() { QAccessible::removeActivationObserver(this); }
+
+void FaceTeller::accessibilityActiveChanged(bool active) {
+    if (!active) return;
+    for (FacePart part : kFaceParts) told_[part] = reader_.faceReading(part);
+}
+
+void FaceTeller::mark(FacePart part) {
+    if (!QAccessible::isActive()) return;
+    marked_.set(static_cast<size_t>(part));
+    if (!check_.isActive()) check_.start();
+}
+
+void FaceTeller::stateChanged(PlayState) {
+    for (FacePart part : {FacePart::PlayButton, FacePart::TrackSlider, FacePart::LyricBand}) mark(part);
+}
+void FaceTeller::trackChanged(int) {
+    for (FacePart part : {FacePart::PlaylistSlider, FacePart::TrackSlider, FacePart::LyricBand}) mark(part);
+}
+void FaceTeller::positionJumped(DiscPosition) {
+    for (FacePart part : {FacePart::TrackSlider, FacePart::LyricBand}) mark(part);
+}
+void FaceTeller::modeChanged(ModeState) { mark(FacePart::ModeButton); }
+void FaceTeller::repeatChanged(bool) { mark(FacePart::RepeatButton); }
+void FaceTeller::lyricsLoaded(bool) { mark(FacePart::LyricBand); }
+void FaceTeller::volumeChanged() { mark(FacePart::VolumeKnob); }
+
+void FaceTeller::tell() {
+    const auto marked = marked_;
+    marked_.reset();
+    if (!QAccessible::isActive()) return;
+    for (FacePart part : kFaceParts) {
+        QWidget* widget = marked[static_cast<size_t>(part)] ? partWidget_(part) : nullptr;
+        if (!widget) continue;
+        const FaceReading now = reader_.faceReading(part);
+        FaceReading& told = told_[part];
+        if (now.name != told.name) send(QAccessibleEvent(widget, QAccessible::NameChanged));
+        if (now.on != told.on) {
+            QAccessible::State checked;
+            checked.checked = true;
+            send(QAccessibleStateChangeEvent(widget, checked));
+        }
+        if (now.value != told.value || now.range != told.range) {
+            if (now.range)
+                send(QAccessibleValueChangeEvent(widget, now.range->current));
+            else if (valueAsDescription(now))
+                send(QAccessibleEvent(widget, QAccessible::DescriptionChanged));
+        }
+        told = now;
+    }
 }
 
 void markFacePart(QWidget& widget, FacePart part) {

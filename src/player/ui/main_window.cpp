@@ -98,6 +98,7 @@ void MainWindow::attach(PlayerCore& core, CdDriver& cd) {
     core_ = &core;
     cd_ = &cd;
     core.addObserver(*this);
+    core.addObserver(teller_);
     rebuildMenu();
     layOut();
 }
@@ -331,18 +332,24 @@ void MainWindow::selectTrack(std::optional<int> track) {
 }
 
 void MainWindow::showTimeText(std::string_view text, bool clearFirst) {
+    // The track slider's seconds move with the time shown.
+    teller_.mark(FacePart::Display);
+    teller_.mark(FacePart::TrackSlider);
     onFace([&](Canvas& c) { return model_.showTime(c, text, clearFirst); });
 }
 
 void MainWindow::clearStatusArea() {
+    teller_.mark(FacePart::Display);  // a status word begins; not told again as it slides out
     onFace([&](Canvas& c) { return model_.clearStatus(c); });
 }
 
 void MainWindow::drawStatusWord(std::string_view text, int x) {
+    teller_.mark(FacePart::TrackSlider);  // the slider goes on while the word hides the time
     onFace([&](Canvas& c) { return model_.showStatusWord(c, text, x); });
 }
 
 void MainWindow::redrawVolumeKnob(bool blinkPhase) {
+    teller_.mark(FacePart::VolumeKnob);
     onFace([&](Canvas& c) { return model_.showKnob(c, cd_ ? cd_->cdGetVolume() : 0, blinkPhase); });
 }
 
@@ -363,6 +370,7 @@ void MainWindow::rebuildLyricsSurface() {
 }
 
 void MainWindow::repaintLyricBand(const QRegion& changed) {
+    teller_.mark(FacePart::LyricBand);
     if (!lyricBand_) return;
     const QRect area = toQRect(model_.layout().lyricBand);
     // Shown at once: the frame is due now, and a posted update would cost the

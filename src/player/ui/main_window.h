@@ -217,6 +217,7 @@ private:
     LyricBandPainter lyricBand_;
     std::function<std::string()> sungLine_;
     std::map<FacePart, QWidget*> faceParts_;  // in tab order; buttons, the list and the drawn parts' stand-ins
+    FaceTeller teller_{*this, [this](FacePart part) { return facePart(part); }};
     std::function<void()> lyricsRebuilder_;
     CommandTable commands_{[this](CommandNeed need) { return needMet(need); }};
     ProgramStarter startMixer_;

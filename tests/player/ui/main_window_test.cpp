@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleValueInterface>
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <set>
 
 #include "device/disc_time.h"
 
@@ -612,19 +616,172 @@ TEST(MainWindowAccess, EachPartHasANameARoleAndAValue) {
               "paused");
 }
 
-// Tab goes through every control of the face in order and round again.
+// A screen reader listening: accessibility is on, and what Qt sends about the
+// face's parts is kept as "name: kind what", read when it is sent.
+class Listener {
+public:
+    explicit Listener(const MainWindow& window) : window_(window) {
+        current_ = this;
+        QAccessible::installUpdateHandler(&Listener::heard);
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+    }
+    ~Listener() {
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(false);
+        QAccessible::installUpdateHandler(nullptr);
+        current_ = nullptr;
+    }
+    std::vector<std::string> take() { return std::exchange(heard_, {}); }
+
+private:
+    static void heard(QAccessibleEvent* event) {
+        if (current_) current_->keep(*event);
+    }
+    void keep(QAccessibleEvent& event) {
+        const bool part = std::any_of(std::begin(kFaceParts), std::end(kFaceParts),
+                                      [&](FacePart p) { return window_.facePart(p) == event.object(); });
+        if (!part) return;
+        QAccessibleInterface* a = event.accessibleInterface();
+        std::string what = a->text(QAccessible::Name).toStdString() + ": ";
+        switch (event.type()) {
+            case QAccessible::ValueChanged:
+                what += "value " + static_cast<QAccessibleValueChangeEvent&>(event).value().toString().toStdString();
+                break;
+            case QAccessible::DescriptionChanged:
+                what += "description " + a->text(QAccessible::Description).toStdString();
+                break;
+            case QAccessible::NameChanged:
+                what += "name";
+                break;
+            case QAccessible::StateChanged:
+                what += std::string("checked ") + (a->state().checked ? "on" : "off");
+                break;
+            case QAccessible::Focus:
+                what += "focus";
+                break;
+            default:
+                what += "event " + std::to_string(event.type());
+        }
+        heard_.push_back(what);
+    }
+
+    static inline Listener* current_ = nullptr;
+    const MainWindow& window_;
+    std::vector<std::string> heard_;
+};
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& l : lines) all += (all.empty() ? "" : " | ") + l;
+    return all;
+}
+
+// Tab goes through every control of the face in order and round again; a
+// screen reader hears where the focus went, and the face marks it where it
+// has a mark (the image buttons have none).
 TEST(MainWindowAccess, TabReachesEveryControl) {
     WindowFixture f({20, 15, 30});
     f.tick();
     QApplication::setActiveWindow(f.window.get());
+    auto look = [&](FacePart part) { return f.window->grab(f.window->facePart(part)->geometry()).toImage(); };
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+    std::map<FacePart, QImage> unfocused;
+    for (FacePart part : kFaceParts) unfocused[part] = look(part);
+    const std::set<FacePart> unmarked = {FacePart::PrevButton, FacePart::PlayButton, FacePart::StopButton,
+                                         FacePart::NextButton};
+    Listener listener(*f.window);
     f.window->facePart(FacePart::Display)->setFocus();
+    listener.take();
     std::vector<FacePart> order(std::begin(kFaceParts), std::end(kFaceParts));
     order.push_back(FacePart::Display);
     for (size_t i = 1; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        SCOPED_TRACE("Tab number " + std::to_string(i));
+        f.flush();
+        const std::string name = readFace(order[i], FaceShown{}).name;
+        SCOPED_TRACE("Tab number " + std::to_string(i) + " to " + name);
         EXPECT_EQ(QApplication::focusWidget(), f.window->facePart(order[i]));
+        EXPECT_EQ(listener.take(), std::vector<std::string>{name + ": focus"});
+        EXPECT_EQ(look(order[i]) != unfocused[order[i]], !unmarked.count(order[i])) << "focus mark";
     }
+}
+
+// Screen readers are told what changed, once, and nothing when nothing did.
+TEST(MainWindowAccess, ChangesAreToldAsTheyHappen) {
+    WindowFixture f({20, 15, 30});
+    std::string line = "first line";
+    f.window->setSungLineReader([&] { return line; });
+    f.cd->cdSetVolume(face::steppedVolume(0, +1) * 10);  // half way
+    f.playing();
+    while (f.core->statusActive()) f.tick();
+    Listener listener(*f.window);
+    struct Case {
+        const char* action;
+        std::function<void()> run;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, {}},
+        {"a second on", [&] { f.tick(2); }, {"Display: description 0:06 elapsed", "Track position: value 6"}},
+        {"two seconds on",
+         [&] { f.window->runCommand(kCmdSeekForward); },
+         {"Display: description 0:08 elapsed", "Track position: value 8"}},
+        // The list's own event comes from Qt's combo box.
+        {"next track",
+         [&] { f.window->runCommand(kCmdNext); },
+         {"Track: value 2", "Display: description 0:00 elapsed", "Play order position: value 2",
+          "Track position: value 0"}},
+        {"volume up", [&] { f.window->runCommand(kCmdVolumeUp); }, {"Volume: value 55"}},
+        {"the knob blinks", [&] { f.window->redrawVolumeKnob(true); }, {}},
+        {"repeat on",
+         [&] { f.window->runCommand(kCmdRepeat); },
+         {"Display: description REPEAT ON", "Repeat: checked on", "Track position: value 1"}},
+        // The word's tail is not read out as it slides; the slider goes on.
+        {"the word slides a second on", [&] { f.tick(2); }, {"Track position: value 2"}},
+        {"the band moves on the same line", [&] { f.window->repaintLyricBand(QRegion(0, 0, 10, 10)); }, {}},
+        {"a new line",
+         [&] {
+             line = "second line";
+             f.window->repaintLyricBand(QRegion(0, 0, 10, 10));
+         },
+         {"Lyrics: description second line"}},
+        {"pause",
+         [&] { f.window->runCommand(kCmdPlayPause); },
+         {"Display: description PAUSED", "Play or pause: description paused"}},
+        {"play on",
+         [&] { f.window->runCommand(kCmdPlayPause); },
+         {"Display: description RESUMING", "Track position: value 3", "Play or pause: description playing"}},
+        {"stop",
+         [&] { f.window->runCommand(kCmdStop); },
+         {"Track: value ", "Display: description STOPPED", "Play order position: description no track",
+          "Track position: description no track", "Play or pause: description stopped"}},
+        {"shuffle",
+         [&] { f.core->modeButton(ModeThird::Right); },
+         {"Display: description SHUFFLE MODE", "Play order: description SHUFFLE"}},
+    };
+    for (const Case& c : cases) {
+        c.run();
+        f.cd->settle();
+        f.tick();
+        const std::vector<std::string> heard = listener.take();
+        SCOPED_TRACE(std::string(c.action) + ": heard " + joined(heard) + "; expected " + joined(c.heard));
+        EXPECT_EQ(heard, c.heard);
+    }
+}
+
+// With no screen reader listening the face is not even read for them.
+TEST(MainWindowAccess, NothingIsReadWhileNoOneListens) {
+    WindowFixture f({20, 15, 30});
+    int reads = 0;
+    f.window->setSungLineReader([&] {
+        ++reads;
+        return std::string("la");
+    });
+    f.playing();
+    f.tick(30);
+    f.window->runCommand(kCmdVolumeUp);
+    f.window->runCommand(kCmdRepeat);
+    f.window->repaintLyricBand(QRegion(0, 0, 10, 10));
+    f.tick();
+    EXPECT_EQ(reads, 0);
 }
 
 }  // namespace
