@@ -35,6 +35,12 @@ enum StageCommand : int {
     kStageScreens = 100,  // + the screen's index
 };
 
+// A run of hyphens at the end is drawn from one image of them.
+size_t trailingHyphens(std::string_view text) {
+    const size_t kept = text.find_last_not_of('-');
+    return kept == std::string_view::npos ? text.size() : text.size() - kept - 1;
+}
+
 // The stage model's drawing on a widget: texts from the text images, lines
 // and fills antialiased.
 class StageSurface final : public Surface {
@@ -63,10 +69,7 @@ public:
             const Rect& c = *style.clip;
             painter_.setClipRect(QRect(c.left, c.top, c.width(), c.height()));
         }
-        // A run of hyphens at the end is drawn from one image of them.
-        const size_t kept = text.find_last_not_of('-');
-        const size_t hyphens = kept == std::string_view::npos ? text.size() : text.size() - kept - 1;
-        texts_.draw(painter_, x, y, text, hyphens, style.color);
+        texts_.draw(painter_, x, y, text, trailingHyphens(text), style.color);
         if (style.clip) painter_.setClipping(false);
     }
     int textWidth(std::string_view text) override { return texts_.textWidth(text); }
@@ -101,6 +104,36 @@ bool samePalette(const StagePalette& a, const StagePalette& b) {
            a.sungEven == b.sungEven && a.nowLine == b.nowLine;
 }
 
+// Where `next` is drawn differently from `shown` over the same layout and
+// palette: the texts, dots and now line that are not in both alike.
+QRegion frameChanges(const StageFrame& shown, const StageFrame& next, const StageLayout& layout,
+                     const StagePalette& palette, TextImages& texts) {
+    QRegion changed;
+    auto textArea = [&](const StageText& t) {
+        const bool odd = t.part % 2 == 1 || t.part == 0;
+        const Color colour = t.wipe < 1 ? (odd ? palette.odd : palette.even) : (odd ? palette.sungOdd : palette.sungEven);
+        return texts.bounds(t.x, t.y, t.text, trailingHyphens(t.text), colour);
+    };
+    for (const StageText& t : shown.texts)
+        if (std::find(next.texts.begin(), next.texts.end(), t) == next.texts.end()) changed |= textArea(t);
+    for (const StageText& t : next.texts)
+        if (std::find(shown.texts.begin(), shown.texts.end(), t) == shown.texts.end()) changed |= textArea(t);
+    auto dotsArea = [](const StageFrame::Dots& d) {
+        return QRect(d.x, d.y, std::max(d.count - 1, 0) * d.step + d.size, d.size);
+    };
+    for (const StageFrame::Dots& d : shown.dots)
+        if (std::find(next.dots.begin(), next.dots.end(), d) == next.dots.end()) changed |= dotsArea(d);
+    for (const StageFrame::Dots& d : next.dots)
+        if (std::find(shown.dots.begin(), shown.dots.end(), d) == shown.dots.end()) changed |= dotsArea(d);
+    if (shown.nowLineX != next.nowLineX) {
+        // An antialiased line of one pixel touches the pixels beside its own, its caps those past its ends.
+        const int height = std::max(layout.parts, 1) * layout.rowHeight;
+        if (shown.nowLineX) changed |= QRect(*shown.nowLineX - 1, layout.top - 1, 3, height + 2);
+        if (next.nowLineX) changed |= QRect(*next.nowLineX - 1, layout.top - 1, 3, height + 2);
+    }
+    return changed;
+}
+
 }  // namespace
 
 StageWindow::StageWindow() {
@@ -123,17 +156,15 @@ void StageWindow::setMenu(std::vector<MenuItem> items) { menu_->setItems(std::mo
 void StageWindow::showFrame(const StageLayout& layout, const StageFrame& frame, const StagePalette& palette) {
     const bool same = sameLayout(layout, layout_) && samePalette(palette, palette_);
     if (same && frame == frame_) return;
-    // Between two song frames only the rows change.
-    QRect area = rect();
-    if (same && !frame.title && !frame_.title) {
-        const int rows = (layout.style == StageStyle::Lines ? 2 : 1) * std::max(layout.parts, 1);
-        area = QRect(0, layout.top, width(), rows * layout.rowHeight);
-    }
+    // Between two song frames only what moved or changed colour is drawn again.
+    lastArea_ = rect();
+    if (same && !frame.title && !frame_.title) lastArea_ = frameChanges(frame_, frame, layout, palette, texts_) & rect();
     layout_ = layout;
     frame_ = frame;
     palette_ = palette;
+    if (lastArea_.isEmpty()) return;
     if (pendingSinceUs_ < 0) pendingSinceUs_ = nowUs();
-    update(area);
+    update(lastArea_);
 }
 
 void StageWindow::paintEvent(QPaintEvent*) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QRegion>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -37,6 +38,8 @@ public:
     // Shows the frame; nothing is drawn again when it is what is shown.
     void showFrame(const StageLayout& layout, const StageFrame& frame, const StagePalette& palette);
     const StageFrame& frame() const { return frame_; }
+    // Where the last new frame is drawn again.
+    const QRegion& lastArea() const { return lastArea_; }
     TextImages& texts() { return texts_; }
 
     // What painting took, for the benchmark.
@@ -58,6 +61,7 @@ private:
     StageLayout layout_;
     StageFrame frame_;
     StagePalette palette_;
+    QRegion lastArea_;
     TextImages texts_;
     std::unique_ptr<SystemMenu> menu_;
     bool screenWatched_ = false;
