@@ -6,6 +6,8 @@
 # of the X server in per cent of a core (from /proc/PID/stat), the minimum,
 # median and maximum of several repetitions, and karvo's ratio to mpv (goal:
 # at most 1.0 at 550x200, 1.5 at 1600x900).
+# With KARVO_BENCH_BEFORE=OTHER_BUILD_DIR the karvo of that build runs too,
+# alternating with this one in every repetition, for a before and after.
 # usage: bench/window_cpu.sh [BUILD_DIR] [SECONDS] [REPETITIONS]   (default: build 20 5)
 set -euo pipefail
 build=${1:-build}
@@ -21,8 +23,11 @@ if [ -z "${KARVO_BENCH_BUS:-}" ]; then
 fi
 
 tools=$build/src/app/tools
-karvo=$build/src/app/karvo
-[ -x "$karvo" ] || karvo=$(find "$build" -name karvo -type f -perm -u+x | head -n 1)
+programOf() { [ -x "$1/src/app/karvo" ] && echo "$1/src/app/karvo" || find "$1" -name karvo -type f -perm -u+x | head -n 1; }
+programs=("$(programOf "$build")") labels=(this)
+if [ -n "${KARVO_BENCH_BEFORE:-}" ]; then
+    programs=("$(programOf "$KARVO_BENCH_BEFORE")" "${programs[0]}") labels=(before after)
+fi
 for tool in Xvfb mpv xdotool playerctl; do
     command -v $tool >/dev/null || { echo "window_cpu: $tool is not installed" >&2; exit 1; }
 done
@@ -58,9 +63,9 @@ trackIs() { [ "$(playerctl -p karvo metadata xesam:trackNumber 2>/dev/null)" = "
 windowSize() { xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: *//p'; }
 discLoaded() { [ "$("$tools/karvo-ctl" disc-loaded 2>/dev/null)" = 1 ]; }
 
-# run SIZE: one repetition; appends "size karvo mpv xserver" in per cent to results.
+# run SIZE PROGRAM LABEL: one repetition; appends "label size karvo mpv xserver" in per cent to results.
 run() {
-    local w=${1%x*} h=${1#*x}
+    local w=${1%x*} h=${1#*x} karvo=$2
     rm -rf "$work/data" && "$tools/karvo-demo-image" "$work/fresh" >/dev/null && mv "$work/fresh/data" "$work/data"
     rm -rf "$work/fresh"
     "$karvo" --audio null --drive "$work/demo.cue" --data-dir "$work/data" >"$work/karvo.log" 2>&1 &
@@ -90,28 +95,34 @@ run() {
     mpid=""
     kill -TERM $kpid && wait $kpid || true
     kpid=""
-    awk -v s="$1" -v k=$((k1 - k0)) -v m=$((m1 - m0)) -v x=$((x1 - x0)) -v t="$ticks" -v a="$t0" -v b="$t1" \
+    awk -v s="$3 $1" -v k=$((k1 - k0)) -v m=$((m1 - m0)) -v x=$((x1 - x0)) -v t="$ticks" -v a="$t0" -v b="$t1" \
         'BEGIN { r = (b - a) * t; printf "%s %.2f %.2f %.2f\n", s, 100 * k / r, 100 * m / r, 100 * x / r }' \
         >>"$work/results"
 }
 
 echo "== CPU in per cent of a core over $seconds s, $reps repetitions: min / median / max"
 for ((i = 0; i < reps; i++)); do
-    for size in "${sizes[@]}"; do run "$size"; done
+    for size in "${sizes[@]}"; do
+        for p in "${!programs[@]}"; do run "$size" "${programs[$p]}" "${labels[$p]}"; done
+    done
 done
 printf '| window | karvo | X server | mpv --no-video | karvo / mpv (median) |\n|---|---|---|---|---|\n'
 for size in "${sizes[@]}"; do
-    grep "^$size " "$work/results" | awk -v s="$size" '
-        function stats(col,   n, i, j, t, v) {
-            n = 0
-            for (i = 1; i <= NR; i++) v[++n] = val[i, col]
-            for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
-            med[col] = n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
-            return sprintf("%.2f / %.2f / %.2f", v[1], med[col], v[n])
-        }
-        { val[NR, 1] = $2; val[NR, 2] = $3; val[NR, 3] = $4 }
-        END {
-            k = stats(1); m = stats(2); x = stats(3)
-            printf "| %s | %s | %s | %s | %.2f |\n", s, k, x, m, (med[2] > 0 ? med[1] / med[2] : 0)
-        }'
+    for label in "${labels[@]}"; do
+        name=$size
+        [ "$label" = this ] || name="$size $label"
+        grep "^$label $size " "$work/results" | awk -v s="$name" '
+            function stats(col,   n, i, j, t, v) {
+                n = 0
+                for (i = 1; i <= NR; i++) v[++n] = val[i, col]
+                for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
+                med[col] = n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+                return sprintf("%.2f / %.2f / %.2f", v[1], med[col], v[n])
+            }
+            { val[NR, 1] = $3; val[NR, 2] = $4; val[NR, 3] = $5 }
+            END {
+                k = stats(1); m = stats(2); x = stats(3)
+                printf "| %s | %s | %s | %s | %.2f |\n", s, k, x, m, (med[2] > 0 ? med[1] / med[2] : 0)
+            }'
+    done
 done

@@ -48,7 +48,7 @@ void TextImages::trimCache() {
     renderedPixels_ = 0;
 }
 
-const TextImages::Rendered& TextImages::rendered(std::string_view text, Color colour) {
+TextImages::Rendered& TextImages::rendered(std::string_view text, Color colour) {
     std::string key{static_cast<char>(colour.r), static_cast<char>(colour.g), static_cast<char>(colour.b)};
     key += text;
     if (auto it = rendered_.find(key); it != rendered_.end()) return it->second;
@@ -83,19 +83,19 @@ const TextImages::Rendered& TextImages::rendered(std::string_view text, Color co
 const std::vector<TextImages::Piece>& TextImages::pieces(int x, int y, std::string_view text, size_t hyphens,
                                                          Color colour) {
     pieces_.clear();
-    auto add = [&](const Rendered& r, QRectF target, QRectF source) {
+    auto add = [&](Rendered& r, QRectF target, QRectF source) {
         pieces_.push_back({target, source, target.toAlignedRect(), &r});
     };
     hyphens = std::min(hyphens, text.size());
     const std::string_view core = text.substr(0, text.size() - hyphens);
     trimCache();
     if (!core.empty()) {
-        const Rendered& r = rendered(core, colour);
+        Rendered& r = rendered(core, colour);
         add(r, QRectF(QPointF(x + r.dx, y + r.dy), r.image.deviceIndependentSize()), QRectF(r.image.rect()));
     }
     if (hyphens == 0) return pieces_;
     // Each hyphen advances by the same width, so a run of them is one image cut to length.
-    const Rendered& r = rendered(std::string(kHyphenRun, '-'), colour);
+    Rendered& r = rendered(std::string(kHyphenRun, '-'), colour);
     const int step = textWidth("-");
     const int runWidth = static_cast<int>(r.image.deviceIndependentSize().width());
     int at = x + textWidth(core);
@@ -110,11 +110,11 @@ const std::vector<TextImages::Piece>& TextImages::pieces(int x, int y, std::stri
 }
 
 void TextImages::blend(QPainter& painter, const Piece& piece) {
-    painter.drawImage(piece.target, static_cast<const Rendered*>(piece.rendered)->image, piece.source);
+    painter.drawImage(piece.target, piece.rendered->image, piece.source);
 }
 
 void TextImages::copyOnto(QPainter& painter, const Piece& piece, Color ground) {
-    auto& r = *const_cast<Rendered*>(static_cast<const Rendered*>(piece.rendered));
+    Rendered& r = *piece.rendered;
     if (r.grounded.isNull() || r.groundColour != ground) {
         r.grounded = QImage(r.image.size(), QImage::Format_RGB32);
         r.grounded.setDevicePixelRatio(r.image.devicePixelRatio());

@@ -20,6 +20,8 @@ namespace karvo {
 // rasterised afresh for every frame. Also measures in that font (a legacy
 // text as Windows-1252). GUI thread; needs a QGuiApplication.
 class TextImages final : public TextMeasure {
+    struct Rendered;
+
 public:
     TextImages();
     // A new font, ratio or antialiasing choice: the images and widths go.
@@ -41,7 +43,7 @@ public:
         QRectF target;  // logical pixels
         QRectF source;  // device pixels of the image
         QRect area;     // the logical pixels the target touches
-        const void* rendered = nullptr;
+        Rendered* rendered = nullptr;
     };
     const std::vector<Piece>& pieces(int x, int y, std::string_view text, size_t hyphens, Color colour);
     void blend(QPainter& painter, const Piece& piece);
@@ -59,7 +61,7 @@ private:
         Color groundColour;
     };
     // Never drops an image: references stay valid until the next trimCache().
-    const Rendered& rendered(std::string_view text, Color colour);
+    Rendered& rendered(std::string_view text, Color colour);
     // Starts the images again once they take too much memory; called before a text's images are looked up.
     void trimCache();
 
