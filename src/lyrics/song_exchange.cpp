@@ -195,8 +195,8 @@ bool importHeader(Database& db, const std::string& headerPath, const ExchangeFol
     const std::string incoming = findFileIgnoringCase(folders.trade, h.file);
     std::optional<std::string> replaced;
     if (hasSong(track)) {
-        if (prompts.messageBox(KARVO_TEXT("karvo", "Song already has a song file. Overwrite?"), track.name,
-                               MessageIcon::Exclamation, MessageButtons::YesNo) != MessageResult::Yes) {
+        if (prompts.namedMessageBox(KARVO_TEXT("karvo", "Song already has a song file. Overwrite?"), track.name,
+                                    MessageIcon::Exclamation, MessageButtons::YesNo) != MessageResult::Yes) {
             removeFile(headerPath);
             removeFile(incoming);
             return false;

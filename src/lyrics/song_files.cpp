@@ -87,7 +87,7 @@ public:
         kept_ = std::string(utf8Prefix(host_.caption(), kMaxCaption));
         host_.setCaption(text);
     }
-    ~CaptionKeeper() { host_.setCaption(kept_); }
+    ~CaptionKeeper() { host_.restoreCaption(kept_); }
 
 private:
     SongHost& host_;

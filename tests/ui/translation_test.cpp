@@ -71,8 +71,8 @@ TEST(Translations, DataAndDetailsStayAsTheyAre) {
     // A marked first line is translated above details that are not.
     EXPECT_EQ(uiText("Your changes could not be saved:\nKARVO.DAT: disk full"),
               QStringLiteral("Ihre Änderungen konnten nicht gespeichert werden:\nKARVO.DAT: disk full"));
-    EXPECT_EQ(uiText("Source song file missing or invalid.\r\n\r\nno such file"),
-              QStringLiteral("Quell-Lieddatei fehlt oder ist ungültig.\r\n\r\nno such file"));
+    EXPECT_EQ(uiText("Source song file missing or invalid.\r\n\r\nNo such file or directory"),
+              QStringLiteral("Quell-Lieddatei fehlt oder ist ungültig.\r\n\r\nNo such file or directory"));
     QCoreApplication::removeTranslator(&german);
 }
 

@@ -26,6 +26,14 @@ MessageResult HourglassPrompts::messageBox(std::string_view text, std::string_vi
     return result;
 }
 
+MessageResult HourglassPrompts::namedMessageBox(std::string_view text, std::string_view name, MessageIcon icon,
+                                                MessageButtons buttons) {
+    busy(false);
+    MessageResult result = inner_.namedMessageBox(text, name, icon, buttons);
+    busy(true);
+    return result;
+}
+
 std::optional<std::string> HourglassPrompts::inputText(std::string_view caption, std::string_view prompt,
                                                        std::string_view initial) {
     busy(false);

@@ -7,6 +7,14 @@
 #include <QTranslator>
 
 namespace karvo {
+namespace {
+
+QString& installedLanguage() {
+    static QString language;
+    return language;
+}
+
+}  // namespace
 
 QStringList translationFolders() {
     const QDir app(QCoreApplication::applicationDirPath());
@@ -26,11 +34,14 @@ bool installTranslations(const QStringList& folders) {
         auto* own = new QTranslator(QCoreApplication::instance());
         if (own->load(locale, QStringLiteral("karvo"), QStringLiteral("_"), folder)) {
             QCoreApplication::installTranslator(own);
+            installedLanguage() = QLocale(own->language()).name().section(u'_', 0, 0);
             return true;
         }
         delete own;
     }
     return false;
 }
+
+QString translationLanguage() { return installedLanguage(); }
 
 }  // namespace karvo

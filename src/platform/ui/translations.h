@@ -16,4 +16,9 @@ QStringList translationFolders();
 // after the application object exists.
 bool installTranslations(const QStringList& folders = translationFolders());
 
+// The language of the program's translation that installTranslations
+// installed ("de", "fr"), or empty: the program speaks English. The help
+// pages follow it. GUI thread.
+QString translationLanguage();
+
 }  // namespace karvo
