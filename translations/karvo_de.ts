@@ -1267,5 +1267,41 @@ im Takt der Klicks tippen, achtmal oder öfter.</translation>
         <source>The drive cannot close its drawer.</source>
         <translation>Das Laufwerk kann seine Schublade nicht schließen.</translation>
     </message>
+    <message>
+        <source>the compressed data is damaged (error %1 while expanding)</source>
+        <translation>die komprimierten Daten sind beschädigt (Fehler %1 beim Entpacken)</translation>
+    </message>
+    <message>
+        <source>the compressed data is cut short (%1 of %2 bytes)</source>
+        <translation>die komprimierten Daten sind abgeschnitten (%1 von %2 Bytes)</translation>
+    </message>
+    <message>
+        <source>the disc has no track %1</source>
+        <translation>die CD hat keinen Titel %1</translation>
+    </message>
+    <message>
+        <source>the disc has no artist yet: name it in CD Info first</source>
+        <translation>die CD hat noch keinen Interpreten: tragen Sie ihn zuerst in CD-Info ein</translation>
+    </message>
+    <message>
+        <source>track %1 has no name yet: name it in CD Info first</source>
+        <translation>Titel %1 hat noch keinen Namen: geben Sie ihm zuerst in CD-Info einen</translation>
+    </message>
+    <message>
+        <source>no free song file name in %1</source>
+        <translation>kein freier Lieddateiname in %1</translation>
+    </message>
+    <message>
+        <source>larger than any song</source>
+        <translation>größer als jedes Lied</translation>
+    </message>
+    <message>
+        <source>every name for it is taken</source>
+        <translation>jeder Name dafür ist vergeben</translation>
+    </message>
+    <message>
+        <source>no free file name in %1</source>
+        <translation>kein freier Dateiname in %1</translation>
+    </message>
 </context>
 </TS>

@@ -1267,5 +1267,41 @@ en même temps que les clics, huit fois ou plus.</translation>
         <source>The drive cannot close its drawer.</source>
         <translation>Le lecteur ne peut pas fermer son tiroir.</translation>
     </message>
+    <message>
+        <source>the compressed data is damaged (error %1 while expanding)</source>
+        <translation>les données compressées sont endommagées (erreur %1 à la décompression)</translation>
+    </message>
+    <message>
+        <source>the compressed data is cut short (%1 of %2 bytes)</source>
+        <translation>les données compressées sont tronquées (%1 octets sur %2)</translation>
+    </message>
+    <message>
+        <source>the disc has no track %1</source>
+        <translation>le disque n&apos;a pas de piste %1</translation>
+    </message>
+    <message>
+        <source>the disc has no artist yet: name it in CD Info first</source>
+        <translation>le disque n&apos;a pas encore d&apos;artiste : indiquez-le d&apos;abord dans Infos CD</translation>
+    </message>
+    <message>
+        <source>track %1 has no name yet: name it in CD Info first</source>
+        <translation>la piste %1 n&apos;a pas encore de nom : nommez-la d&apos;abord dans Infos CD</translation>
+    </message>
+    <message>
+        <source>no free song file name in %1</source>
+        <translation>aucun nom de fichier de chanson libre dans %1</translation>
+    </message>
+    <message>
+        <source>larger than any song</source>
+        <translation>plus grand que toute chanson</translation>
+    </message>
+    <message>
+        <source>every name for it is taken</source>
+        <translation>tous les noms possibles sont pris</translation>
+    </message>
+    <message>
+        <source>no free file name in %1</source>
+        <translation>aucun nom de fichier libre dans %1</translation>
+    </message>
 </context>
 </TS>

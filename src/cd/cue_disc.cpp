@@ -194,13 +194,15 @@ std::unique_ptr<CueDisc> CueDisc::open(const std::string& cuePath, std::string* 
         if (!fs::exists(path, ec))
             return fail(fillText(KARVO_TEXT("karvo", "%1 is missing (line %2 of the cue sheet)"), {file.name, line}));
         if (!fs::is_regular_file(path, ec))
-            return fail(fillText(KARVO_TEXT("karvo", "%1 is not a file (line %2 of the cue sheet)"), {file.name, line}));
+            return fail(
+                fillText(KARVO_TEXT("karvo", "%1 is not a file (line %2 of the cue sheet)"), {file.name, line}));
         if (file.type == CueSheet::FileType::Sound) {
             SF_INFO info{};
             source->sound = sf_open(path.c_str(), SFM_READ, &info);
             if (!source->sound)
-                return fail(fillText(KARVO_TEXT("karvo", "cannot read %1 as WAVE, AIFF or FLAC: %2 (line %3 of the cue sheet)"),
-                                     {file.name, sf_strerror(nullptr), line}));
+                return fail(
+                    fillText(KARVO_TEXT("karvo", "cannot read %1 as WAVE, AIFF or FLAC: %2 (line %3 of the cue sheet)"),
+                             {file.name, sf_strerror(nullptr), line}));
             if (info.samplerate != kSampleRate || info.channels != 2 ||
                 (info.format & SF_FORMAT_SUBMASK) != SF_FORMAT_PCM_16)
                 return fail(fillText(KARVO_TEXT("karvo", "%1 is %2; a disc image needs 44100 Hz, 16-bit, 2 channels"),
@@ -212,8 +214,9 @@ std::unique_ptr<CueDisc> CueDisc::open(const std::string& cuePath, std::string* 
             const bool endReads = sf_seek(source->sound, info.frames - tail, SEEK_SET) >= 0 &&
                                   sf_readf_short(source->sound, last, tail) == tail;
             if (logSaysTruncated(source->sound) || !endReads)
-                return fail(fillText(KARVO_TEXT("karvo", "%1 is truncated: it ends before the length its header gives "
-                                                        "(line %2 of the cue sheet)"),
+                return fail(fillText(KARVO_TEXT("karvo",
+                                                "%1 is truncated: it ends before the length its header gives "
+                                                "(line %2 of the cue sheet)"),
                                      {file.name, line}));
             source->nextFrame = -1;  // seek before the first read
             lengths.push_back(source->frames);

@@ -260,12 +260,14 @@ std::optional<CueSheet> parseCueSheet(std::string_view bytes, std::string* error
             } else if (type == "WAVE" || type == "AIFF" || type == "FLAC") {
                 fileType = CueSheet::FileType::Sound;
             } else if (type == "MP3") {
-                return refuse(
-                    fillText(KARVO_TEXT("karvo", "%1 is an MP3 file; only BINARY, MOTOROLA, WAVE, AIFF and FLAC files can be played"),
-                             {name}));
+                return refuse(fillText(
+                    KARVO_TEXT("karvo",
+                               "%1 is an MP3 file; only BINARY, MOTOROLA, WAVE, AIFF and FLAC files can be played"),
+                    {name}));
             } else {
-                return refuse(fillText(KARVO_TEXT("karvo", "unknown file type \"%1\" for %2 (BINARY, MOTOROLA, WAVE, AIFF or FLAC)"),
-                                       {type, name}));
+                return refuse(fillText(
+                    KARVO_TEXT("karvo", "unknown file type \"%1\" for %2 (BINARY, MOTOROLA, WAVE, AIFF or FLAC)"),
+                    {type, name}));
             }
             sheet.files.push_back({name, fileType, lineNumber});
             lastPosition = 0;
@@ -278,8 +280,9 @@ std::optional<CueSheet> parseCueSheet(std::string_view bytes, std::string* error
             const std::string numberText = words.next().value_or("");
             const auto number = smallNumber(numberText, 3);
             if (!number || *number < 1 || *number > kMaxTrack)
-                return refuse(fillText(KARVO_TEXT("karvo", "the cue sheet names track \"%1\"; tracks are numbered 1 to 99"),
-                                       {numberText}));
+                return refuse(
+                    fillText(KARVO_TEXT("karvo", "the cue sheet names track \"%1\"; tracks are numbered 1 to 99"),
+                             {numberText}));
             if (track && *number <= track->number)
                 return refuse(fillText(KARVO_TEXT("karvo", "track %1 comes after track %2; tracks must rise"),
                                        {twoDigits(*number), twoDigits(track->number)}));
@@ -315,7 +318,8 @@ std::optional<CueSheet> parseCueSheet(std::string_view bytes, std::string* error
             const auto length = cueTime(timeWord);
             if (!length) return refuse(badTime(timeWord));
             if (keyword == "PREGAP") {
-                if (!track->indexes.empty()) return refuse(fillText(KARVO_TEXT("karvo", "PREGAP after an INDEX of its track"), {}));
+                if (!track->indexes.empty())
+                    return refuse(fillText(KARVO_TEXT("karvo", "PREGAP after an INDEX of its track"), {}));
                 track->pregap = *length;
             } else {
                 track->postgap = *length;
@@ -403,9 +407,9 @@ std::optional<CueLayout> layOutCueSheet(const CueSheet& sheet, const std::vector
             const CueSheet::Track& t = sheet.tracks[next];
             const int64_t at = t.indexes.front().sector;
             if (at > pos + sectorsLeft())
-                return refuse(fillText(KARVO_TEXT("karvo", "track %1 lies beyond the end of %2 (it starts at %3, the file holds %4)"),
-                                       {std::to_string(t.number), file.name, timeText(at),
-                                        timeText(pos + sectorsLeft())}));
+                return refuse(fillText(
+                    KARVO_TEXT("karvo", "track %1 lies beyond the end of %2 (it starts at %3, the file holds %4)"),
+                    {std::to_string(t.number), file.name, timeText(at), timeText(pos + sectorsLeft())}));
             if (!raw && !t.audio)
                 return refuse(fillText(KARVO_TEXT("karvo", "track %1 is a data track in the sound file %2"),
                                        {std::to_string(t.number), file.name}));
@@ -426,9 +430,10 @@ std::optional<CueLayout> layOutCueSheet(const CueSheet& sheet, const std::vector
         const CueSheet::Track& track = sheet.tracks[t];
         for (const CueSheet::Index& i : track.indexes)
             if (i.sector > fileSectors[i.file])
-                return refuse(fillText(KARVO_TEXT("karvo", "track %1 lies beyond the end of %2 (INDEX %3 at %4, the file holds %5)"),
-                                       {std::to_string(track.number), sheet.files[i.file].name, twoDigits(i.number),
-                                        timeText(i.sector), timeText(fileSectors[i.file])}));
+                return refuse(fillText(
+                    KARVO_TEXT("karvo", "track %1 lies beyond the end of %2 (INDEX %3 at %4, the file holds %5)"),
+                    {std::to_string(track.number), sheet.files[i.file].name, twoDigits(i.number), timeText(i.sector),
+                     timeText(fileSectors[i.file])}));
         const int64_t end = t + 1 < sheet.tracks.size() ? indexOne[t + 1] : disc;
         if (indexOne[t] < 0 || end <= indexOne[t]) {
             const CueSheet::Index& one = *std::find_if(track.indexes.begin(), track.indexes.end(),

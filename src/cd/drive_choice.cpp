@@ -46,7 +46,8 @@ std::unique_ptr<Drive> chooseDrive(const DriveRequest& request, Clock& clock, st
         for (const std::string& device : PhysicalDrive::listDevices()) {
             std::string reason;
             if (auto drive = PhysicalDrive::openDevice(device, &reason, clock)) return drive;
-            if (firstProblem.empty()) firstProblem = fillText(KARVO_TEXT("karvo", "cannot use drive \"%1\": %2"), {device, reason});
+            if (firstProblem.empty())
+                firstProblem = fillText(KARVO_TEXT("karvo", "cannot use drive \"%1\": %2"), {device, reason});
         }
         if (!firstProblem.empty()) {
             if (error) *error = firstProblem;

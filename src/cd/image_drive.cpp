@@ -103,7 +103,7 @@ void ImageDrive::readImageLocked() {
     if (!std::filesystem::is_regular_file(status)) {
         const std::string kind = notRegularFileKind(imagePath_);
         problem_ = kind.empty() ? KARVO_TEXT("karvo", "not a disc image file")
-                             : fillText(KARVO_TEXT("karvo", "not a disc image file (it is %1)"), {kind});
+                                : fillText(KARVO_TEXT("karvo", "not a disc image file (it is %1)"), {kind});
         return;
     }
 
@@ -146,7 +146,7 @@ void ImageDrive::readImageLocked() {
     if (!disc->cdio) {
         const std::string detail = takeCdioMessage();
         problem_ = detail.empty() ? KARVO_TEXT("karvo", "not a readable disc image")
-                                 : fillText(KARVO_TEXT("karvo", "not a readable disc image (%1)"), {detail});
+                                  : fillText(KARVO_TEXT("karvo", "not a readable disc image (%1)"), {detail});
         return;
     }
 
@@ -172,7 +172,8 @@ void ImageDrive::readImageLocked() {
             return;
         }
         if (start == CDIO_INVALID_LSN || end == CDIO_INVALID_LSN || end <= start) {
-            problem_ = fillText(KARVO_TEXT("karvo", "track %1 lies beyond the end of the image's data"), {std::to_string(t)});
+            problem_ =
+                fillText(KARVO_TEXT("karvo", "track %1 lies beyond the end of the image's data"), {std::to_string(t)});
             return;
         }
         const bool preEmphasis =

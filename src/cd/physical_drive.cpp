@@ -104,10 +104,13 @@ std::string openFailure(const std::string& device) {
 // A device the user may not open: named, with the group to join.
 std::string noPermissionMessage(const std::string& device, const std::string& group) {
     if (group.empty() || group == "root")
-        return fillText(KARVO_TEXT("karvo", "no permission to read %1; ask the administrator for access to it"), {device});
-    return fillText(KARVO_TEXT("karvo", "no permission to read %1; join the group \"%2\" that owns it (sudo usermod -aG %2 $USER) "
-                               "and log in again"),
-                    {device, group});
+        return fillText(KARVO_TEXT("karvo", "no permission to read %1; ask the administrator for access to it"),
+                        {device});
+    return fillText(
+        KARVO_TEXT("karvo",
+                   "no permission to read %1; join the group \"%2\" that owns it (sudo usermod -aG %2 $USER) "
+                   "and log in again"),
+        {device, group});
 }
 
 }  // namespace

@@ -88,7 +88,8 @@ bool replaceFileWhole(FileSystem& fs, const std::string& givenPath, size_t buffe
     const std::string temp = path + ".tmp";
     {
         BufferedFileStream stream(temp, OpenMode::Create, bufferSize, fs);
-        if (!stream.ok()) return fail(fillText(KARVO_TEXT("karvo", "cannot create %1: %2"), {temp, streamFailure(stream)}));
+        if (!stream.ok())
+            return fail(fillText(KARVO_TEXT("karvo", "cannot create %1: %2"), {temp, streamFailure(stream)}));
         content(stream);
         stream.sync();
         stream.close();

@@ -32,7 +32,8 @@ std::string damageReason(const ObjectStream& stream) {
         case StreamStatus::AccessError:
             return fillText(KARVO_TEXT("karvo", "%1: %2"), {name, osErrorText(stream.statusDetail())});
         case StreamStatus::GetError:
-            return fillText(KARVO_TEXT("karvo", "%1: unexpected content at TypeTag %2"), {name, std::to_string(stream.statusDetail())});
+            return fillText(KARVO_TEXT("karvo", "%1: unexpected content at TypeTag %2"),
+                            {name, std::to_string(stream.statusDetail())});
         default:
             return name;
     }
@@ -194,10 +195,11 @@ SettingsFileContent readSettingsFile(FileSystem& fs, const std::string& path) {
     raw->close();
     if (got != kSettingsRecordSize) {
         content.file.state = FileState::Damaged;
-        content.file.reason = got < kSettingsRecordSize
-                                  ? fillText(KARVO_TEXT("karvo", "%1 bytes instead of %2"),
-                                             {std::to_string(got), std::to_string(kSettingsRecordSize)})
-                                  : fillText(KARVO_TEXT("karvo", "longer than %1 bytes"), {std::to_string(kSettingsRecordSize)});
+        content.file.reason =
+            got < kSettingsRecordSize
+                ? fillText(KARVO_TEXT("karvo", "%1 bytes instead of %2"),
+                           {std::to_string(got), std::to_string(kSettingsRecordSize)})
+                : fillText(KARVO_TEXT("karvo", "longer than %1 bytes"), {std::to_string(kSettingsRecordSize)});
         return content;
     }
     content.file.state = FileState::Read;

@@ -147,13 +147,15 @@ LookupResult MusicBrainzLookup::lookUp(const std::string& discId, const std::str
         if (response.status == 404) continue;  // an id the service does not know
         if (!response.ok()) {
             result.status = LookupStatus::Unreachable;
-            result.message = fillText(KARVO_TEXT("karvo", "%1 answered with status %2"), {service, std::to_string(response.status)});
+            result.message =
+                fillText(KARVO_TEXT("karvo", "%1 answered with status %2"), {service, std::to_string(response.status)});
             return result;
         }
         std::string why;
         if (!parseDiscIdAnswer(response.body, discId, trackCount, result.releases, &why)) {
             result.status = LookupStatus::BadAnswer;
-            result.message = fillText(KARVO_TEXT("karvo", "%1 sent an answer that cannot be read (%2)"), {service, why});
+            result.message =
+                fillText(KARVO_TEXT("karvo", "%1 sent an answer that cannot be read (%2)"), {service, why});
             return result;
         }
         if (!result.releases.empty()) {

@@ -206,7 +206,8 @@ bool importHeader(Database& db, const std::string& headerPath, const ExchangeFol
 
     const std::optional<std::string> free = freeSongName(folders.songs, h.file, random);
     const std::string name = free.value_or(h.file);
-    std::string error = free ? std::string() : "no free song file name in " + folders.songs;
+    std::string error =
+        free ? std::string() : fillText(KARVO_TEXT("karvo", "no free song file name in %1"), {folders.songs});
     switch (free ? expandingCopy(incoming, join(folders.songs, name), &error) : CopyResult::WriteFailed) {
         case CopyResult::Ok:
             break;

@@ -35,8 +35,8 @@ CommandLine parseCommandLine(std::span<const std::string_view> args);
 // translation layer; without one the texts stay as they are written.
 using TextReader = std::string (*)(const char* text);
 
-std::string_view usageLine();                    // "usage: karvo [OPTIONS] [IMAGE]"
+std::string_view usageLine();                     // "usage: karvo [OPTIONS] [IMAGE]"
 std::string helpText(TextReader read = nullptr);  // the usage line, every option and the keys
-std::string versionText();       // "karvo 0.1.0"
+std::string versionText();                        // "karvo 0.1.0"
 
 }  // namespace karvo

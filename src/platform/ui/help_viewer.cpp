@@ -34,7 +34,8 @@ QString pageUrl(const QString& name) {
     initHelpResources();
     const QString language = translationLanguage();
     const QString translated = kPages + language + u'/' + name;
-    return QStringLiteral("qrc:") + (!language.isEmpty() && QFile::exists(u':' + translated) ? translated : kPages + name);
+    return QStringLiteral("qrc:") +
+           (!language.isEmpty() && QFile::exists(u':' + translated) ? translated : kPages + name);
 }
 
 // Links lead from page to page within one language; a page that language

@@ -14,6 +14,18 @@ QString& installedLanguage() {
     return language;
 }
 
+// The messages locale named C or POSIX asks for the program's own texts,
+// whatever LANGUAGE lists (as gettext reads them): scripts and tests that
+// set LANG=C compare the English.
+bool asksForPlainTexts() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QByteArray value = qgetenv(name);
+        if (value.isEmpty()) continue;
+        return value == "C" || value == "POSIX";
+    }
+    return false;
+}
+
 }  // namespace
 
 QStringList translationFolders() {
@@ -24,6 +36,7 @@ QStringList translationFolders() {
 }
 
 bool installTranslations(const QStringList& folders) {
+    if (asksForPlainTexts()) return false;
     const QLocale locale;
     // Kept by the application for the rest of the run.
     auto* qt = new QTranslator(QCoreApplication::instance());
