@@ -24,6 +24,9 @@ public:
 
 private:
     void busy(bool on);
+    // Asks with the normal pointer; the hourglass comes back after the answer.
+    template <class Ask>
+    auto withPointer(Ask ask);
 
     Prompts& inner_;
     bool busy_ = false;

@@ -15,7 +15,7 @@ enum HelpContext : int {
 
 // The help page of a context, as a resource URL; the index for an unknown one.
 // The pages are in the language of the program's translation
-// (translationLanguage()), each one that has no translation in English.
+// (translationLanguage()); a page without a translation is in English.
 QString helpPageUrl(int context);
 QString helpIndexUrl();
 

@@ -14,9 +14,9 @@ QString& installedLanguage() {
     return language;
 }
 
-// The messages locale named C or POSIX asks for the program's own texts,
-// whatever LANGUAGE lists (as gettext reads them): scripts and tests that
-// set LANG=C compare the English.
+// A messages locale of C or POSIX keeps the English whatever LANGUAGE
+// lists, as gettext reads them: scripts and tests that set LANG=C compare
+// the English output.
 bool asksForPlainTexts() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const QByteArray value = qgetenv(name);
