@@ -1303,5 +1303,37 @@ im Takt der Klicks tippen, achtmal oder öfter.</translation>
         <source>no free file name in %1</source>
         <translation>kein freier Dateiname in %1</translation>
     </message>
+    <message>
+        <source>track %1 already has a song (%2)</source>
+        <translation>Titel %1 hat schon ein Lied (%2)</translation>
+    </message>
+    <message>
+        <source>the song file for track %1 could not be written</source>
+        <translation>die Lieddatei für Titel %1 konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>%1 song was not exported:</source>
+        <translation>%1 Lied wurde nicht exportiert:</translation>
+    </message>
+    <message>
+        <source>%1 songs were not exported:</source>
+        <translation>%1 Lieder wurden nicht exportiert:</translation>
+    </message>
+    <message>
+        <source>All songs exported.</source>
+        <translation>Alle Lieder exportiert.</translation>
+    </message>
+    <message>
+        <source>%1 exported.</source>
+        <translation>%1 exportiert.</translation>
+    </message>
+    <message>
+        <source>Imported %1 song.</source>
+        <translation>%1 Lied importiert.</translation>
+    </message>
+    <message>
+        <source>Imported %1 songs.</source>
+        <translation>%1 Lieder importiert.</translation>
+    </message>
 </context>
 </TS>

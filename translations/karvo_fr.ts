@@ -1303,5 +1303,37 @@ en même temps que les clics, huit fois ou plus.</translation>
         <source>no free file name in %1</source>
         <translation>aucun nom de fichier libre dans %1</translation>
     </message>
+    <message>
+        <source>track %1 already has a song (%2)</source>
+        <translation>la piste %1 a déjà une chanson (%2)</translation>
+    </message>
+    <message>
+        <source>the song file for track %1 could not be written</source>
+        <translation>le fichier de chanson de la piste %1 n&apos;a pas pu être écrit</translation>
+    </message>
+    <message>
+        <source>%1 song was not exported:</source>
+        <translation>%1 chanson n&apos;a pas été exportée :</translation>
+    </message>
+    <message>
+        <source>%1 songs were not exported:</source>
+        <translation>%1 chansons n&apos;ont pas été exportées :</translation>
+    </message>
+    <message>
+        <source>All songs exported.</source>
+        <translation>Toutes les chansons ont été exportées.</translation>
+    </message>
+    <message>
+        <source>%1 exported.</source>
+        <translation>%1 exporté.</translation>
+    </message>
+    <message>
+        <source>Imported %1 song.</source>
+        <translation>%1 chanson importée.</translation>
+    </message>
+    <message>
+        <source>Imported %1 songs.</source>
+        <translation>%1 chansons importées.</translation>
+    </message>
 </context>
 </TS>
