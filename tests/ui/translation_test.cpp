@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -171,7 +172,8 @@ TEST(Translations, ProgramHelpFollowsTheLocale) {
     }
 }
 
-// A disc or a track named like a text of the program is shown by its name.
+// A disc or a track named like a text of the program is shown by its name,
+// and a song's words are read as they are sung.
 TEST(Translations, NamesStayAsTheUserGaveThem) {
     QTranslator german;
     ASSERT_TRUE(german.load(QStringLiteral(KARVO_QM_DIR "/karvo_de.qm")));
@@ -186,6 +188,11 @@ TEST(Translations, NamesStayAsTheUserGaveThem) {
     ASSERT_TRUE(f.core->discLoaded());
     EXPECT_EQ(f.window->windowTitle(), QStringLiteral("Karvo CD: No CD"));
     EXPECT_EQ(uiText("Karvo CD: No CD"), QStringLiteral("Karvo CD: Keine CD")) << "the same words as a text";
+    f.window->setSungLineReader([] { return std::string("Stop"); });
+    QAccessibleInterface* band = QAccessible::queryAccessibleInterface(f.window->facePart(FacePart::LyricBand));
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->text(QAccessible::Value), QStringLiteral("Stop"));
+    EXPECT_EQ(band->text(QAccessible::Name), QStringLiteral("Liedtext"));
 
     QtPrompts prompts;
     const auto [text, title] = shownBox([&] {
