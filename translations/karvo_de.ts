@@ -891,5 +891,449 @@ im Takt der Klicks tippen, achtmal oder öfter.</translation>
         <source>%1 CDs -- Database Viewer -- %2 Tracks</source>
         <translation>%1 CDs -- Datenbank -- %2 Titel</translation>
     </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 is too large for a cue sheet (over 1 MiB)</source>
+        <translation>%1 ist zu groß für ein Cue-Sheet (über 1 MiB)</translation>
+    </message>
+    <message>
+        <source>%1 is missing (line %2 of the cue sheet)</source>
+        <translation>%1 fehlt (Zeile %2 des Cue-Sheets)</translation>
+    </message>
+    <message>
+        <source>%1 is not a file (line %2 of the cue sheet)</source>
+        <translation>%1 ist keine Datei (Zeile %2 des Cue-Sheets)</translation>
+    </message>
+    <message>
+        <source>cannot read %1 as WAVE, AIFF or FLAC: %2 (line %3 of the cue sheet)</source>
+        <translation>%1 kann nicht als WAVE, AIFF oder FLAC gelesen werden: %2 (Zeile %3 des Cue-Sheets)</translation>
+    </message>
+    <message>
+        <source>%1 is %2; a disc image needs 44100 Hz, 16-bit, 2 channels</source>
+        <translation>%1 ist %2; ein CD-Abbild braucht 44100 Hz, 16 Bit, 2 Kanäle</translation>
+    </message>
+    <message>
+        <source>%1 is truncated: it ends before the length its header gives (line %2 of the cue sheet)</source>
+        <translation>%1 ist abgeschnitten: die Datei endet vor der Länge, die ihr Kopf angibt (Zeile %2 des Cue-Sheets)</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2 (line %3 of the cue sheet)</source>
+        <translation>%1 kann nicht gelesen werden: %2 (Zeile %3 des Cue-Sheets)</translation>
+    </message>
+    <message>
+        <source>bad time &quot;%1&quot; (mm:ss:ff, 75 frames a second)</source>
+        <translation>ungültige Zeit &quot;%1&quot; (mm:ss:ff, 75 Frames pro Sekunde)</translation>
+    </message>
+    <message>
+        <source>line %1 of the cue sheet: %2</source>
+        <translation>Zeile %1 des Cue-Sheets: %2</translation>
+    </message>
+    <message>
+        <source>line %1 of the cue sheet: track %2 has no INDEX 01</source>
+        <translation>Zeile %1 des Cue-Sheets: Titel %2 hat kein INDEX 01</translation>
+    </message>
+    <message>
+        <source>the file name has no closing quote</source>
+        <translation>dem Dateinamen fehlt das schließende Anführungszeichen</translation>
+    </message>
+    <message>
+        <source>FILE names no file</source>
+        <translation>FILE nennt keine Datei</translation>
+    </message>
+    <message>
+        <source>%1 is an MP3 file; only BINARY, MOTOROLA, WAVE, AIFF and FLAC files can be played</source>
+        <translation>%1 ist eine MP3-Datei; nur BINARY-, MOTOROLA-, WAVE-, AIFF- und FLAC-Dateien können abgespielt werden</translation>
+    </message>
+    <message>
+        <source>unknown file type &quot;%1&quot; for %2 (BINARY, MOTOROLA, WAVE, AIFF or FLAC)</source>
+        <translation>unbekannter Dateityp &quot;%1&quot; für %2 (BINARY, MOTOROLA, WAVE, AIFF oder FLAC)</translation>
+    </message>
+    <message>
+        <source>TRACK before any FILE</source>
+        <translation>TRACK vor dem ersten FILE</translation>
+    </message>
+    <message>
+        <source>the cue sheet names track &quot;%1&quot;; tracks are numbered 1 to 99</source>
+        <translation>das Cue-Sheet nennt den Titel &quot;%1&quot;; Titel sind von 1 bis 99 nummeriert</translation>
+    </message>
+    <message>
+        <source>track %1 comes after track %2; tracks must rise</source>
+        <translation>Titel %1 folgt auf Titel %2; die Titelnummern müssen steigen</translation>
+    </message>
+    <message>
+        <source>unknown track mode &quot;%1&quot;</source>
+        <translation>unbekannter Titelmodus &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>INDEX before any TRACK</source>
+        <translation>INDEX vor dem ersten TRACK</translation>
+    </message>
+    <message>
+        <source>bad index number &quot;%1&quot;</source>
+        <translation>ungültige Indexnummer &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>INDEX %1 of track %2 out of order (INDEX %3 expected)</source>
+        <translation>INDEX %1 von Titel %2 in falscher Reihenfolge (INDEX %3 erwartet)</translation>
+    </message>
+    <message>
+        <source>INDEX at %1 lies before the previous index %2</source>
+        <translation>INDEX bei %1 liegt vor dem vorigen Index %2</translation>
+    </message>
+    <message>
+        <source>%1 before any TRACK</source>
+        <translation>%1 vor dem ersten TRACK</translation>
+    </message>
+    <message>
+        <source>PREGAP after an INDEX of its track</source>
+        <translation>PREGAP nach einem INDEX seines Titels</translation>
+    </message>
+    <message>
+        <source>FLAGS before any TRACK</source>
+        <translation>FLAGS vor dem ersten TRACK</translation>
+    </message>
+    <message>
+        <source>CDTEXTFILE names no file</source>
+        <translation>CDTEXTFILE nennt keine Datei</translation>
+    </message>
+    <message>
+        <source>the cue sheet names no tracks</source>
+        <translation>das Cue-Sheet nennt keine Titel</translation>
+    </message>
+    <message>
+        <source>a length is needed for each file</source>
+        <translation>für jede Datei wird eine Länge gebraucht</translation>
+    </message>
+    <message>
+        <source>track %1 lies beyond the end of %2 (it starts at %3, the file holds %4)</source>
+        <translation>Titel %1 liegt hinter dem Ende von %2 (er beginnt bei %3, die Datei enthält %4)</translation>
+    </message>
+    <message>
+        <source>track %1 is a data track in the sound file %2</source>
+        <translation>Titel %1 ist ein Datentitel in der Tondatei %2</translation>
+    </message>
+    <message>
+        <source>the files are too long for a disc</source>
+        <translation>die Dateien sind zu lang für eine CD</translation>
+    </message>
+    <message>
+        <source>track %1 lies beyond the end of %2 (INDEX %3 at %4, the file holds %5)</source>
+        <translation>Titel %1 liegt hinter dem Ende von %2 (INDEX %3 bei %4, die Datei enthält %5)</translation>
+    </message>
+    <message>
+        <source>track %1 lies beyond the end of %2</source>
+        <translation>Titel %1 liegt hinter dem Ende von %2</translation>
+    </message>
+    <message>
+        <source>track %1 has no length</source>
+        <translation>Titel %1 hat keine Länge</translation>
+    </message>
+    <message>
+        <source>no drive named</source>
+        <translation>kein Laufwerk angegeben</translation>
+    </message>
+    <message>
+        <source>cannot use drive &quot;%1&quot;: %2</source>
+        <translation>das Laufwerk &quot;%1&quot; kann nicht verwendet werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 (from %2)</source>
+        <translation>%1 (aus %2)</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>die Datei gibt es nicht</translation>
+    </message>
+    <message>
+        <source>not a disc image file</source>
+        <translation>keine CD-Abbild-Datei</translation>
+    </message>
+    <message>
+        <source>not a disc image file (it is %1)</source>
+        <translation>keine CD-Abbild-Datei (es ist %1)</translation>
+    </message>
+    <message>
+        <source>no audio tracks (a data disc)</source>
+        <translation>keine Audiotitel (eine Daten-CD)</translation>
+    </message>
+    <message>
+        <source>not a readable disc image</source>
+        <translation>kein lesbares CD-Abbild</translation>
+    </message>
+    <message>
+        <source>not a readable disc image (%1)</source>
+        <translation>kein lesbares CD-Abbild (%1)</translation>
+    </message>
+    <message>
+        <source>the image holds no tracks</source>
+        <translation>das Abbild enthält keine Titel</translation>
+    </message>
+    <message>
+        <source>the image holds more than 99 tracks</source>
+        <translation>das Abbild enthält mehr als 99 Titel</translation>
+    </message>
+    <message>
+        <source>track %1 starts before the image&apos;s data (has it an INDEX 01?)</source>
+        <translation>Titel %1 beginnt vor den Daten des Abbilds (hat er ein INDEX 01?)</translation>
+    </message>
+    <message>
+        <source>track %1 lies beyond the end of the image&apos;s data</source>
+        <translation>Titel %1 liegt hinter dem Ende der Daten des Abbilds</translation>
+    </message>
+    <message>
+        <source>no image named</source>
+        <translation>kein Abbild angegeben</translation>
+    </message>
+    <message>
+        <source>cannot open the drive %1</source>
+        <translation>das Laufwerk %1 kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>cannot open the drive %1 (%2)</source>
+        <translation>das Laufwerk %1 kann nicht geöffnet werden (%2)</translation>
+    </message>
+    <message>
+        <source>no permission to read %1; ask the administrator for access to it</source>
+        <translation>keine Berechtigung, %1 zu lesen; bitten Sie den Administrator um Zugriff darauf</translation>
+    </message>
+    <message>
+        <source>no permission to read %1; join the group &quot;%2&quot; that owns it (sudo usermod -aG %2 $USER) and log in again</source>
+        <translation>keine Berechtigung, %1 zu lesen; treten Sie der Gruppe &quot;%2&quot; bei, der es gehört (sudo usermod -aG %2 $USER), und melden Sie sich neu an</translation>
+    </message>
+    <message>
+        <source>not a CD drive</source>
+        <translation>kein CD-Laufwerk</translation>
+    </message>
+    <message>
+        <source>cannot read the disc&apos;s table of contents</source>
+        <translation>das Inhaltsverzeichnis der CD kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>cannot create %1: %2</source>
+        <translation>%1 kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>not written, the old file is kept: %1</source>
+        <translation>nicht geschrieben, die alte Datei bleibt erhalten: %1</translation>
+    </message>
+    <message>
+        <source>not replaced, the old file is kept: %1</source>
+        <translation>nicht ersetzt, die alte Datei bleibt erhalten: %1</translation>
+    </message>
+    <message>
+        <source>written, but its folder could not be synced: %1</source>
+        <translation>geschrieben, aber sein Ordner konnte nicht synchronisiert werden: %1</translation>
+    </message>
+    <message>
+        <source>The disc list is full: KARVO.CDI and its continuation files hold %1 discs, the most the database can keep. The disc in the drive plays, but its names are kept only until the program ends.</source>
+        <translation>Die CD-Liste ist voll: KARVO.CDI und seine Folgedateien enthalten %1 CDs, mehr kann die Datenbank nicht aufnehmen. Die CD im Laufwerk spielt, aber ihre Namen bleiben nur bis zum Programmende erhalten.</translation>
+    </message>
+    <message>
+        <source>The track list is full: KARVO.TRI and its continuation files hold %1 tracks, the most the database can keep. The disc in the drive plays, but its track names are kept only until the program ends.</source>
+        <translation>Die Titelliste ist voll: KARVO.TRI und seine Folgedateien enthalten %1 Titel, mehr kann die Datenbank nicht aufnehmen. Die CD im Laufwerk spielt, aber ihre Titelnamen bleiben nur bis zum Programmende erhalten.</translation>
+    </message>
+    <message>
+        <source>%1: the file ends early</source>
+        <translation>%1: die Datei endet zu früh</translation>
+    </message>
+    <message>
+        <source>%1: unexpected content at TypeTag %2</source>
+        <translation>%1: unerwarteter Inhalt bei TypeTag %2</translation>
+    </message>
+    <message>
+        <source>%1 bytes instead of %2</source>
+        <translation>%1 Bytes statt %2</translation>
+    </message>
+    <message>
+        <source>longer than %1 bytes</source>
+        <translation>länger als %1 Bytes</translation>
+    </message>
+    <message>
+        <source>%1: not written, the damaged file there is kept</source>
+        <translation>%1: nicht geschrieben, die beschädigte Datei dort bleibt erhalten</translation>
+    </message>
+    <message>
+        <source>%1: not written: %2</source>
+        <translation>%1: nicht geschrieben: %2</translation>
+    </message>
+    <message>
+        <source>the disc in the drive could not be stored</source>
+        <translation>die CD im Laufwerk konnte nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>the MusicBrainz service at %1</source>
+        <translation>der MusicBrainz-Dienst unter %1</translation>
+    </message>
+    <message>
+        <source>cannot reach %1: %2</source>
+        <translation>%1 ist nicht erreichbar: %2</translation>
+    </message>
+    <message>
+        <source>%1 answered with status %2</source>
+        <translation>%1 antwortete mit Status %2</translation>
+    </message>
+    <message>
+        <source>%1 sent an answer that cannot be read (%2)</source>
+        <translation>%1 schickte eine Antwort, die nicht gelesen werden kann (%2)</translation>
+    </message>
+    <message>
+        <source>MusicBrainz knows no release of disc %1</source>
+        <translation>MusicBrainz kennt keine Veröffentlichung der CD %1</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>ein Ordner</translation>
+    </message>
+    <message>
+        <source>a named pipe</source>
+        <translation>eine benannte Pipe</translation>
+    </message>
+    <message>
+        <source>a device</source>
+        <translation>ein Gerät</translation>
+    </message>
+    <message>
+        <source>a socket</source>
+        <translation>ein Socket</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>usage: karvo [OPTIONS] [IMAGE]</source>
+        <translation>Aufruf: karvo [OPTIONEN] [ABBILD]</translation>
+    </message>
+    <message>
+        <source>a disc image (.cue, .toc, .nrg) or a device such as /dev/sr0 to play;</source>
+        <translation>ein CD-Abbild (.cue, .toc, .nrg) oder ein Gerät wie /dev/sr0 zum Abspielen;</translation>
+    </message>
+    <message>
+        <source>given to the player that already runs, if one does</source>
+        <translation>geht an den Spieler, der schon läuft, falls einer läuft</translation>
+    </message>
+    <message>
+        <source>the same as IMAGE</source>
+        <translation>dasselbe wie ABBILD</translation>
+    </message>
+    <message>
+        <source>the database, settings and songs; else $KARVO_HOME,</source>
+        <translation>die Datenbank, Einstellungen und Lieder; sonst $KARVO_HOME,</translation>
+    </message>
+    <message>
+        <source>$XDG_DATA_HOME/karvo or ~/.local/share/karvo</source>
+        <translation>$XDG_DATA_HOME/karvo oder ~/.local/share/karvo</translation>
+    </message>
+    <message>
+        <source>pulse (the sound server), alsa, null (silent) or auto;</source>
+        <translation>pulse (der Soundserver), alsa, null (stumm) oder auto;</translation>
+    </message>
+    <message>
+        <source>else the choice of the volume device dialog</source>
+        <translation>sonst die Wahl im Dialog Lautstärkeregelung</translation>
+    </message>
+    <message>
+        <source>a simulated defect on a disc image (forward, circular, unreadable)</source>
+        <translation>ein simulierter Fehler auf einem CD-Abbild (forward, circular, unreadable)</translation>
+    </message>
+    <message>
+        <source>this text</source>
+        <translation>dieser Text</translation>
+    </message>
+    <message>
+        <source>the program&apos;s version</source>
+        <translation>die Version des Programms</translation>
+    </message>
+    <message>
+        <source>Keys of the main window:</source>
+        <translation>Tasten des Hauptfensters:</translation>
+    </message>
+    <message>
+        <source>Plays audio CDs and disc images and sings along with their lyrics.</source>
+        <translation>Spielt Audio-CDs und CD-Abbilder ab und singt ihre Liedtexte mit.</translation>
+    </message>
+    <message>
+        <source>The drive cannot open its drawer.</source>
+        <translation>Das Laufwerk kann seine Schublade nicht öffnen.</translation>
+    </message>
+    <message>
+        <source>The drive cannot close its drawer.</source>
+        <translation>Das Laufwerk kann seine Schublade nicht schließen.</translation>
+    </message>
+    <message>
+        <source>the compressed data is damaged (error %1 while expanding)</source>
+        <translation>die komprimierten Daten sind beschädigt (Fehler %1 beim Entpacken)</translation>
+    </message>
+    <message>
+        <source>the compressed data is cut short (%1 of %2 bytes)</source>
+        <translation>die komprimierten Daten sind abgeschnitten (%1 von %2 Bytes)</translation>
+    </message>
+    <message>
+        <source>the disc has no track %1</source>
+        <translation>die CD hat keinen Titel %1</translation>
+    </message>
+    <message>
+        <source>the disc has no artist yet: name it in CD Info first</source>
+        <translation>die CD hat noch keinen Interpreten: tragen Sie ihn zuerst in CD-Info ein</translation>
+    </message>
+    <message>
+        <source>track %1 has no name yet: name it in CD Info first</source>
+        <translation>Titel %1 hat noch keinen Namen: geben Sie ihm zuerst in CD-Info einen</translation>
+    </message>
+    <message>
+        <source>no free song file name in %1</source>
+        <translation>kein freier Lieddateiname in %1</translation>
+    </message>
+    <message>
+        <source>larger than any song</source>
+        <translation>größer als jedes Lied</translation>
+    </message>
+    <message>
+        <source>every name for it is taken</source>
+        <translation>jeder Name dafür ist vergeben</translation>
+    </message>
+    <message>
+        <source>no free file name in %1</source>
+        <translation>kein freier Dateiname in %1</translation>
+    </message>
+    <message>
+        <source>track %1 already has a song (%2)</source>
+        <translation>Titel %1 hat schon ein Lied (%2)</translation>
+    </message>
+    <message>
+        <source>the song file for track %1 could not be written</source>
+        <translation>die Lieddatei für Titel %1 konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>%1 song was not exported:</source>
+        <translation>%1 Lied wurde nicht exportiert:</translation>
+    </message>
+    <message>
+        <source>%1 songs were not exported:</source>
+        <translation>%1 Lieder wurden nicht exportiert:</translation>
+    </message>
+    <message>
+        <source>All songs exported.</source>
+        <translation>Alle Lieder exportiert.</translation>
+    </message>
+    <message>
+        <source>%1 exported.</source>
+        <translation>%1 exportiert.</translation>
+    </message>
+    <message>
+        <source>Imported %1 song.</source>
+        <translation>%1 Lied importiert.</translation>
+    </message>
+    <message>
+        <source>Imported %1 songs.</source>
+        <translation>%1 Lieder importiert.</translation>
+    </message>
 </context>
 </TS>

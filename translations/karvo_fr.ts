@@ -891,5 +891,449 @@ en même temps que les clics, huit fois ou plus.</translation>
         <source>%1 CDs -- Database Viewer -- %2 Tracks</source>
         <translation>%1 CD -- Base de données -- %2 pistes</translation>
     </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>impossible de lire %1 : %2</translation>
+    </message>
+    <message>
+        <source>%1 is too large for a cue sheet (over 1 MiB)</source>
+        <translation>%1 est trop grand pour une feuille cue (plus de 1 Mio)</translation>
+    </message>
+    <message>
+        <source>%1 is missing (line %2 of the cue sheet)</source>
+        <translation>%1 est introuvable (ligne %2 de la feuille cue)</translation>
+    </message>
+    <message>
+        <source>%1 is not a file (line %2 of the cue sheet)</source>
+        <translation>%1 n&apos;est pas un fichier (ligne %2 de la feuille cue)</translation>
+    </message>
+    <message>
+        <source>cannot read %1 as WAVE, AIFF or FLAC: %2 (line %3 of the cue sheet)</source>
+        <translation>impossible de lire %1 comme WAVE, AIFF ou FLAC : %2 (ligne %3 de la feuille cue)</translation>
+    </message>
+    <message>
+        <source>%1 is %2; a disc image needs 44100 Hz, 16-bit, 2 channels</source>
+        <translation>%1 est en %2 ; une image de disque demande 44100 Hz, 16 bits, 2 canaux</translation>
+    </message>
+    <message>
+        <source>%1 is truncated: it ends before the length its header gives (line %2 of the cue sheet)</source>
+        <translation>%1 est tronqué : il se termine avant la longueur indiquée par son en-tête (ligne %2 de la feuille cue)</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2 (line %3 of the cue sheet)</source>
+        <translation>impossible de lire %1 : %2 (ligne %3 de la feuille cue)</translation>
+    </message>
+    <message>
+        <source>bad time &quot;%1&quot; (mm:ss:ff, 75 frames a second)</source>
+        <translation>temps &quot;%1&quot; non valide (mm:ss:ff, 75 trames par seconde)</translation>
+    </message>
+    <message>
+        <source>line %1 of the cue sheet: %2</source>
+        <translation>ligne %1 de la feuille cue : %2</translation>
+    </message>
+    <message>
+        <source>line %1 of the cue sheet: track %2 has no INDEX 01</source>
+        <translation>ligne %1 de la feuille cue : la piste %2 n&apos;a pas d&apos;INDEX 01</translation>
+    </message>
+    <message>
+        <source>the file name has no closing quote</source>
+        <translation>il manque le guillemet fermant du nom de fichier</translation>
+    </message>
+    <message>
+        <source>FILE names no file</source>
+        <translation>FILE ne nomme aucun fichier</translation>
+    </message>
+    <message>
+        <source>%1 is an MP3 file; only BINARY, MOTOROLA, WAVE, AIFF and FLAC files can be played</source>
+        <translation>%1 est un fichier MP3 ; seuls les fichiers BINARY, MOTOROLA, WAVE, AIFF et FLAC peuvent être lus</translation>
+    </message>
+    <message>
+        <source>unknown file type &quot;%1&quot; for %2 (BINARY, MOTOROLA, WAVE, AIFF or FLAC)</source>
+        <translation>type de fichier &quot;%1&quot; inconnu pour %2 (BINARY, MOTOROLA, WAVE, AIFF ou FLAC)</translation>
+    </message>
+    <message>
+        <source>TRACK before any FILE</source>
+        <translation>TRACK avant tout FILE</translation>
+    </message>
+    <message>
+        <source>the cue sheet names track &quot;%1&quot;; tracks are numbered 1 to 99</source>
+        <translation>la feuille cue nomme la piste &quot;%1&quot; ; les pistes sont numérotées de 1 à 99</translation>
+    </message>
+    <message>
+        <source>track %1 comes after track %2; tracks must rise</source>
+        <translation>la piste %1 vient après la piste %2 ; les numéros de piste doivent croître</translation>
+    </message>
+    <message>
+        <source>unknown track mode &quot;%1&quot;</source>
+        <translation>mode de piste &quot;%1&quot; inconnu</translation>
+    </message>
+    <message>
+        <source>INDEX before any TRACK</source>
+        <translation>INDEX avant tout TRACK</translation>
+    </message>
+    <message>
+        <source>bad index number &quot;%1&quot;</source>
+        <translation>numéro d&apos;index &quot;%1&quot; non valide</translation>
+    </message>
+    <message>
+        <source>INDEX %1 of track %2 out of order (INDEX %3 expected)</source>
+        <translation>INDEX %1 de la piste %2 dans le désordre (INDEX %3 attendu)</translation>
+    </message>
+    <message>
+        <source>INDEX at %1 lies before the previous index %2</source>
+        <translation>l&apos;INDEX à %1 précède l&apos;index précédent %2</translation>
+    </message>
+    <message>
+        <source>%1 before any TRACK</source>
+        <translation>%1 avant tout TRACK</translation>
+    </message>
+    <message>
+        <source>PREGAP after an INDEX of its track</source>
+        <translation>PREGAP après un INDEX de sa piste</translation>
+    </message>
+    <message>
+        <source>FLAGS before any TRACK</source>
+        <translation>FLAGS avant tout TRACK</translation>
+    </message>
+    <message>
+        <source>CDTEXTFILE names no file</source>
+        <translation>CDTEXTFILE ne nomme aucun fichier</translation>
+    </message>
+    <message>
+        <source>the cue sheet names no tracks</source>
+        <translation>la feuille cue ne nomme aucune piste</translation>
+    </message>
+    <message>
+        <source>a length is needed for each file</source>
+        <translation>une durée est nécessaire pour chaque fichier</translation>
+    </message>
+    <message>
+        <source>track %1 lies beyond the end of %2 (it starts at %3, the file holds %4)</source>
+        <translation>la piste %1 se trouve après la fin de %2 (elle commence à %3, le fichier contient %4)</translation>
+    </message>
+    <message>
+        <source>track %1 is a data track in the sound file %2</source>
+        <translation>la piste %1 est une piste de données dans le fichier son %2</translation>
+    </message>
+    <message>
+        <source>the files are too long for a disc</source>
+        <translation>les fichiers sont trop longs pour un disque</translation>
+    </message>
+    <message>
+        <source>track %1 lies beyond the end of %2 (INDEX %3 at %4, the file holds %5)</source>
+        <translation>la piste %1 se trouve après la fin de %2 (INDEX %3 à %4, le fichier contient %5)</translation>
+    </message>
+    <message>
+        <source>track %1 lies beyond the end of %2</source>
+        <translation>la piste %1 se trouve après la fin de %2</translation>
+    </message>
+    <message>
+        <source>track %1 has no length</source>
+        <translation>la piste %1 n&apos;a pas de durée</translation>
+    </message>
+    <message>
+        <source>no drive named</source>
+        <translation>aucun lecteur indiqué</translation>
+    </message>
+    <message>
+        <source>cannot use drive &quot;%1&quot;: %2</source>
+        <translation>impossible d&apos;utiliser le lecteur &quot;%1&quot; : %2</translation>
+    </message>
+    <message>
+        <source>%1 (from %2)</source>
+        <translation>%1 (d&apos;après %2)</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>ce fichier n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>not a disc image file</source>
+        <translation>ce n&apos;est pas un fichier d&apos;image de disque</translation>
+    </message>
+    <message>
+        <source>not a disc image file (it is %1)</source>
+        <translation>ce n&apos;est pas un fichier d&apos;image de disque (c&apos;est %1)</translation>
+    </message>
+    <message>
+        <source>no audio tracks (a data disc)</source>
+        <translation>aucune piste audio (un disque de données)</translation>
+    </message>
+    <message>
+        <source>not a readable disc image</source>
+        <translation>ce n&apos;est pas une image de disque lisible</translation>
+    </message>
+    <message>
+        <source>not a readable disc image (%1)</source>
+        <translation>ce n&apos;est pas une image de disque lisible (%1)</translation>
+    </message>
+    <message>
+        <source>the image holds no tracks</source>
+        <translation>l&apos;image ne contient aucune piste</translation>
+    </message>
+    <message>
+        <source>the image holds more than 99 tracks</source>
+        <translation>l&apos;image contient plus de 99 pistes</translation>
+    </message>
+    <message>
+        <source>track %1 starts before the image&apos;s data (has it an INDEX 01?)</source>
+        <translation>la piste %1 commence avant les données de l&apos;image (a-t-elle un INDEX 01 ?)</translation>
+    </message>
+    <message>
+        <source>track %1 lies beyond the end of the image&apos;s data</source>
+        <translation>la piste %1 se trouve après la fin des données de l&apos;image</translation>
+    </message>
+    <message>
+        <source>no image named</source>
+        <translation>aucune image indiquée</translation>
+    </message>
+    <message>
+        <source>cannot open the drive %1</source>
+        <translation>impossible d&apos;ouvrir le lecteur %1</translation>
+    </message>
+    <message>
+        <source>cannot open the drive %1 (%2)</source>
+        <translation>impossible d&apos;ouvrir le lecteur %1 (%2)</translation>
+    </message>
+    <message>
+        <source>no permission to read %1; ask the administrator for access to it</source>
+        <translation>pas le droit de lire %1 ; demandez-en l&apos;accès à l&apos;administrateur</translation>
+    </message>
+    <message>
+        <source>no permission to read %1; join the group &quot;%2&quot; that owns it (sudo usermod -aG %2 $USER) and log in again</source>
+        <translation>pas le droit de lire %1 ; rejoignez le groupe &quot;%2&quot; qui le possède (sudo usermod -aG %2 $USER) et reconnectez-vous</translation>
+    </message>
+    <message>
+        <source>not a CD drive</source>
+        <translation>ce n&apos;est pas un lecteur de CD</translation>
+    </message>
+    <message>
+        <source>cannot read the disc&apos;s table of contents</source>
+        <translation>impossible de lire la table des matières du disque</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>cannot create %1: %2</source>
+        <translation>impossible de créer %1 : %2</translation>
+    </message>
+    <message>
+        <source>not written, the old file is kept: %1</source>
+        <translation>non écrit, l&apos;ancien fichier est conservé : %1</translation>
+    </message>
+    <message>
+        <source>not replaced, the old file is kept: %1</source>
+        <translation>non remplacé, l&apos;ancien fichier est conservé : %1</translation>
+    </message>
+    <message>
+        <source>written, but its folder could not be synced: %1</source>
+        <translation>écrit, mais son dossier n&apos;a pas pu être synchronisé : %1</translation>
+    </message>
+    <message>
+        <source>The disc list is full: KARVO.CDI and its continuation files hold %1 discs, the most the database can keep. The disc in the drive plays, but its names are kept only until the program ends.</source>
+        <translation>La liste des disques est pleine : KARVO.CDI et ses fichiers de suite contiennent %1 disques, le maximum que la base de données peut garder. Le disque du lecteur est lu, mais ses noms ne sont conservés que jusqu&apos;à la fin du programme.</translation>
+    </message>
+    <message>
+        <source>The track list is full: KARVO.TRI and its continuation files hold %1 tracks, the most the database can keep. The disc in the drive plays, but its track names are kept only until the program ends.</source>
+        <translation>La liste des pistes est pleine : KARVO.TRI et ses fichiers de suite contiennent %1 pistes, le maximum que la base de données peut garder. Le disque du lecteur est lu, mais les noms de ses pistes ne sont conservés que jusqu&apos;à la fin du programme.</translation>
+    </message>
+    <message>
+        <source>%1: the file ends early</source>
+        <translation>%1 : le fichier se termine trop tôt</translation>
+    </message>
+    <message>
+        <source>%1: unexpected content at TypeTag %2</source>
+        <translation>%1 : contenu inattendu au TypeTag %2</translation>
+    </message>
+    <message>
+        <source>%1 bytes instead of %2</source>
+        <translation>%1 octets au lieu de %2</translation>
+    </message>
+    <message>
+        <source>longer than %1 bytes</source>
+        <translation>plus long que %1 octets</translation>
+    </message>
+    <message>
+        <source>%1: not written, the damaged file there is kept</source>
+        <translation>%1 : non écrit, le fichier endommagé qui s&apos;y trouve est conservé</translation>
+    </message>
+    <message>
+        <source>%1: not written: %2</source>
+        <translation>%1 : non écrit : %2</translation>
+    </message>
+    <message>
+        <source>the disc in the drive could not be stored</source>
+        <translation>le disque du lecteur n&apos;a pas pu être enregistré</translation>
+    </message>
+    <message>
+        <source>the MusicBrainz service at %1</source>
+        <translation>le service MusicBrainz à l&apos;adresse %1</translation>
+    </message>
+    <message>
+        <source>cannot reach %1: %2</source>
+        <translation>impossible de joindre %1 : %2</translation>
+    </message>
+    <message>
+        <source>%1 answered with status %2</source>
+        <translation>%1 a répondu avec le statut %2</translation>
+    </message>
+    <message>
+        <source>%1 sent an answer that cannot be read (%2)</source>
+        <translation>%1 a envoyé une réponse illisible (%2)</translation>
+    </message>
+    <message>
+        <source>MusicBrainz knows no release of disc %1</source>
+        <translation>MusicBrainz ne connaît aucune édition du disque %1</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>un dossier</translation>
+    </message>
+    <message>
+        <source>a named pipe</source>
+        <translation>un tube nommé</translation>
+    </message>
+    <message>
+        <source>a device</source>
+        <translation>un périphérique</translation>
+    </message>
+    <message>
+        <source>a socket</source>
+        <translation>un socket</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>usage: karvo [OPTIONS] [IMAGE]</source>
+        <translation>utilisation : karvo [OPTIONS] [IMAGE]</translation>
+    </message>
+    <message>
+        <source>a disc image (.cue, .toc, .nrg) or a device such as /dev/sr0 to play;</source>
+        <translation>une image de disque (.cue, .toc, .nrg) ou un périphérique comme /dev/sr0 à lire ;</translation>
+    </message>
+    <message>
+        <source>given to the player that already runs, if one does</source>
+        <translation>transmis au lecteur déjà lancé, s&apos;il y en a un</translation>
+    </message>
+    <message>
+        <source>the same as IMAGE</source>
+        <translation>comme IMAGE</translation>
+    </message>
+    <message>
+        <source>the database, settings and songs; else $KARVO_HOME,</source>
+        <translation>la base de données, les réglages et les chansons ; sinon $KARVO_HOME,</translation>
+    </message>
+    <message>
+        <source>$XDG_DATA_HOME/karvo or ~/.local/share/karvo</source>
+        <translation>$XDG_DATA_HOME/karvo ou ~/.local/share/karvo</translation>
+    </message>
+    <message>
+        <source>pulse (the sound server), alsa, null (silent) or auto;</source>
+        <translation>pulse (le serveur de son), alsa, null (muet) ou auto ;</translation>
+    </message>
+    <message>
+        <source>else the choice of the volume device dialog</source>
+        <translation>sinon le choix du dialogue Contrôle du volume</translation>
+    </message>
+    <message>
+        <source>a simulated defect on a disc image (forward, circular, unreadable)</source>
+        <translation>un défaut simulé sur une image de disque (forward, circular, unreadable)</translation>
+    </message>
+    <message>
+        <source>this text</source>
+        <translation>ce texte</translation>
+    </message>
+    <message>
+        <source>the program&apos;s version</source>
+        <translation>la version du programme</translation>
+    </message>
+    <message>
+        <source>Keys of the main window:</source>
+        <translation>Touches de la fenêtre principale :</translation>
+    </message>
+    <message>
+        <source>Plays audio CDs and disc images and sings along with their lyrics.</source>
+        <translation>Lit les CD audio et les images de disque et chante leurs paroles avec vous.</translation>
+    </message>
+    <message>
+        <source>The drive cannot open its drawer.</source>
+        <translation>Le lecteur ne peut pas ouvrir son tiroir.</translation>
+    </message>
+    <message>
+        <source>The drive cannot close its drawer.</source>
+        <translation>Le lecteur ne peut pas fermer son tiroir.</translation>
+    </message>
+    <message>
+        <source>the compressed data is damaged (error %1 while expanding)</source>
+        <translation>les données compressées sont endommagées (erreur %1 à la décompression)</translation>
+    </message>
+    <message>
+        <source>the compressed data is cut short (%1 of %2 bytes)</source>
+        <translation>les données compressées sont tronquées (%1 octets sur %2)</translation>
+    </message>
+    <message>
+        <source>the disc has no track %1</source>
+        <translation>le disque n&apos;a pas de piste %1</translation>
+    </message>
+    <message>
+        <source>the disc has no artist yet: name it in CD Info first</source>
+        <translation>le disque n&apos;a pas encore d&apos;artiste : indiquez-le d&apos;abord dans Infos CD</translation>
+    </message>
+    <message>
+        <source>track %1 has no name yet: name it in CD Info first</source>
+        <translation>la piste %1 n&apos;a pas encore de nom : nommez-la d&apos;abord dans Infos CD</translation>
+    </message>
+    <message>
+        <source>no free song file name in %1</source>
+        <translation>aucun nom de fichier de chanson libre dans %1</translation>
+    </message>
+    <message>
+        <source>larger than any song</source>
+        <translation>plus grand que toute chanson</translation>
+    </message>
+    <message>
+        <source>every name for it is taken</source>
+        <translation>tous les noms possibles sont pris</translation>
+    </message>
+    <message>
+        <source>no free file name in %1</source>
+        <translation>aucun nom de fichier libre dans %1</translation>
+    </message>
+    <message>
+        <source>track %1 already has a song (%2)</source>
+        <translation>la piste %1 a déjà une chanson (%2)</translation>
+    </message>
+    <message>
+        <source>the song file for track %1 could not be written</source>
+        <translation>le fichier de chanson de la piste %1 n&apos;a pas pu être écrit</translation>
+    </message>
+    <message>
+        <source>%1 song was not exported:</source>
+        <translation>%1 chanson n&apos;a pas été exportée :</translation>
+    </message>
+    <message>
+        <source>%1 songs were not exported:</source>
+        <translation>%1 chansons n&apos;ont pas été exportées :</translation>
+    </message>
+    <message>
+        <source>All songs exported.</source>
+        <translation>Toutes les chansons ont été exportées.</translation>
+    </message>
+    <message>
+        <source>%1 exported.</source>
+        <translation>%1 exporté.</translation>
+    </message>
+    <message>
+        <source>Imported %1 song.</source>
+        <translation>%1 chanson importée.</translation>
+    </message>
+    <message>
+        <source>Imported %1 songs.</source>
+        <translation>%1 chansons importées.</translation>
+    </message>
 </context>
 </TS>

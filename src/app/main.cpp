@@ -99,7 +99,8 @@ public:
     void startPollTimer() override { tick_.start(); }
     void storeCurrentDisc() override { storeDiscRecord(db_, core_.disc(), core_.discLoaded()); }
     std::string caption() override { return fromQString(window_.windowTitle()); }
-    void setCaption(std::string_view text) override { window_.setWindowTitle(toQString(text)); }
+    void setCaption(std::string_view text) override { window_.setWindowTitle(uiText(text)); }
+    void restoreCaption(std::string_view shown) override { window_.setWindowTitle(toQString(shown)); }
 
 private:
     QTimer& tick_;
@@ -122,9 +123,15 @@ int run(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const CommandLine line = parseCommandLine(args);
     switch (line.action) {
-        case CommandLine::Action::Help:
-            std::fputs(helpText().c_str(), stdout);
+        case CommandLine::Action::Help: {
+            // In the user's language when the program has a translation for it.
+            int appArgc = 1;
+            const QCoreApplication app(appArgc, argv);
+            TextReader inLanguage = nullptr;
+            if (installTranslations()) inLanguage = [](const char* text) { return fromQString(uiText(text)); };
+            std::fputs(helpText(inLanguage).c_str(), stdout);
             return 0;
+        }
         case CommandLine::Action::Version:
             std::printf("%s\n", versionText().c_str());
             return 0;

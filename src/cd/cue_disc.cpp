@@ -15,6 +15,7 @@
 
 #include "cd/drive.h"
 #include "platform/file_names.h"
+#include "platform/ui_text.h"
 
 namespace karvo {
 namespace {
@@ -168,12 +169,13 @@ std::unique_ptr<CueDisc> CueDisc::open(const std::string& cuePath, std::string* 
         return nullptr;
     };
     std::ifstream in(cuePath, std::ios::binary);
-    if (!in) return fail("cannot read " + fs::path(cuePath).filename().string() + ": " + std::strerror(errno));
+    const std::string sheetName = fs::path(cuePath).filename().string();
+    if (!in) return fail(fillText(KARVO_TEXT("karvo", "cannot read %1: %2"), {sheetName, std::strerror(errno)}));
     std::string text(kMaxSheetBytes + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<size_t>(in.gcount()));
     if (text.size() > kMaxSheetBytes)
-        return fail(fs::path(cuePath).filename().string() + " is too large for a cue sheet (over 1 MiB)");
+        return fail(fillText(KARVO_TEXT("karvo", "%1 is too large for a cue sheet (over 1 MiB)"), {sheetName}));
     std::string why;
     const std::optional<CueSheet> sheet = parseCueSheet(text, &why);
     if (!sheet) return fail(why);
@@ -187,18 +189,24 @@ std::unique_ptr<CueDisc> CueDisc::open(const std::string& cuePath, std::string* 
         source->type = file.type;
         source->name = file.name;
         const std::string path = resolveCueFile(folder, file.name);
-        const std::string line = " (line " + std::to_string(file.line) + " of the cue sheet)";
+        const std::string line = std::to_string(file.line);
         std::error_code ec;
-        if (!fs::exists(path, ec)) return fail(file.name + " is missing" + line);
-        if (!fs::is_regular_file(path, ec)) return fail(file.name + " is not a file" + line);
+        if (!fs::exists(path, ec))
+            return fail(fillText(KARVO_TEXT("karvo", "%1 is missing (line %2 of the cue sheet)"), {file.name, line}));
+        if (!fs::is_regular_file(path, ec))
+            return fail(
+                fillText(KARVO_TEXT("karvo", "%1 is not a file (line %2 of the cue sheet)"), {file.name, line}));
         if (file.type == CueSheet::FileType::Sound) {
             SF_INFO info{};
             source->sound = sf_open(path.c_str(), SFM_READ, &info);
             if (!source->sound)
-                return fail("cannot read " + file.name + " as WAVE, AIFF or FLAC: " + sf_strerror(nullptr) + line);
+                return fail(
+                    fillText(KARVO_TEXT("karvo", "cannot read %1 as WAVE, AIFF or FLAC: %2 (line %3 of the cue sheet)"),
+                             {file.name, sf_strerror(nullptr), line}));
             if (info.samplerate != kSampleRate || info.channels != 2 ||
                 (info.format & SF_FORMAT_SUBMASK) != SF_FORMAT_PCM_16)
-                return fail(file.name + " is " + describe(info) + "; a disc image needs 44100 Hz, 16-bit, 2 channels");
+                return fail(fillText(KARVO_TEXT("karvo", "%1 is %2; a disc image needs 44100 Hz, 16-bit, 2 channels"),
+                                     {file.name, describe(info)}));
             source->frames = info.frames;
             // A file cut short (an interrupted copy) would play as a shorter disc.
             int16_t last[2 * kFramesPerSector];
@@ -206,14 +214,18 @@ std::unique_ptr<CueDisc> CueDisc::open(const std::string& cuePath, std::string* 
             const bool endReads = sf_seek(source->sound, info.frames - tail, SEEK_SET) >= 0 &&
                                   sf_readf_short(source->sound, last, tail) == tail;
             if (logSaysTruncated(source->sound) || !endReads)
-                return fail(file.name + " is truncated: it ends before the length its header gives" + line);
+                return fail(fillText(KARVO_TEXT("karvo",
+                                                "%1 is truncated: it ends before the length its header gives "
+                                                "(line %2 of the cue sheet)"),
+                                     {file.name, line}));
             source->nextFrame = -1;  // seek before the first read
             lengths.push_back(source->frames);
         } else {
             source->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
             struct stat st {};
             if (source->fd < 0 || ::fstat(source->fd, &st) != 0)
-                return fail("cannot read " + file.name + ": " + std::strerror(errno) + line);
+                return fail(fillText(KARVO_TEXT("karvo", "cannot read %1: %2 (line %3 of the cue sheet)"),
+                                     {file.name, std::strerror(errno), line}));
             source->bytes = st.st_size;
             lengths.push_back(source->bytes);
         }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cd/drive.h"
+#include "platform/ui_text.h"
 
 namespace karvo {
 namespace {
@@ -177,6 +178,10 @@ bool fail(std::string* error, std::string text) {
     return false;
 }
 
+std::string badTime(const std::string& word) {
+    return fillText(KARVO_TEXT("karvo", "bad time \"%1\" (mm:ss:ff, 75 frames a second)"), {word});
+}
+
 std::string twoDigits(int n) {
     char text[8];
     std::snprintf(text, sizeof text, "%02d", n);
@@ -199,8 +204,9 @@ std::optional<CueSheet> parseCueSheet(std::string_view bytes, std::string* error
     CueSheet sheet;
     int lineNumber = 0;
     int32_t lastPosition = 0;  // the latest index in the current file
+    // `why` is made by fillText, so that it shows translated inside the line's message.
     auto refuse = [&](const std::string& why) -> std::optional<CueSheet> {
-        fail(error, "line " + std::to_string(lineNumber) + " of the cue sheet: " + why);
+        fail(error, fillText(KARVO_TEXT("karvo", "line %1 of the cue sheet: %2"), {std::to_string(lineNumber), why}));
         return std::nullopt;
     };
     auto closeTrack = [&]() -> std::string {
@@ -208,8 +214,8 @@ std::optional<CueSheet> parseCueSheet(std::string_view bytes, std::string* error
         const CueSheet::Track& t = sheet.tracks.back();
         const bool hasOne = std::any_of(t.indexes.begin(), t.indexes.end(), [](const auto& i) { return i.number == 1; });
         return hasOne ? std::string()
-                      : "line " + std::to_string(t.line) + " of the cue sheet: track " + twoDigits(t.number) +
-                            " has no INDEX 01";
+                      : fillText(KARVO_TEXT("karvo", "line %1 of the cue sheet: track %2 has no INDEX 01"),
+                                 {std::to_string(t.line), twoDigits(t.number)});
     };
 
     size_t start = 0;
@@ -232,7 +238,7 @@ std::optional<CueSheet> parseCueSheet(std::string_view bytes, std::string* error
             std::string type;
             if (words.remainder().starts_with('"')) {
                 const auto quoted = words.next(&unclosed);
-                if (unclosed) return refuse("the file name has no closing quote");
+                if (unclosed) return refuse(fillText(KARVO_TEXT("karvo", "the file name has no closing quote"), {}));
                 name = *quoted;
                 type = upper(std::string(words.remainder()));
             } else {
@@ -245,7 +251,7 @@ std::optional<CueSheet> parseCueSheet(std::string_view bytes, std::string* error
                 while (!n.empty() && isSpace(n.back())) n.remove_suffix(1);
                 name = std::string(n);
             }
-            if (name.empty()) return refuse("FILE names no file");
+            if (name.empty()) return refuse(fillText(KARVO_TEXT("karvo", "FILE names no file"), {}));
             CueSheet::FileType fileType;
             if (type == "BINARY") {
                 fileType = CueSheet::FileType::Binary;
@@ -254,15 +260,19 @@ std::optional<CueSheet> parseCueSheet(std::string_view bytes, std::string* error
             } else if (type == "WAVE" || type == "AIFF" || type == "FLAC") {
                 fileType = CueSheet::FileType::Sound;
             } else if (type == "MP3") {
-                return refuse(name + " is an MP3 file; only BINARY, MOTOROLA, WAVE, AIFF and FLAC files can be played");
+                return refuse(fillText(
+                    KARVO_TEXT("karvo",
+                               "%1 is an MP3 file; only BINARY, MOTOROLA, WAVE, AIFF and FLAC files can be played"),
+                    {name}));
             } else {
-                return refuse("unknown file type \"" + type + "\" for " + name +
-                              " (BINARY, MOTOROLA, WAVE, AIFF or FLAC)");
+                return refuse(fillText(
+                    KARVO_TEXT("karvo", "unknown file type \"%1\" for %2 (BINARY, MOTOROLA, WAVE, AIFF or FLAC)"),
+                    {type, name}));
             }
             sheet.files.push_back({name, fileType, lineNumber});
             lastPosition = 0;
         } else if (keyword == "TRACK") {
-            if (sheet.files.empty()) return refuse("TRACK before any FILE");
+            if (sheet.files.empty()) return refuse(fillText(KARVO_TEXT("karvo", "TRACK before any FILE"), {}));
             if (std::string problem = closeTrack(); !problem.empty()) {
                 fail(error, std::move(problem));
                 return std::nullopt;
@@ -270,47 +280,52 @@ std::optional<CueSheet> parseCueSheet(std::string_view bytes, std::string* error
             const std::string numberText = words.next().value_or("");
             const auto number = smallNumber(numberText, 3);
             if (!number || *number < 1 || *number > kMaxTrack)
-                return refuse("the cue sheet names track \"" + numberText + "\"; tracks are numbered 1 to 99");
+                return refuse(
+                    fillText(KARVO_TEXT("karvo", "the cue sheet names track \"%1\"; tracks are numbered 1 to 99"),
+                             {numberText}));
             if (track && *number <= track->number)
-                return refuse("track " + twoDigits(*number) + " comes after track " + twoDigits(track->number) +
-                              "; tracks must rise");
+                return refuse(fillText(KARVO_TEXT("karvo", "track %1 comes after track %2; tracks must rise"),
+                                       {twoDigits(*number), twoDigits(track->number)}));
             CueSheet::Track t;
             t.number = *number;
             const std::string mode = upper(words.next().value_or(""));
             const auto bytesPerSector = modeSectorBytes(mode, &t.audio);
-            if (!bytesPerSector) return refuse("unknown track mode \"" + mode + "\"");
+            if (!bytesPerSector) return refuse(fillText(KARVO_TEXT("karvo", "unknown track mode \"%1\""), {mode}));
             t.sectorBytes = *bytesPerSector;
             t.line = lineNumber;
             sheet.tracks.push_back(std::move(t));
         } else if (keyword == "INDEX") {
-            if (!track) return refuse("INDEX before any TRACK");
+            if (!track) return refuse(fillText(KARVO_TEXT("karvo", "INDEX before any TRACK"), {}));
             const std::string numberText = words.next().value_or("");
             const auto number = smallNumber(numberText, 2);
-            if (!number || *number > kMaxIndex) return refuse("bad index number \"" + numberText + "\"");
+            if (!number || *number > kMaxIndex)
+                return refuse(fillText(KARVO_TEXT("karvo", "bad index number \"%1\""), {numberText}));
             const std::string timeWord = words.next().value_or("");
             const auto position = cueTime(timeWord);
-            if (!position) return refuse("bad time \"" + timeWord + "\" (mm:ss:ff, 75 frames a second)");
+            if (!position) return refuse(badTime(timeWord));
             const int expected = track->indexes.empty() ? (*number == 0 ? 0 : 1) : track->indexes.back().number + 1;
             if (*number != expected)
-                return refuse("INDEX " + twoDigits(*number) + " of track " + twoDigits(track->number) +
-                              " out of order (INDEX " + twoDigits(expected) + " expected)");
+                return refuse(fillText(KARVO_TEXT("karvo", "INDEX %1 of track %2 out of order (INDEX %3 expected)"),
+                                       {twoDigits(*number), twoDigits(track->number), twoDigits(expected)}));
             if (*position < lastPosition)
-                return refuse("INDEX at " + timeWord + " lies before the previous index " + timeText(lastPosition));
+                return refuse(fillText(KARVO_TEXT("karvo", "INDEX at %1 lies before the previous index %2"),
+                                       {timeWord, timeText(lastPosition)}));
             lastPosition = *position;
             track->indexes.push_back({*number, sheet.files.size() - 1, *position});
         } else if (keyword == "PREGAP" || keyword == "POSTGAP") {
-            if (!track) return refuse(keyword + " before any TRACK");
+            if (!track) return refuse(fillText(KARVO_TEXT("karvo", "%1 before any TRACK"), {keyword}));
             const std::string timeWord = words.next().value_or("");
             const auto length = cueTime(timeWord);
-            if (!length) return refuse("bad time \"" + timeWord + "\" (mm:ss:ff, 75 frames a second)");
+            if (!length) return refuse(badTime(timeWord));
             if (keyword == "PREGAP") {
-                if (!track->indexes.empty()) return refuse("PREGAP after an INDEX of its track");
+                if (!track->indexes.empty())
+                    return refuse(fillText(KARVO_TEXT("karvo", "PREGAP after an INDEX of its track"), {}));
                 track->pregap = *length;
             } else {
                 track->postgap = *length;
             }
         } else if (keyword == "FLAGS") {
-            if (!track) return refuse("FLAGS before any TRACK");
+            if (!track) return refuse(fillText(KARVO_TEXT("karvo", "FLAGS before any TRACK"), {}));
             while (const auto flag = words.next())
                 if (upper(*flag) == "PRE") track->preEmphasis = true;
         } else if (keyword == "TITLE" || keyword == "PERFORMER" || keyword == "SONGWRITER") {
@@ -323,13 +338,13 @@ std::optional<CueSheet> parseCueSheet(std::string_view bytes, std::string* error
         } else if (keyword == "CDTEXTFILE") {
             bool unclosed = false;
             const auto name = words.next(&unclosed);
-            if (unclosed || !name) return refuse("CDTEXTFILE names no file");
+            if (unclosed || !name) return refuse(fillText(KARVO_TEXT("karvo", "CDTEXTFILE names no file"), {}));
             sheet.cdTextFile = *name;
         }
         // REM, CATALOG, ISRC and the extended CD-Text keywords change nothing that plays.
     }
     if (sheet.tracks.empty()) {
-        fail(error, "the cue sheet names no tracks");
+        fail(error, KARVO_TEXT("karvo", "the cue sheet names no tracks"));
         return std::nullopt;
     }
     if (std::string problem = closeTrack(); !problem.empty()) {
@@ -342,7 +357,7 @@ std::optional<CueSheet> parseCueSheet(std::string_view bytes, std::string* error
 std::optional<CueLayout> layOutCueSheet(const CueSheet& sheet, const std::vector<int64_t>& fileLengths,
                                         std::string* error) {
     if (fileLengths.size() != sheet.files.size()) {
-        fail(error, "a length is needed for each file");
+        fail(error, KARVO_TEXT("karvo", "a length is needed for each file"));
         return std::nullopt;
     }
     auto refuse = [&](std::string why) -> std::optional<CueLayout> {
@@ -392,11 +407,12 @@ std::optional<CueLayout> layOutCueSheet(const CueSheet& sheet, const std::vector
             const CueSheet::Track& t = sheet.tracks[next];
             const int64_t at = t.indexes.front().sector;
             if (at > pos + sectorsLeft())
-                return refuse("track " + std::to_string(t.number) + " lies beyond the end of " + file.name +
-                              " (it starts at " + timeText(at) + ", the file holds " + timeText(pos + sectorsLeft()) +
-                              ")");
+                return refuse(fillText(
+                    KARVO_TEXT("karvo", "track %1 lies beyond the end of %2 (it starts at %3, the file holds %4)"),
+                    {std::to_string(t.number), file.name, timeText(at), timeText(pos + sectorsLeft())}));
             if (!raw && !t.audio)
-                return refuse("track " + std::to_string(t.number) + " is a data track in the sound file " + file.name);
+                return refuse(fillText(KARVO_TEXT("karvo", "track %1 is a data track in the sound file %2"),
+                                       {std::to_string(t.number), file.name}));
             layFile(at);
             if (current >= 0) silence(sheet.tracks[static_cast<size_t>(current)].postgap);
             if (next > 0) silence(t.pregap);
@@ -405,7 +421,7 @@ std::optional<CueLayout> layOutCueSheet(const CueSheet& sheet, const std::vector
         }
         layFile(pos + sectorsLeft());
         fileSectors[f] = pos;
-        if (disc > kMaxDiscSectors) return refuse("the files are too long for a disc");
+        if (disc > kMaxDiscSectors) return refuse(KARVO_TEXT("karvo", "the files are too long for a disc"));
     }
     if (current >= 0) silence(sheet.tracks[static_cast<size_t>(current)].postgap);
     out.sectors = static_cast<int32_t>(disc);
@@ -414,17 +430,18 @@ std::optional<CueLayout> layOutCueSheet(const CueSheet& sheet, const std::vector
         const CueSheet::Track& track = sheet.tracks[t];
         for (const CueSheet::Index& i : track.indexes)
             if (i.sector > fileSectors[i.file])
-                return refuse("track " + std::to_string(track.number) + " lies beyond the end of " +
-                              sheet.files[i.file].name + " (INDEX " + twoDigits(i.number) + " at " +
-                              timeText(i.sector) + ", the file holds " + timeText(fileSectors[i.file]) + ")");
+                return refuse(fillText(
+                    KARVO_TEXT("karvo", "track %1 lies beyond the end of %2 (INDEX %3 at %4, the file holds %5)"),
+                    {std::to_string(track.number), sheet.files[i.file].name, twoDigits(i.number), timeText(i.sector),
+                     timeText(fileSectors[i.file])}));
         const int64_t end = t + 1 < sheet.tracks.size() ? indexOne[t + 1] : disc;
         if (indexOne[t] < 0 || end <= indexOne[t]) {
             const CueSheet::Index& one = *std::find_if(track.indexes.begin(), track.indexes.end(),
                                                        [](const auto& i) { return i.number == 1; });
             if (one.sector >= fileSectors[one.file])
-                return refuse("track " + std::to_string(track.number) + " lies beyond the end of " +
-                              sheet.files[one.file].name);
-            return refuse("track " + std::to_string(track.number) + " has no length");
+                return refuse(fillText(KARVO_TEXT("karvo", "track %1 lies beyond the end of %2"),
+                                       {std::to_string(track.number), sheet.files[one.file].name}));
+            return refuse(fillText(KARVO_TEXT("karvo", "track %1 has no length"), {std::to_string(track.number)}));
         }
         out.tracks.push_back({track.number, static_cast<int32_t>(indexOne[t]), static_cast<int32_t>(end - indexOne[t]),
                               track.audio, track.preEmphasis});

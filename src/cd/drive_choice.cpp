@@ -9,6 +9,7 @@
 #include "cd/image_drive.h"
 #include "cd/physical_drive.h"
 #include "platform/profile.h"
+#include "platform/ui_text.h"
 
 namespace karvo {
 
@@ -17,14 +18,14 @@ std::unique_ptr<Drive> openNamedDrive(const std::string& path, Clock& clock, std
     std::unique_ptr<Drive> drive;
     struct stat info {};
     if (path.empty()) {
-        reason = "no drive named";
+        reason = KARVO_TEXT("karvo", "no drive named");
     } else if (::stat(path.c_str(), &info) == 0 && (S_ISBLK(info.st_mode) || S_ISCHR(info.st_mode))) {
         drive = PhysicalDrive::openDevice(path, &reason, clock);
     } else {
         auto image = std::make_unique<ImageDrive>(clock);
         if (image->load(path, &reason)) drive = std::move(image);
     }
-    if (!drive && error) *error = "cannot use drive \"" + path + "\": " + reason;
+    if (!drive && error) *error = fillText(KARVO_TEXT("karvo", "cannot use drive \"%1\": %2"), {path, reason});
     return drive;
 }
 
@@ -34,7 +35,7 @@ std::unique_ptr<Drive> chooseDrive(const DriveRequest& request, Clock& clock, st
         const std::string named = ProfileFile(request.winIniPath).getString("CD Audio", "Drive");
         if (!named.empty()) {
             auto drive = openNamedDrive(named, clock, error);
-            if (!drive && error) *error += " (from " + request.winIniPath + ")";
+            if (!drive && error) *error = fillText(KARVO_TEXT("karvo", "%1 (from %2)"), {*error, request.winIniPath});
             return drive;
         }
     }
@@ -45,7 +46,8 @@ std::unique_ptr<Drive> chooseDrive(const DriveRequest& request, Clock& clock, st
         for (const std::string& device : PhysicalDrive::listDevices()) {
             std::string reason;
             if (auto drive = PhysicalDrive::openDevice(device, &reason, clock)) return drive;
-            if (firstProblem.empty()) firstProblem = "cannot use drive \"" + device + "\": " + reason;
+            if (firstProblem.empty())
+                firstProblem = fillText(KARVO_TEXT("karvo", "cannot use drive \"%1\": %2"), {device, reason});
         }
         if (!firstProblem.empty()) {
             if (error) *error = firstProblem;

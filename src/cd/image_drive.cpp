@@ -13,6 +13,7 @@
 #include "cd/cdio_log.h"
 #include "cd/cue_disc.h"
 #include "platform/regular_file.h"
+#include "platform/ui_text.h"
 
 namespace karvo {
 namespace {
@@ -96,12 +97,13 @@ void ImageDrive::readImageLocked() {
     std::error_code ec;
     const auto status = std::filesystem::status(imagePath_, ec);
     if (!std::filesystem::exists(status)) {
-        problem_ = "no such file";
+        problem_ = KARVO_TEXT("karvo", "no such file");
         return;
     }
     if (!std::filesystem::is_regular_file(status)) {
         const std::string kind = notRegularFileKind(imagePath_);
-        problem_ = "not a disc image file" + (kind.empty() ? "" : " (it is " + kind + ")");
+        problem_ = kind.empty() ? KARVO_TEXT("karvo", "not a disc image file")
+                                : fillText(KARVO_TEXT("karvo", "not a disc image file (it is %1)"), {kind});
         return;
     }
 
@@ -115,7 +117,7 @@ void ImageDrive::readImageLocked() {
         for (const CueLayout::Track& t : disc->cue->layout().tracks)
             if (t.audio) disc->audio.push_back(TrackInfo{t.number, t.firstSector, t.sectors, t.preEmphasis});
         if (disc->audio.empty()) {
-            problem_ = "no audio tracks (a data disc)";
+            problem_ = KARVO_TEXT("karvo", "no audio tracks (a data disc)");
             return;
         }
         disc_ = std::move(disc);
@@ -143,18 +145,19 @@ void ImageDrive::readImageLocked() {
     }
     if (!disc->cdio) {
         const std::string detail = takeCdioMessage();
-        problem_ = "not a readable disc image" + (detail.empty() ? "" : " (" + detail + ")");
+        problem_ = detail.empty() ? KARVO_TEXT("karvo", "not a readable disc image")
+                                  : fillText(KARVO_TEXT("karvo", "not a readable disc image (%1)"), {detail});
         return;
     }
 
     const track_t first = cdio_get_first_track_num(disc->cdio);
     const track_t count = cdio_get_num_tracks(disc->cdio);
     if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK || count == 0) {
-        problem_ = "the image holds no tracks";
+        problem_ = KARVO_TEXT("karvo", "the image holds no tracks");
         return;
     }
     if (count > kMaxTrackNumber || first + count - 1 > kMaxTrackNumber) {
-        problem_ = "the image holds more than 99 tracks";
+        problem_ = KARVO_TEXT("karvo", "the image holds more than 99 tracks");
         return;
     }
     const lsn_t leadout = cdio_get_disc_last_lsn(disc->cdio);
@@ -164,11 +167,13 @@ void ImageDrive::readImageLocked() {
         if (cdio_get_track_format(disc->cdio, static_cast<track_t>(t)) != TRACK_FORMAT_AUDIO) continue;
         // A track without an INDEX 01 comes back from libcdio before sector 0.
         if (start != CDIO_INVALID_LSN && start < 0) {
-            problem_ = "track " + std::to_string(t) + " starts before the image's data (has it an INDEX 01?)";
+            problem_ = fillText(KARVO_TEXT("karvo", "track %1 starts before the image's data (has it an INDEX 01?)"),
+                                {std::to_string(t)});
             return;
         }
         if (start == CDIO_INVALID_LSN || end == CDIO_INVALID_LSN || end <= start) {
-            problem_ = "track " + std::to_string(t) + " lies beyond the end of the image's data";
+            problem_ =
+                fillText(KARVO_TEXT("karvo", "track %1 lies beyond the end of the image's data"), {std::to_string(t)});
             return;
         }
         const bool preEmphasis =
@@ -176,7 +181,7 @@ void ImageDrive::readImageLocked() {
         disc->audio.push_back(TrackInfo{t, start, end - start, preEmphasis});
     }
     if (disc->audio.empty()) {
-        problem_ = "no audio tracks (a data disc)";
+        problem_ = KARVO_TEXT("karvo", "no audio tracks (a data disc)");
         return;
     }
     disc_ = std::move(disc);
@@ -281,7 +286,7 @@ bool ImageDrive::load(const std::string& imagePath, std::string* error) {
     imagePath_ = imagePath;
     if (!keep) trayOpen_ = false;
     readImageLocked();
-    if (imagePath_.empty() && problem_.empty()) problem_ = "no image named";
+    if (imagePath_.empty() && problem_.empty()) problem_ = KARVO_TEXT("karvo", "no image named");
     if (!disc_ && error) *error = problem_;
     if (!disc_ && keep) {
         imagePath_ = std::move(keptPath);

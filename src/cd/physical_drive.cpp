@@ -16,6 +16,7 @@
 #include "cd/cd_device.h"
 #include "cd/cdio_cd_text.h"
 #include "cd/cdio_log.h"
+#include "platform/ui_text.h"
 
 namespace karvo {
 namespace {
@@ -96,15 +97,20 @@ void onParanoiaEvent(long, paranoia_cb_mode_t mode) {
 
 std::string openFailure(const std::string& device) {
     const std::string detail = takeCdioMessage();
-    return "cannot open the drive " + device + (detail.empty() ? "" : " (" + detail + ")");
+    return detail.empty() ? fillText(KARVO_TEXT("karvo", "cannot open the drive %1"), {device})
+                          : fillText(KARVO_TEXT("karvo", "cannot open the drive %1 (%2)"), {device, detail});
 }
 
 // A device the user may not open: named, with the group to join.
 std::string noPermissionMessage(const std::string& device, const std::string& group) {
     if (group.empty() || group == "root")
-        return "no permission to read " + device + "; ask the administrator for access to it";
-    return "no permission to read " + device + "; join the group \"" + group + "\" that owns it (sudo usermod -aG " +
-           group + " $USER) and log in again";
+        return fillText(KARVO_TEXT("karvo", "no permission to read %1; ask the administrator for access to it"),
+                        {device});
+    return fillText(
+        KARVO_TEXT("karvo",
+                   "no permission to read %1; join the group \"%2\" that owns it (sudo usermod -aG %2 $USER) "
+                   "and log in again"),
+        {device, group});
 }
 
 }  // namespace
@@ -151,7 +157,7 @@ std::unique_ptr<PhysicalDrive> PhysicalDrive::openDevice(const std::string& devi
     const CdDeviceCheck check = checkCdDevice(device);
     if (check.error == EACCES || check.error == EPERM) return fail(noPermissionMessage(device, check.group));
     if (check.error != 0) return fail(std::strerror(check.error));
-    if (!check.cdDrive) return fail("not a CD drive");
+    if (!check.cdDrive) return fail(KARVO_TEXT("karvo", "not a CD drive"));
     takeCdioMessage();
     CdIo_t* cdio = cdio_open(device.c_str(), DRIVER_DEVICE);
     if (!cdio) return fail(openFailure(device));
@@ -250,7 +256,7 @@ void PhysicalDrive::readTocLocked() {
     const track_t first = cdio_get_first_track_num(s.cdio);
     const track_t count = cdio_get_num_tracks(s.cdio);
     if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK || count == 0)
-        return publish(TrayState::NotReady, {}, "cannot read the disc's table of contents");
+        return publish(TrayState::NotReady, {}, KARVO_TEXT("karvo", "cannot read the disc's table of contents"));
     s.tocKnown = true;
     const lsn_t leadout = cdio_get_disc_last_lsn(s.cdio);
     // The first track of the last session; past the first track: a disc of two sessions.

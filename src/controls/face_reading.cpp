@@ -30,6 +30,7 @@ FaceReading readFace(FacePart part, const FaceShown& shown) {
             r.name = KARVO_TEXT("karvo", "Track");
             r.role = ReadingRole::List;
             r.value = shown.trackListText;
+            r.valueIsWords = true;
             break;
         case FacePart::ModeButton:
             r.name = KARVO_TEXT("karvo", "Play order");
@@ -68,6 +69,7 @@ FaceReading readFace(FacePart part, const FaceShown& shown) {
         case FacePart::LyricBand:
             r.name = KARVO_TEXT("karvo", "Lyrics");
             r.value = shown.sungLine;
+            r.valueIsWords = true;
             break;
         case FacePart::PlayButton:
             r.name = KARVO_TEXT("karvo", "Play or pause");

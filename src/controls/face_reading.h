@@ -46,6 +46,7 @@ struct ReadingRange {
 struct FaceReading {
     std::string name;   // what the part is for
     std::string value;  // what it shows now
+    bool valueIsWords = false;  // the user's words (a track's name, the song's line): read as they are, untranslated
     ReadingRole role = ReadingRole::Text;
     std::optional<bool> on;             // a toggle's state
     std::optional<ReadingRange> range;  // sliders and the knob

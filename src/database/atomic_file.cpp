@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/ui_text.h"
+
 namespace karvo {
 
 std::unique_ptr<RawFile> FileSystem::open(const std::string& path, OpenMode mode, int& osError) {
@@ -73,7 +75,7 @@ std::string streamFailure(const ObjectStream& stream) {
 bool replaceFileWhole(FileSystem& fs, const std::string& givenPath, size_t bufferSize,
                       const std::function<void(ObjectStream&)>& content, std::string* error) {
     auto fail = [&](std::string why) {
-        if (error) *error = givenPath + ": " + why;
+        if (error) *error = fillText(KARVO_TEXT("karvo", "%1: %2"), {givenPath, why});
         return false;
     };
     // A file the user linked elsewhere is replaced where it lives; the link stays.
@@ -86,23 +88,24 @@ bool replaceFileWhole(FileSystem& fs, const std::string& givenPath, size_t buffe
     const std::string temp = path + ".tmp";
     {
         BufferedFileStream stream(temp, OpenMode::Create, bufferSize, fs);
-        if (!stream.ok()) return fail("cannot create " + temp + ": " + streamFailure(stream));
+        if (!stream.ok())
+            return fail(fillText(KARVO_TEXT("karvo", "cannot create %1: %2"), {temp, streamFailure(stream)}));
         content(stream);
         stream.sync();
         stream.close();
         if (!stream.ok()) {
             std::string why = streamFailure(stream);
             fs.remove(temp);
-            return fail("not written, the old file is kept: " + why);
+            return fail(fillText(KARVO_TEXT("karvo", "not written, the old file is kept: %1"), {why}));
         }
     }
     if (int e = fs.rename(temp, path); e != 0) {
         fs.remove(temp);
-        return fail("not replaced, the old file is kept: " + osErrorText(e));
+        return fail(fillText(KARVO_TEXT("karvo", "not replaced, the old file is kept: %1"), {osErrorText(e)}));
     }
     std::string folder = std::filesystem::path(path).parent_path().string();
     if (int e = fs.syncDirectory(folder.empty() ? "." : folder); e != 0)
-        return fail("written, but its folder could not be synced: " + osErrorText(e));
+        return fail(fillText(KARVO_TEXT("karvo", "written, but its folder could not be synced: %1"), {osErrorText(e)}));
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "database/current_disc.h"
 #include "platform/text.h"
+#include "platform/ui_text.h"
 
 namespace karvo {
 
@@ -92,15 +93,17 @@ std::string databaseFullText(const Database& db) {
         return collection && collection->count() >= collection->capacity().maxCount();
     };
     if (full(db.discs.get()))
-        return "The disc list is full: KARVO.CDI and its continuation files hold " +
-               std::to_string(db.discs->capacity().maxCount()) +
-               " discs, the most the database can keep. The disc in the drive plays, but its names are kept only "
-               "until the program ends.";
+        return fillText(KARVO_TEXT("karvo",
+                                   "The disc list is full: KARVO.CDI and its continuation files hold %1 discs, "
+                                   "the most the database can keep. The disc in the drive plays, but its "
+                                   "names are kept only until the program ends."),
+                        {std::to_string(db.discs->capacity().maxCount())});
     if (full(db.tracks.get()))
-        return "The track list is full: KARVO.TRI and its continuation files hold " +
-               std::to_string(db.tracks->capacity().maxCount()) +
-               " tracks, the most the database can keep. The disc in the drive plays, but its track names are kept "
-               "only until the program ends.";
+        return fillText(KARVO_TEXT("karvo",
+                                   "The track list is full: KARVO.TRI and its continuation files hold %1 tracks, "
+                                   "the most the database can keep. The disc in the drive plays, but its "
+                                   "track names are kept only until the program ends."),
+                        {std::to_string(db.tracks->capacity().maxCount())});
     return {};
 }
 

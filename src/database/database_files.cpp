@@ -28,11 +28,12 @@ std::string damageReason(const ObjectStream& stream) {
     std::string name = streamStatusName(stream.status());
     switch (stream.status()) {
         case StreamStatus::ReadError:
-            return name + ": the file ends early";
+            return fillText(KARVO_TEXT("karvo", "%1: the file ends early"), {name});
         case StreamStatus::AccessError:
-            return name + ": " + osErrorText(stream.statusDetail());
+            return fillText(KARVO_TEXT("karvo", "%1: %2"), {name, osErrorText(stream.statusDetail())});
         case StreamStatus::GetError:
-            return name + ": unexpected content at TypeTag " + std::to_string(stream.statusDetail());
+            return fillText(KARVO_TEXT("karvo", "%1: unexpected content at TypeTag %2"),
+                            {name, std::to_string(stream.statusDetail())});
         default:
             return name;
     }
@@ -194,9 +195,11 @@ SettingsFileContent readSettingsFile(FileSystem& fs, const std::string& path) {
     raw->close();
     if (got != kSettingsRecordSize) {
         content.file.state = FileState::Damaged;
-        content.file.reason = got < kSettingsRecordSize
-                                  ? std::to_string(got) + " bytes instead of " + std::to_string(kSettingsRecordSize)
-                                  : "longer than " + std::to_string(kSettingsRecordSize) + " bytes";
+        content.file.reason =
+            got < kSettingsRecordSize
+                ? fillText(KARVO_TEXT("karvo", "%1 bytes instead of %2"),
+                           {std::to_string(got), std::to_string(kSettingsRecordSize)})
+                : fillText(KARVO_TEXT("karvo", "longer than %1 bytes"), {std::to_string(kSettingsRecordSize)});
         return content;
     }
     content.file.state = FileState::Read;
@@ -314,11 +317,11 @@ SaveFailures DatabaseFiles::save(const Database& db, DatabaseParts parts) {
     if (readOnly()) return result;
     auto write = [&](const std::string& path, bool keep, const std::function<void(ObjectStream&)>& content) {
         if (keep) {
-            result.add(path + ": not written, the damaged file there is kept");
+            result.add(fillText(KARVO_TEXT("karvo", "%1: not written, the damaged file there is kept"), {path}));
             return false;
         }
         if (int e = fs_.checkWritable(path); e != 0) {
-            result.add(path + ": not written: " + osErrorText(e));
+            result.add(fillText(KARVO_TEXT("karvo", "%1: not written: %2"), {path, osErrorText(e)}));
             return false;
         }
         std::string error;
@@ -375,7 +378,7 @@ bool DatabaseFiles::saveSettings(const SettingsRecord& record, std::string* erro
     std::string why;
     bool saved = false;
     if (int e = fs_.checkWritable(path); e != 0) {
-        why = path + ": not written: " + osErrorText(e);
+        why = fillText(KARVO_TEXT("karvo", "%1: not written: %2"), {path, osErrorText(e)});
     } else {
         const SettingsBytes bytes = encodeSettingsRecord(record);
         saved = replaceFileWhole(
@@ -408,7 +411,7 @@ SaveFailures saveDatabase(DatabaseFiles& files, Database& db, CurrentDisc& disc,
     // A full list stays full: it is told once a run, not at every save.
     if (!storeDiscRecord(db, disc, discLoaded) && files.firstTimeFull()) {
         const std::string why = databaseFullText(db);
-        result.add(why.empty() ? "the disc in the drive could not be stored" : why);
+        result.add(why.empty() ? KARVO_TEXT("karvo", "the disc in the drive could not be stored") : why);
         files.tell(result);
     }
     result.add(files.save(db, parts));

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/regular_file.h"
+#include "platform/ui_text.h"
 
 namespace karvo {
 namespace {
@@ -82,13 +83,14 @@ Expand expand(std::string& source, std::string& out, std::string& why) {
             outcome = Expand::NoMemory;
         } else if (err != MSPACK_ERR_OK) {
             outcome = Expand::Damaged;
-            why = "the compressed data is damaged (error " + std::to_string(err) + " while expanding)";
+            why = fillText(KARVO_TEXT("karvo", "the compressed data is damaged (error %1 while expanding)"),
+                           {std::to_string(err)});
         } else if (static_cast<off_t>(out.size()) != header->length) {
             // The expander stops quietly at the end of the data: a file cut short
             // shows only by its size.
             outcome = Expand::Damaged;
-            why = "the compressed data is cut short (" + std::to_string(out.size()) + " of " +
-                  std::to_string(header->length) + " bytes)";
+            why = fillText(KARVO_TEXT("karvo", "the compressed data is cut short (%1 of %2 bytes)"),
+                           {std::to_string(out.size()), std::to_string(header->length)});
         }
         szdd->close(szdd, header);
     }

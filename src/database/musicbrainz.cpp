@@ -5,6 +5,7 @@
 #include "net/http_client.h"
 #include "net/url.h"
 #include "platform/clock.h"
+#include "platform/ui_text.h"
 
 namespace karvo {
 namespace {
@@ -127,7 +128,7 @@ HttpResponse MusicBrainzLookup::request(const std::string& url) {
 LookupResult MusicBrainzLookup::lookUp(const std::string& discId, const std::string& toc, int trackCount) {
     LookupResult result;
     result.discId = discId;
-    const std::string service = "the MusicBrainz service at " + baseUrl_;
+    const std::string service = fillText(KARVO_TEXT("karvo", "the MusicBrainz service at %1"), {baseUrl_});
     std::vector<std::string> urls = {buildUrl(baseUrl_, "/ws/2/discid/" + urlEncode(discId)) + "?" +
                                      std::string(kInclude)};
     if (!toc.empty()) {
@@ -140,19 +141,21 @@ LookupResult MusicBrainzLookup::lookUp(const std::string& discId, const std::str
         const HttpResponse response = request(url);
         if (!response.answered()) {
             result.status = LookupStatus::Unreachable;
-            result.message = "cannot reach " + service + ": " + response.error;
+            result.message = fillText(KARVO_TEXT("karvo", "cannot reach %1: %2"), {service, response.error});
             return result;
         }
         if (response.status == 404) continue;  // an id the service does not know
         if (!response.ok()) {
             result.status = LookupStatus::Unreachable;
-            result.message = service + " answered with status " + std::to_string(response.status);
+            result.message =
+                fillText(KARVO_TEXT("karvo", "%1 answered with status %2"), {service, std::to_string(response.status)});
             return result;
         }
         std::string why;
         if (!parseDiscIdAnswer(response.body, discId, trackCount, result.releases, &why)) {
             result.status = LookupStatus::BadAnswer;
-            result.message = service + " sent an answer that cannot be read (" + why + ")";
+            result.message =
+                fillText(KARVO_TEXT("karvo", "%1 sent an answer that cannot be read (%2)"), {service, why});
             return result;
         }
         if (!result.releases.empty()) {
@@ -161,7 +164,7 @@ LookupResult MusicBrainzLookup::lookUp(const std::string& discId, const std::str
         }
     }
     result.status = LookupStatus::NotFound;
-    result.message = "MusicBrainz knows no release of disc " + discId;
+    result.message = fillText(KARVO_TEXT("karvo", "MusicBrainz knows no release of disc %1"), {discId});
     return result;
 }
 

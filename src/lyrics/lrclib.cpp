@@ -6,6 +6,7 @@
 #include "net/http_client.h"
 #include "net/url.h"
 #include "platform/stored_text.h"
+#include "platform/ui_text.h"
 
 namespace karvo {
 
@@ -14,13 +15,15 @@ std::optional<LrclibQuery> lrclibQueryFor(const CurrentDisc& disc, int track, st
         if (why) *why = std::move(text);
         return std::nullopt;
     };
-    if (track < 1 || track > disc.trackCount) return refuse("the disc has no track " + std::to_string(track));
+    if (track < 1 || track > disc.trackCount)
+        return refuse(fillText(KARVO_TEXT("karvo", "the disc has no track %1"), {std::to_string(track)}));
     const TrackEntry& entry = disc.track(track);
     // The defaults of a new disc would find someone else's song.
     if (std::string_view(disc.artist).empty() || std::string_view(disc.artist) == "No Artist")
-        return refuse("the disc has no artist yet: name it in CD Info first");
+        return refuse(fillText(KARVO_TEXT("karvo", "the disc has no artist yet: name it in CD Info first"), {}));
     if (std::string_view(entry.name).empty() || std::string_view(entry.name) == "No Name")
-        return refuse("track " + std::to_string(track) + " has no name yet: name it in CD Info first");
+        return refuse(fillText(KARVO_TEXT("karvo", "track %1 has no name yet: name it in CD Info first"),
+                               {std::to_string(track)}));
     LrclibQuery q;
     q.artist = storedTextAsUtf8(disc.artist);
     q.track = storedTextAsUtf8(entry.name);

@@ -10,6 +10,7 @@
 #include "lyrics/ultrastar_format.h"
 #include "platform/file_names.h"
 #include "platform/stored_text.h"
+#include "platform/ui_text.h"
 
 namespace karvo {
 
@@ -46,13 +47,17 @@ SongFromFile readLyricsFile(const fs::path& path, int32_t trackStartMs) {
 }
 
 ExchangeResult importSongIntoTrack(SongFiles& files, CurrentDisc& disc, int track, const Song& song, bool replace) {
-    if (track < 1 || track > disc.trackCount) return ExchangeResult::failure("the disc has no track " + std::to_string(track));
+    if (track < 1 || track > disc.trackCount)
+        return ExchangeResult::failure(
+            fillText(KARVO_TEXT("karvo", "the disc has no track %1"), {std::to_string(track)}));
     TrackEntry& entry = disc.track(track);
     const std::string old = entry.file;
     if (old != kNoFile && !replace)
-        return ExchangeResult::failure("track " + std::to_string(track) + " already has a song (" + old + ")");
+        return ExchangeResult::failure(
+            fillText(KARVO_TEXT("karvo", "track %1 already has a song (%2)"), {std::to_string(track), old}));
     if (!files.saveSong(song, disc, track, SongFiles::Target::NewFile))
-        return ExchangeResult::failure("the song file for track " + std::to_string(track) + " could not be written");
+        return ExchangeResult::failure(
+            fillText(KARVO_TEXT("karvo", "the song file for track %1 could not be written"), {std::to_string(track)}));
     ExchangeResult result = ExchangeResult::success();
     if (old != kNoFile && old != entry.file) result.replaced = old;
     return result;

@@ -102,8 +102,9 @@ void removeFile(const std::string& path) {
 // The final message of an export: `done`, or the songs that did not go out.
 void tellExported(Prompts& prompts, const std::vector<std::string>& failures, std::string_view done) {
     if (failures.empty()) return tellDone(prompts, done);
-    std::string text =
-        std::to_string(failures.size()) + (failures.size() == 1 ? " song was" : " songs were") + " not exported:";
+    const std::string count = std::to_string(failures.size());
+    std::string text = failures.size() == 1 ? fillText(KARVO_TEXT("karvo", "%1 song was not exported:"), {count})
+                                            : fillText(KARVO_TEXT("karvo", "%1 songs were not exported:"), {count});
     for (size_t i = 0; i < failures.size() && i < kFailuresShown; ++i) text += "\r\n" + failures[i];
     if (failures.size() > kFailuresShown) text += "\r\n...";
     tellError(prompts, text);
@@ -124,7 +125,8 @@ std::string exportTrackSong(const TrackRecord& track, const DiscRecord* disc, co
     std::ostringstream header;
     header << kHeaderVersion << crlf << track.discKey << crlf << (disc ? disc->artist : "") << crlf
            << (disc ? disc->title : "") << crlf << track.number << crlf << track.name << crlf << track.file << crlf;
-    if (!writeFileWhole(join(folders.trade, headerName), header.str(), &error)) return headerName + ": " + error;
+    if (!writeFileWhole(join(folders.trade, headerName), header.str(), &error))
+        return fillText(KARVO_TEXT("karvo", "%1: %2"), {headerName, error});
     return {};
 }
 
@@ -137,7 +139,7 @@ void exportAllSongs(Database& db, const ExchangeFolders& folders, Prompts& promp
         if (std::string error = exportTrackSong(t, db.disc(t.discKey), folders); !error.empty())
             failures.push_back(std::move(error));
     }
-    tellExported(prompts, failures, "All songs exported.");
+    tellExported(prompts, failures, KARVO_TEXT("karvo", "All songs exported."));
 }
 
 void exportDiscSongs(Database& db, const DiscRecord& disc, const ExchangeFolders& folders, Prompts& prompts) {
@@ -149,7 +151,7 @@ void exportDiscSongs(Database& db, const DiscRecord& disc, const ExchangeFolders
         if (std::string error = exportTrackSong(t, &disc, folders); !error.empty())
             failures.push_back(std::move(error));
     }
-    tellExported(prompts, failures, disc.title + " exported.");
+    tellExported(prompts, failures, fillText(KARVO_TEXT("karvo", "%1 exported."), {disc.title}));
 }
 
 bool importHeader(Database& db, const std::string& headerPath, const ExchangeFolders& folders, Prompts& prompts,
@@ -195,8 +197,8 @@ bool importHeader(Database& db, const std::string& headerPath, const ExchangeFol
     const std::string incoming = findFileIgnoringCase(folders.trade, h.file);
     std::optional<std::string> replaced;
     if (hasSong(track)) {
-        if (prompts.messageBox(KARVO_TEXT("karvo", "Song already has a song file. Overwrite?"), track.name,
-                               MessageIcon::Exclamation, MessageButtons::YesNo) != MessageResult::Yes) {
+        if (prompts.namedMessageBox(KARVO_TEXT("karvo", "Song already has a song file. Overwrite?"), track.name,
+                                    MessageIcon::Exclamation, MessageButtons::YesNo) != MessageResult::Yes) {
             removeFile(headerPath);
             removeFile(incoming);
             return false;
@@ -206,7 +208,8 @@ bool importHeader(Database& db, const std::string& headerPath, const ExchangeFol
 
     const std::optional<std::string> free = freeSongName(folders.songs, h.file, random);
     const std::string name = free.value_or(h.file);
-    std::string error = free ? std::string() : "no free song file name in " + folders.songs;
+    std::string error =
+        free ? std::string() : fillText(KARVO_TEXT("karvo", "no free song file name in %1"), {folders.songs});
     switch (free ? expandingCopy(incoming, join(folders.songs, name), &error) : CopyResult::WriteFailed) {
         case CopyResult::Ok:
             break;
@@ -241,7 +244,8 @@ int importAllSongs(Database& db, const ExchangeFolders& folders, Prompts& prompt
     int count = 0;
     for (const auto& h : headers)
         if (importHeader(db, h, folders, prompts, random)) ++count;
-    tellDone(prompts, "Imported " + std::to_string(count) + (count == 1 ? " song." : " songs."));
+    tellDone(prompts, count == 1 ? fillText(KARVO_TEXT("karvo", "Imported %1 song."), {std::to_string(count)})
+                                 : fillText(KARVO_TEXT("karvo", "Imported %1 songs."), {std::to_string(count)}));
     return count;
 }
 

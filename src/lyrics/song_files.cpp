@@ -87,7 +87,7 @@ public:
         kept_ = std::string(utf8Prefix(host_.caption(), kMaxCaption));
         host_.setCaption(text);
     }
-    ~CaptionKeeper() { host_.setCaption(kept_); }
+    ~CaptionKeeper() { host_.restoreCaption(kept_); }
 
 private:
     SongHost& host_;
@@ -228,7 +228,9 @@ SongFiles::Load SongFiles::convertLegacy(Song& song, CurrentDisc& disc, int trac
     }
     SongDecode decoded = status == ReadStatus::Ok ? decodeLegacySong(bytes, *offset) : SongDecode{};
     if (!decoded.song) {
-        reportOnce(file, damaged(file, status == ReadStatus::Ok ? decoded.problem : "larger than any song"));
+        reportOnce(file,
+                   damaged(file, status == ReadStatus::Ok ? decoded.problem
+                                                          : fillText(KARVO_TEXT("karvo", "larger than any song"), {})));
         damaged_.insert(foldedName(file));
         return Load::Declined;
     }
@@ -309,7 +311,7 @@ bool SongFiles::setAside(const std::string& file, std::string* error) {
         if (ec && error) *error = ec.message();
         return !ec;
     }
-    if (error) *error = "every name for it is taken";
+    if (error) *error = fillText(KARVO_TEXT("karvo", "every name for it is taken"), {});
     return false;
 }
 
@@ -355,7 +357,7 @@ bool SongFiles::saveSong(const Song& song, CurrentDisc& disc, int track, Target 
     }
     std::optional<std::string> name = named ? withExtension(file, ".KCD") : newFileName();
     bool ok = false;
-    std::string why = "no free file name in " + songsDir_.string();
+    std::string why = fillText(KARVO_TEXT("karvo", "no free file name in %1"), {songsDir_.string()});
     if (name) {
         std::optional<fs::path> existing = existingFile(songsDir_, *name);
         ok = writeSong(song, existing ? *existing : songsDir_ / *name, &why);

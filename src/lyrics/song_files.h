@@ -23,8 +23,12 @@ public:
     virtual void stopPollTimer() = 0;
     virtual void startPollTimer() = 0;  // timer 1001, every 333 ms
     virtual void storeCurrentDisc() = 0;
+    // The caption as it is shown.
     virtual std::string caption() = 0;
+    // A text of the program in the caption while a long conversion runs.
     virtual void setCaption(std::string_view text) = 0;
+    // Puts back what caption() gave, as it was shown (it may hold names).
+    virtual void restoreCaption(std::string_view shown) { setCaption(shown); }
 };
 
 // The drive calls that calibrate an old song file by playing its track

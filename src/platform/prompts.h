@@ -27,6 +27,13 @@ public:
     virtual void beep() = 0;
     virtual MessageResult messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
                                      MessageButtons buttons = MessageButtons::Ok) = 0;
+    // A message box whose caption is a name the user gave (a track's): shown
+    // as it is, whatever text of the program it reads like. Prompts that show
+    // texts untranslated ask as messageBox does.
+    virtual MessageResult namedMessageBox(std::string_view text, std::string_view name, MessageIcon icon,
+                                          MessageButtons buttons = MessageButtons::Ok) {
+        return messageBox(text, name, icon, buttons);
+    }
     // A one-line text input dialog; nullopt when cancelled.
     virtual std::optional<std::string> inputText(std::string_view caption, std::string_view prompt,
                                                  std::string_view initial) = 0;

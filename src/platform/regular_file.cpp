@@ -8,16 +8,19 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/ui_text.h"
+
 namespace karvo {
 namespace {
 
+// Made by fillText, so that a message that names the kind shows it translated.
 std::string kindOf(mode_t mode) {
     if (S_ISREG(mode)) return {};
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a named pipe";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "not a regular file";
+    if (S_ISDIR(mode)) return fillText(KARVO_TEXT("karvo", "a folder"), {});
+    if (S_ISFIFO(mode)) return fillText(KARVO_TEXT("karvo", "a named pipe"), {});
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return fillText(KARVO_TEXT("karvo", "a device"), {});
+    if (S_ISSOCK(mode)) return fillText(KARVO_TEXT("karvo", "a socket"), {});
+    return fillText(KARVO_TEXT("karvo", "not a regular file"), {});
 }
 
 bool writeAll(int fd, const char* data, size_t size) {

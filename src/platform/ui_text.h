@@ -17,7 +17,9 @@ namespace karvo {
 // A marked text with places %1..%9 filled by `parts` (file names, counts,
 // errors), in English. The last texts made are remembered with their
 // pattern and parts (filledFrom), so that the views can show the translated
-// pattern with the same parts. `pattern` must be a string literal. Any thread.
+// pattern with the same parts. A reason made here may be a part of another
+// text: it is shown translated there too (fillText(pattern, {}) for one
+// without places). `pattern` must be a string literal. Any thread.
 std::string fillText(const char* pattern, std::initializer_list<std::string_view> parts);
 
 struct FilledText {

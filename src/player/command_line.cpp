@@ -3,13 +3,14 @@
 #include <array>
 #include <cstdio>
 
+#include "platform/ui_text.h"
 #include "player/commands.h"
 
 namespace karvo {
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: karvo [OPTIONS] [IMAGE]";
+constexpr std::string_view kUsage = KARVO_TEXT("karvo", "usage: karvo [OPTIONS] [IMAGE]");
 
 // The options that take a value, in the order the help lists them.
 constexpr std::array<std::string_view, 4> kValueOptions{"--drive", "--data-dir", "--audio", "--scratch"};
@@ -21,41 +22,55 @@ CommandLine only(CommandLine::Action action, std::string why = {}) {
     return line;
 }
 
+// One line of the help: the option as it is typed, then what it does.
+struct HelpLine {
+    const char* option;  // padded to the column of the texts
+    const char* text;    // none: the option fills the line
+};
+constexpr const char* kGoesOn = "                     ";  // a text that goes on from the line above
+constexpr HelpLine kHelpLines[] = {
+    {"IMAGE                ",
+     KARVO_TEXT("karvo", "a disc image (.cue, .toc, .nrg) or a device such as /dev/sr0 to play;")},
+    {kGoesOn, KARVO_TEXT("karvo", "given to the player that already runs, if one does")},
+    {"  --drive D          ", KARVO_TEXT("karvo", "the same as IMAGE")},
+    {"  --data-dir DIR     ", KARVO_TEXT("karvo", "the database, settings and songs; else $KARVO_HOME,")},
+    {kGoesOn, KARVO_TEXT("karvo", "$XDG_DATA_HOME/karvo or ~/.local/share/karvo")},
+    {"  --audio OUTPUT     ", KARVO_TEXT("karvo", "pulse (the sound server), alsa, null (silent) or auto;")},
+    {kGoesOn, KARVO_TEXT("karvo", "else the choice of the volume device dialog")},
+    {"  --scratch T:S:KIND:MS[:N]", nullptr},
+    {kGoesOn, KARVO_TEXT("karvo", "a simulated defect on a disc image (forward, circular, unreadable)")},
+    {"  --help             ", KARVO_TEXT("karvo", "this text")},
+    {"  --version          ", KARVO_TEXT("karvo", "the program's version")},
+};
+
 // The main window's keys, one a line, from the command table.
-std::string keysText() {
-    std::string text = "\nKeys of the main window:\n";
+std::string keysText(TextReader read) {
+    std::string text = "\n" + read(KARVO_TEXT("karvo", "Keys of the main window:")) + "\n";
     for (const CommandEntry& c : commandSpecs()) {
         if (!c.key) continue;
-        char line[80];
-        std::snprintf(line, sizeof line, "  %-18s %s\n", c.key, c.name);
-        text += line;
+        char key[32];
+        std::snprintf(key, sizeof key, "  %-18s ", c.key);
+        text += key + read(c.name) + "\n";
     }
     return text;
 }
 
 CommandLine refused(std::string why) { return only(CommandLine::Action::Refuse, std::move(why)); }
 
+std::string asWritten(const char* text) { return text; }
+
 }  // namespace
 
 std::string_view usageLine() { return kUsage; }
 
-std::string helpText() {
-    return std::string(kUsage) +
-           "\n"
-           "Plays audio CDs and disc images and sings along with their lyrics.\n"
-           "\n"
-           "IMAGE                a disc image (.cue, .toc, .nrg) or a device such as /dev/sr0 to play;\n"
-           "                     given to the player that already runs, if one does\n"
-           "  --drive D          the same as IMAGE\n"
-           "  --data-dir DIR     the database, settings and songs; else $KARVO_HOME,\n"
-           "                     $XDG_DATA_HOME/karvo or ~/.local/share/karvo\n"
-           "  --audio OUTPUT     pulse (the sound server), alsa, null (silent) or auto;\n"
-           "                     else the choice of the volume device dialog\n"
-           "  --scratch T:S:KIND:MS[:N]\n"
-           "                     a simulated defect on a disc image (forward, circular, unreadable)\n"
-           "  --help             this text\n"
-           "  --version          the program's version\n" +
-           keysText();
+std::string helpText(TextReader read) {
+    if (!read) read = asWritten;
+    std::string text = read(kUsage.data()) + "\n" +
+                       read(KARVO_TEXT("karvo", "Plays audio CDs and disc images and sings along with their lyrics.")) +
+                       "\n\n";
+    for (const HelpLine& line : kHelpLines)
+        text += std::string(line.option) + (line.text ? read(line.text) : std::string()) + "\n";
+    return text + keysText(read);
 }
 
 std::string versionText() { return std::string("karvo ") + KARVO_VERSION; }

@@ -31,8 +31,12 @@ struct CommandLine {
 // argument or after "="; "--" ends the options.
 CommandLine parseCommandLine(std::span<const std::string_view> args);
 
-std::string_view usageLine();    // "usage: karvo [OPTIONS] [IMAGE]"
-std::string helpText();          // the usage line, every option and the keys
-std::string versionText();       // "karvo 0.1.0"
+// How a text of the program reads to the user: `karvo --help` passes the
+// translation layer; without one the texts stay as they are written.
+using TextReader = std::string (*)(const char* text);
+
+std::string_view usageLine();                     // "usage: karvo [OPTIONS] [IMAGE]"
+std::string helpText(TextReader read = nullptr);  // the usage line, every option and the keys
+std::string versionText();                        // "karvo 0.1.0"
 
 }  // namespace karvo

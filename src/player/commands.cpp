@@ -33,11 +33,11 @@ void runDriveCommand(int id, Drive& drive, Prompts& prompts) {
         case kCmdOpenDrawer:
         case kCmdEject:
             ok = drive.openTray();
-            if (!ok) error = "The drive cannot open its drawer.";
+            if (!ok) error = KARVO_TEXT("karvo", "The drive cannot open its drawer.");
             break;
         case kCmdCloseDrawer:
             ok = drive.closeTray();
-            if (!ok) error = "The drive cannot close its drawer.";
+            if (!ok) error = KARVO_TEXT("karvo", "The drive cannot close its drawer.");
             break;
         case kCmdLoadImage: {
             auto path = prompts.openFile(KARVO_TEXT("karvo", "Load Disc Image"),

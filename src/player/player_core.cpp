@@ -449,7 +449,7 @@ void PlayerCore::refreshDiscView() {
     std::string caption = disc_.artist;
     if (!caption.empty()) caption += ": ";
     caption += disc_.title;
-    setCaption(utf8Prefix(caption, kMaxCaption));
+    setCaption(utf8Prefix(caption, kMaxCaption), CaptionKind::Names);
     setMode(disc_.shuffle ? ModeState::Shuffle : disc_.program ? ModeState::Program : ModeState::Normal);
     setRepeatButton();
     std::vector<int> tracks;
@@ -834,10 +834,14 @@ void PlayerCore::setRepeatButton() {
     tell([on = disc_.repeat](PlayerObserver& o) { o.repeatChanged(on); });
 }
 
-void PlayerCore::setCaption(std::string_view text) {
-    if (caption_ == text) return;
+void PlayerCore::setCaption(std::string_view text, CaptionKind kind) {
+    if (caption_ == text && captionKind_ == kind) return;
     caption_ = text;
-    view_.setCaption(text);
+    captionKind_ = kind;
+    if (kind == CaptionKind::Names)
+        view_.setNamesCaption(text);
+    else
+        view_.setCaption(text);
 }
 
 void PlayerCore::setMode(ModeState state) {

@@ -186,7 +186,9 @@ private:
     void setButton(ButtonId button, std::string_view bitmapName);
     void setRepeatButton();
     void putSongAway();
-    void setCaption(std::string_view text);
+    // What the caption holds: a text of the program, or the disc's names.
+    enum class CaptionKind { Text, Names };
+    void setCaption(std::string_view text, CaptionKind kind = CaptionKind::Text);
     void setMode(ModeState state);
     void selectListTrack(std::optional<int> track);
     void setTrackList(std::vector<int> tracks);
@@ -231,6 +233,7 @@ private:
 
     // What the view shows, so that it hears only of changes.
     std::string caption_ = "KARVO CD";
+    CaptionKind captionKind_ = CaptionKind::Text;
     std::array<std::string, 5> bitmaps_;
     ModeState modeState_ = ModeState::Normal;
     std::vector<int> trackList_;

@@ -28,7 +28,12 @@ class PlayerView {
 public:
     virtual ~PlayerView() = default;
 
+    // The window caption: a text of the program, translated where it is shown.
     virtual void setCaption(std::string_view text) = 0;
+    // The caption made of the disc's names ("Artist: Title"): shown as they
+    // are, whatever text of the program they read like. A view that shows
+    // texts untranslated shows it as a caption.
+    virtual void setNamesCaption(std::string_view names) { setCaption(names); }
     // `bitmapName` is a button picture: "PLAY", "PLAYING", "PAUSED", "STOP", ...
     virtual void setButtonBitmap(ButtonId button, std::string_view bitmapName) = 0;
     virtual void setModeButton(ModeState state) = 0;

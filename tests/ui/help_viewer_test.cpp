@@ -84,5 +84,14 @@ TEST_F(HelpViewerTest, ClosesWhenAskedAndWithTheWindowThatOpenedIt) {
     EXPECT_EQ(HelpViewer::showContext(kHelpProgramWindow).page(), QStringLiteral("qrc:/help/program.html"));
 }
 
+// A page that a language's folder lacks is shown in English; links go on
+// within that folder.
+TEST_F(HelpViewerTest, APageMissingInALanguageIsShownInEnglish) {
+    HelpViewer& v = HelpViewer::showIndex();
+    v.browser()->setSource(QUrl(QStringLiteral("qrc:/help/xx/main.html")));
+    EXPECT_EQ(titleOf(v), QStringLiteral("The main window"));
+    EXPECT_EQ(v.page(), QStringLiteral("qrc:/help/xx/main.html"));
+}
+
 }  // namespace
 }  // namespace karvo

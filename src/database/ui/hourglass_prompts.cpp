@@ -18,27 +18,31 @@ void HourglassPrompts::busy(bool on) {
         QApplication::restoreOverrideCursor();
 }
 
-MessageResult HourglassPrompts::messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
-                                           MessageButtons buttons) {
+template <class Ask>
+auto HourglassPrompts::withPointer(Ask ask) {
     busy(false);
-    MessageResult result = inner_.messageBox(text, caption, icon, buttons);
+    auto result = ask();
     busy(true);
     return result;
+}
+
+MessageResult HourglassPrompts::messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
+                                           MessageButtons buttons) {
+    return withPointer([&] { return inner_.messageBox(text, caption, icon, buttons); });
+}
+
+MessageResult HourglassPrompts::namedMessageBox(std::string_view text, std::string_view name, MessageIcon icon,
+                                                MessageButtons buttons) {
+    return withPointer([&] { return inner_.namedMessageBox(text, name, icon, buttons); });
 }
 
 std::optional<std::string> HourglassPrompts::inputText(std::string_view caption, std::string_view prompt,
                                                        std::string_view initial) {
-    busy(false);
-    auto result = inner_.inputText(caption, prompt, initial);
-    busy(true);
-    return result;
+    return withPointer([&] { return inner_.inputText(caption, prompt, initial); });
 }
 
 std::optional<std::string> HourglassPrompts::openFile(std::string_view caption, std::string_view filter) {
-    busy(false);
-    auto result = inner_.openFile(caption, filter);
-    busy(true);
-    return result;
+    return withPointer([&] { return inner_.openFile(caption, filter); });
 }
 
 }  // namespace karvo

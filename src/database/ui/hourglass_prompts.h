@@ -16,12 +16,17 @@ public:
     void beep() override { inner_.beep(); }
     MessageResult messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
                              MessageButtons buttons = MessageButtons::Ok) override;
+    MessageResult namedMessageBox(std::string_view text, std::string_view name, MessageIcon icon,
+                                  MessageButtons buttons = MessageButtons::Ok) override;
     std::optional<std::string> inputText(std::string_view caption, std::string_view prompt,
                                          std::string_view initial) override;
     std::optional<std::string> openFile(std::string_view caption, std::string_view filter) override;
 
 private:
     void busy(bool on);
+    // Asks with the normal pointer; the hourglass comes back after the answer.
+    template <class Ask>
+    auto withPointer(Ask ask);
 
     Prompts& inner_;
     bool busy_ = false;

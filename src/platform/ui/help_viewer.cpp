@@ -1,7 +1,9 @@
 #include "platform/ui/help_viewer.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/translations.h"
 #include "platform/ui_text.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -24,24 +26,50 @@ QPointer<HelpViewer>& instance() {
 constexpr int kWidth = 560;  // about 80 characters of body text
 constexpr int kHeight = 480;
 
+// The English pages are in /help, their translations in /help/<language>.
+const QString kPages = QStringLiteral("/help/");
+
+// A page in the language of the program's translation, when there is one.
+QString pageUrl(const QString& name) {
+    initHelpResources();
+    const QString language = translationLanguage();
+    const QString translated = kPages + language + u'/' + name;
+    return QStringLiteral("qrc:") +
+           (!language.isEmpty() && QFile::exists(u':' + translated) ? translated : kPages + name);
+}
+
+// Links lead from page to page within one language; a page that language
+// lacks is shown in English.
+class HelpBrowser final : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int type, const QUrl& name) override {
+        QUrl url = name;
+        if (type == QTextDocument::HtmlResource && url.scheme() == u"qrc" && !QFile::exists(u':' + url.path()))
+            url.setPath(kPages + url.fileName());
+        return QTextBrowser::loadResource(type, url);
+    }
+};
+
 }  // namespace
 
-QString helpIndexUrl() { return QStringLiteral("qrc:/help/index.html"); }
+QString helpIndexUrl() { return pageUrl(QStringLiteral("index.html")); }
 
 QString helpPageUrl(int context) {
     switch (context) {
         case kHelpTabStrip:
-            return QStringLiteral("qrc:/help/tabstrip.html");
+            return pageUrl(QStringLiteral("tabstrip.html"));
         case kHelpLyricsWindow:
-            return QStringLiteral("qrc:/help/lyrics.html");
+            return pageUrl(QStringLiteral("lyrics.html"));
         case kHelpProgramWindow:
-            return QStringLiteral("qrc:/help/program.html");
+            return pageUrl(QStringLiteral("program.html"));
         default:
             return helpIndexUrl();
     }
 }
 
-HelpViewer::HelpViewer() : browser_(new QTextBrowser(this)) {
+HelpViewer::HelpViewer() : browser_(new HelpBrowser(this)) {
     initHelpResources();
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(uiText(KARVO_TEXT("karvo", "Karvo CD Help")));

@@ -14,6 +14,8 @@ enum HelpContext : int {
 };
 
 // The help page of a context, as a resource URL; the index for an unknown one.
+// The pages are in the language of the program's translation
+// (translationLanguage()); a page without a translation is in English.
 QString helpPageUrl(int context);
 QString helpIndexUrl();
 

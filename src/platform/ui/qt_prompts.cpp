@@ -75,7 +75,16 @@ void QtPrompts::beep() { QApplication::beep(); }
 
 MessageResult QtPrompts::messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
                                     MessageButtons buttons) {
-    QMessageBox box(iconOf(icon), uiText(caption), uiText(text), buttonsOf(buttons), parent_.data());
+    return show(uiText(text), uiText(caption), icon, buttons);
+}
+
+MessageResult QtPrompts::namedMessageBox(std::string_view text, std::string_view name, MessageIcon icon,
+                                         MessageButtons buttons) {
+    return show(uiText(text), toQString(name), icon, buttons);
+}
+
+MessageResult QtPrompts::show(const QString& text, const QString& caption, MessageIcon icon, MessageButtons buttons) {
+    QMessageBox box(iconOf(icon), caption, text, buttonsOf(buttons), parent_.data());
     box.setEscapeButton(escapeButton(buttons));
     execModal(box);
     QAbstractButton* pressed = box.clickedButton();

@@ -18,11 +18,15 @@ public:
     void beep() override;
     MessageResult messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
                              MessageButtons buttons = MessageButtons::Ok) override;
+    MessageResult namedMessageBox(std::string_view text, std::string_view name, MessageIcon icon,
+                                  MessageButtons buttons = MessageButtons::Ok) override;
     std::optional<std::string> inputText(std::string_view caption, std::string_view prompt,
                                          std::string_view initial) override;
     std::optional<std::string> openFile(std::string_view caption, std::string_view filter) override;
 
 private:
+    MessageResult show(const QString& text, const QString& caption, MessageIcon icon, MessageButtons buttons);
+
     QPointer<QWidget> parent_;
 };
 

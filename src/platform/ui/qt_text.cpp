@@ -24,8 +24,14 @@ bool translated(const std::string& text, QString* shown) {
     return true;
 }
 
+// Texts made of texts go this deep at most: a reason inside a message inside
+// a line of a list.
+constexpr int kDeepestPart = 4;
+
 // A text fillText made, shown as its translated pattern with the same parts.
-bool translatedFilled(std::string_view text, QString* shown) {
+// A part that fillText made too (a reason inside a message) is shown
+// translated in its turn; any other part (a name, a system error) as it is.
+bool translatedFilled(std::string_view text, QString* shown, int depth = 0) {
     const std::optional<FilledText> filled = filledFrom(text);
     QString t;
     if (!filled || !translated(filled->pattern, &t)) return false;
@@ -33,7 +39,10 @@ bool translatedFilled(std::string_view text, QString* shown) {
     for (qsizetype i = 0; i < t.size(); ++i) {
         const int place = i + 1 < t.size() ? t[i + 1].unicode() - u'1' : -1;
         if (t[i] == u'%' && place >= 0 && static_cast<size_t>(place) < filled->parts.size()) {
-            out += toQString(filled->parts[place]);
+            const std::string& part = filled->parts[place];
+            QString inner;
+            const bool madeText = depth < kDeepestPart && part != text && translatedFilled(part, &inner, depth + 1);
+            out += madeText ? inner : toQString(part);
             ++i;
         } else {
             out += t[i];

@@ -14,7 +14,9 @@ std::string fromQString(const QString& text);
 // A text of several lines is translated line by line, so that a marked first
 // line keeps its translation above the details that follow it. A text
 // fillText made lately is shown as its translated pattern with the same
-// parts; what has no translation stays as it is.
+// parts, of which those fillText made too (reasons) are translated in their
+// turn; what has no translation stays as it is. Names the user gave never
+// come here: they are shown with toQString.
 QString uiText(std::string_view text);
 
 }  // namespace karvo

@@ -22,6 +22,9 @@ bool valueAsDescription(const FaceReading& r) {
     return !r.range && r.role != ReadingRole::List && r.role != ReadingRole::Toggle;
 }
 
+// What a part shows, in the user's language unless it is the user's own words.
+QString shownValue(const FaceReading& r) { return r.valueIsWords ? toQString(r.value) : uiText(r.value); }
+
 void send(QAccessibleEvent&& event) { QAccessible::updateAccessibility(&event); }
 
 QAccessible::Role qtRole(ReadingRole role) {
@@ -54,9 +57,9 @@ public:
             case QAccessible::Name:
                 return uiText(r.name);
             case QAccessible::Value:
-                return uiText(r.value);
+                return shownValue(r);
             case QAccessible::Description:
-                if (valueAsDescription(r)) return uiText(r.value);
+                if (valueAsDescription(r)) return shownValue(r);
                 return QAccessibleWidget::text(t);
             default:
                 return QAccessibleWidget::text(t);

@@ -298,6 +298,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // ---- PlayerView ----
 
 void MainWindow::setCaption(std::string_view text) { setWindowTitle(uiText(text)); }
+void MainWindow::setNamesCaption(std::string_view names) { setWindowTitle(toQString(names)); }
 
 void MainWindow::setButtonBitmap(ButtonId id, std::string_view name) {
     auto it = buttons_.find(id);

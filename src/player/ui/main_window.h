@@ -130,6 +130,7 @@ public:
 
     // PlayerView
     void setCaption(std::string_view text) override;
+    void setNamesCaption(std::string_view names) override;
     void setButtonBitmap(ButtonId button, std::string_view bitmapName) override;
     void setModeButton(ModeState state) override;
     void setMenuCheck(MenuCheck item, bool checked) override;
