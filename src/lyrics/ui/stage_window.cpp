@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <cmath>
 
 #include "database/current_disc.h"
@@ -65,12 +66,16 @@ public:
         painter_.drawRect(QRect(r.left, r.top, r.width() - 1, r.height() - 1));
     }
     void drawText(int x, int y, std::string_view text, const TextStyle& style) override {
-        if (style.clip) {
-            const Rect& c = *style.clip;
-            painter_.setClipRect(QRect(c.left, c.top, c.width(), c.height()));
+        if (!style.clip) {
+            texts_.draw(painter_, x, y, text, trailingHyphens(text), style.color);
+            return;
         }
+        // Within the clip the window paints in.
+        const Rect& c = *style.clip;
+        painter_.save();
+        painter_.setClipRect(QRect(c.left, c.top, c.width(), c.height()), Qt::IntersectClip);
         texts_.draw(painter_, x, y, text, trailingHyphens(text), style.color);
-        if (style.clip) painter_.setClipping(false);
+        painter_.restore();
     }
     int textWidth(std::string_view text) override { return texts_.textWidth(text); }
     void drawBitmap(std::string_view, int, int, int, int, int, int) override {}
@@ -105,19 +110,23 @@ bool samePalette(const StagePalette& a, const StagePalette& b) {
 }
 
 // Where `next` is drawn differently from `shown` over the same layout and
-// palette: the texts, dots and now line that are not in both alike.
+// palette: the texts, dots and now line that are not in both alike. Texts
+// count by their line's bounding rectangle, as painting clipped to many
+// small rectangles costs more than the pixels it saves.
 QRegion frameChanges(const StageFrame& shown, const StageFrame& next, const StageLayout& layout,
                      const StagePalette& palette, TextImages& texts) {
-    QRegion changed;
+    std::map<int, QRect> lines;  // by the top of the line
     auto textArea = [&](const StageText& t) {
         const bool odd = t.part % 2 == 1 || t.part == 0;
         const Color colour = t.wipe < 1 ? (odd ? palette.odd : palette.even) : (odd ? palette.sungOdd : palette.sungEven);
         return texts.bounds(t.x, t.y, t.text, trailingHyphens(t.text), colour);
     };
     for (const StageText& t : shown.texts)
-        if (std::find(next.texts.begin(), next.texts.end(), t) == next.texts.end()) changed |= textArea(t);
+        if (std::find(next.texts.begin(), next.texts.end(), t) == next.texts.end()) lines[t.y] |= textArea(t);
     for (const StageText& t : next.texts)
-        if (std::find(shown.texts.begin(), shown.texts.end(), t) == shown.texts.end()) changed |= textArea(t);
+        if (std::find(shown.texts.begin(), shown.texts.end(), t) == shown.texts.end()) lines[t.y] |= textArea(t);
+    QRegion changed;
+    for (const auto& [top, area] : lines) changed |= area;
     auto dotsArea = [](const StageFrame::Dots& d) {
         return QRect(d.x, d.y, std::max(d.count - 1, 0) * d.step + d.size, d.size);
     };
@@ -167,14 +176,19 @@ void StageWindow::showFrame(const StageLayout& layout, const StageFrame& frame, 
     update(lastArea_);
 }
 
-void StageWindow::paintEvent(QPaintEvent*) {
+void StageWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.fillRect(rect(), toQColor(palette_.background));
     const int64_t startUs = nowUs();
     StageSurface surface(painter, texts_);
-    paintStage(surface, layout_, frame_, palette_);
+    // One rectangle at a time: clipped to a region of several, the raster
+    // engine blends every image span by span.
+    for (const QRect& r : event->region()) {
+        painter.setClipRect(r);
+        painter.fillRect(r, toQColor(palette_.background));
+        paintStage(surface, layout_, frame_, palette_);
+    }
     const int64_t endUs = nowUs();
     ++stats_.paints;
     stats_.paintUs += endUs - startUs;
