@@ -249,6 +249,7 @@ int run(int argc, char** argv) {
                                std::filesystem::path(dataDir) / std::string(kSongsDirName), band);
     core.setLyricsSource(&singAlong.lyrics());
     window.setLyricBandPainter([&](Canvas& canvas, const QRect& area) { return singAlong.paintBand(canvas, area); });
+    window.setLyricBandImage([&] { return singAlong.shownBand(); });
     window.setLyricsRebuilder([&] { singAlong.rebuild(); });
     window.setSungLineReader([&] { return sungLines(singAlong.lyrics().song(), cd.cdGetMilliseconds()); });
     FramePacer& pacer = singAlong.pacer();

@@ -167,8 +167,11 @@ TEST(Translations, ProgramHelpFollowsTheLocale) {
         EXPECT_NE(out.find(std::string("\n") + r.keysHeading + "\n"), std::string::npos) << out;
         EXPECT_EQ(out.find("Keys of the main window"), std::string::npos) << out;
         // The keys stay as they are typed, one a line as in the English.
-        for (const CommandEntry& c : commandSpecs())
-            if (c.key) EXPECT_NE(out.find("\n  " + std::string(c.key) + " "), std::string::npos) << c.key;
+        for (const CommandEntry& c : commandSpecs()) {
+            if (c.key) {
+                EXPECT_NE(out.find("\n  " + std::string(c.key) + " "), std::string::npos) << c.key;
+            }
+        }
     }
 }
 

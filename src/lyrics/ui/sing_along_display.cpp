@@ -63,6 +63,8 @@ QRect SingAlongDisplay::paintBand(Canvas& canvas, const QRect& area) {
     return QRect(area.left(), area.top(), std::max(w, 0), std::max(h, 0));
 }
 
+const QImage* SingAlongDisplay::shownBand() const { return core_.songTimed() ? &band_->image() : nullptr; }
+
 bool SingAlongDisplay::tabStripStep() { return window_.tabStripStep && window_.tabStripStep(); }
 bool SingAlongDisplay::trackSliderDragging() { return window_.trackSliderDragging && window_.trackSliderDragging(); }
 void SingAlongDisplay::showTrackPosition(std::optional<int> track, const CurrentDisc& disc, DiscPosition position) {

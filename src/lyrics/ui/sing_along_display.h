@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QRect>
 #include <QRegion>
 #include <QSize>
@@ -65,6 +66,8 @@ public:
     // Copies the band's picture into `area` (its top left), clipped to it;
     // returns the part of `area` it covers.
     QRect paintBand(Canvas& canvas, const QRect& area);
+    // The band's picture that paintBand() copies; null while it copies nothing.
+    const QImage* shownBand() const;
     // Logs each syllable's arrival at the now line; null stops logging.
     void setSyncLog(SyncLog* log) { syncLog_ = log; }
 

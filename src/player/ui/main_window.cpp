@@ -22,6 +22,7 @@
 #include "platform/ui/qt_text.h"
 #include "platform/ui/system_menu.h"
 #include "platform/ui/window_system.h"
+#include "platform/ui/x11_area_presenter.h"
 #include "platform/ui_text.h"
 #include "player/player_core.h"
 #include "player/ui/face_widgets.h"
@@ -381,7 +382,31 @@ void MainWindow::repaintLyricBand(const QRegion& changed) {
         repaint(area);
         return;
     }
-    if (!changed.isEmpty()) repaint(changed.translated(area.topLeft()) & area);
+    if (changed.isEmpty() || presentBand(changed, area)) return;
+    repaint(changed.translated(area.topLeft()) & area);
+}
+
+bool MainWindow::presentBand(const QRegion& changed, const QRect& area) {
+    if (!lyricBandImage_ || !isVisible() || isMinimized()) return false;
+    // At a fractional ratio Qt scales the band's picture to the window.
+    const qreal dpr = devicePixelRatioF();
+    const int ratio = static_cast<int>(dpr);
+    if (ratio != dpr || ratio < 1) return false;
+    // The focus mark of the band's stand-in is drawn over the band.
+    if (const QWidget* f = focusWidget(); f && f != this && f->geometry().intersects(area)) return false;
+    const QImage* image = lyricBandImage_();
+    if (!image) return false;
+    if (!presenterTried_) {
+        presenterTried_ = true;
+        if (qEnvironmentVariable("KARVO_DIRECT_BAND") != QLatin1String("0")) presenter_ = X11AreaPresenter::create(*this);
+    }
+    if (!presenter_) return false;
+    QRegion device;
+    for (const QRect& r : changed & QRect(QPoint(), area.size()))
+        device |= QRect(r.left() * ratio, r.top() * ratio, r.width() * ratio, r.height() * ratio);
+    if (!presenter_->present(*image, device & image->rect(), area.topLeft() * ratio)) return false;
+    ++bandFramesPresented_;
+    return true;
 }
 
 void MainWindow::showTrackPosition(std::optional<int> track, const CurrentDisc& disc, DiscPosition position) {

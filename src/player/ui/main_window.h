@@ -21,6 +21,8 @@ class QComboBox;
 
 namespace karvo {
 
+class X11AreaPresenter;
+
 class BitmapStore;
 class Canvas;
 class CdDriver;
@@ -88,6 +90,10 @@ signals:
 
 public:
     void setLyricBandPainter(LyricBandPainter painter) { lyricBand_ = std::move(painter); }
+    // The band's picture itself, at the window's device pixel ratio, or null
+    // while no song shows: where the X server offers it, frames go from it
+    // straight to the window.
+    void setLyricBandImage(std::function<const QImage*()> image) { lyricBandImage_ = std::move(image); }
     // The line of the song being sung now, which screen readers read from the band.
     void setSungLineReader(std::function<std::string()> read) { sungLine_ = std::move(read); }
     // FaceReader: what a part of the face shows, in words.
@@ -99,6 +105,8 @@ public:
     // The band has a new picture: shows where it changed (band pixels), or
     // all of it after the face's band was erased or repainted.
     void repaintLyricBand(const QRegion& changed);
+    // Tests: whether the band's frames went straight to the X server.
+    int bandFramesPresented() const { return bandFramesPresented_; }
     // The idle work's track slider step: the thumb at the play position.
     void showTrackPosition(std::optional<int> track, const CurrentDisc& disc, DiscPosition position);
     bool trackSliderDragging() const { return model_.trackSlider().dragging(); }
@@ -175,6 +183,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Shows a band frame straight through the X server's shared memory; false: paint it as usual.
+    bool presentBand(const QRegion& changed, const QRect& area);
     // Runs `draw` on the up-to-date face and shows the area it returns.
     void onFace(const std::function<Rect(Canvas&)>& draw);
     void ensureFace();
@@ -216,6 +226,10 @@ private:
 
     WindowOpeners openers_;
     LyricBandPainter lyricBand_;
+    std::function<const QImage*()> lyricBandImage_;
+    std::unique_ptr<X11AreaPresenter> presenter_;
+    bool presenterTried_ = false;
+    int bandFramesPresented_ = 0;
     std::function<std::string()> sungLine_;
     std::map<FacePart, QWidget*> faceParts_;  // in tab order; buttons, the list and the drawn parts' stand-ins
     FaceTeller teller_{*this, [this](FacePart part) { return facePart(part); }};
