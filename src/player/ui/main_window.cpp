@@ -391,7 +391,7 @@ bool MainWindow::presentBand(const QRegion& changed, const QRect& area) {
     // At a fractional ratio Qt scales the band's picture to the window.
     const qreal dpr = devicePixelRatioF();
     const int ratio = static_cast<int>(dpr);
-    if (ratio != dpr || ratio < 1) return false;
+    if (ratio != dpr) return false;
     // The focus mark of the band's stand-in is drawn over the band.
     if (const QWidget* f = focusWidget(); f && f != this && f->geometry().intersects(area)) return false;
     const QImage* image = lyricBandImage_();
@@ -404,9 +404,7 @@ bool MainWindow::presentBand(const QRegion& changed, const QRect& area) {
     QRegion device;
     for (const QRect& r : changed & QRect(QPoint(), area.size()))
         device |= QRect(r.left() * ratio, r.top() * ratio, r.width() * ratio, r.height() * ratio);
-    if (!presenter_->present(*image, device & image->rect(), area.topLeft() * ratio)) return false;
-    ++bandFramesPresented_;
-    return true;
+    return presenter_->present(*image, device & image->rect(), area.topLeft() * ratio);
 }
 
 void MainWindow::showTrackPosition(std::optional<int> track, const CurrentDisc& disc, DiscPosition position) {

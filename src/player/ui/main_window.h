@@ -105,8 +105,6 @@ public:
     // The band has a new picture: shows where it changed (band pixels), or
     // all of it after the face's band was erased or repainted.
     void repaintLyricBand(const QRegion& changed);
-    // Tests: whether the band's frames went straight to the X server.
-    int bandFramesPresented() const { return bandFramesPresented_; }
     // The idle work's track slider step: the thumb at the play position.
     void showTrackPosition(std::optional<int> track, const CurrentDisc& disc, DiscPosition position);
     bool trackSliderDragging() const { return model_.trackSlider().dragging(); }
@@ -229,7 +227,6 @@ private:
     std::function<const QImage*()> lyricBandImage_;
     std::unique_ptr<X11AreaPresenter> presenter_;
     bool presenterTried_ = false;
-    int bandFramesPresented_ = 0;
     std::function<std::string()> sungLine_;
     std::map<FacePart, QWidget*> faceParts_;  // in tab order; buttons, the list and the drawn parts' stand-ins
     FaceTeller teller_{*this, [this](FacePart part) { return facePart(part); }};
