@@ -56,7 +56,8 @@ void LyricBand::rebuild(SingAlong& singAlong, int clientWidth, int clientHeight,
     // At a fractional ratio the edges of logical rectangles fall inside device
     // pixels, where neighbouring fills would blend: the whole band, as ever.
     wholeDevicePixels_ = std::floor(devicePixelRatio) == devicePixelRatio;
-    drawn_ = uncleared_ = QRegion();  // the new bitmap is all background
+    drawn_.clear();  // the new bitmap is all background
+    uncleared_ = QRegion();
     round_.clear();
     shown_.clear();
     roundCleared_ = shownKnown_ = false;
@@ -70,11 +71,11 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
         // Only what was drawn since the last clear is not background, and of
         // that only what this round does not cover again needs clearing.
         if (wholeDevicePixels_) {
-            uncleared_ |= drawn_;
+            for (const QRect& r : drawn_) uncleared_ |= r;
         } else {
             canvas.fillRect(Rect{0, 0, bitmap_->width(), bitmap_->height()}, kBandBackground);
         }
-        drawn_ = QRegion();
+        drawn_.clear();
         round_.clear();
         roundNowLine_.reset();
         roundCleared_ = true;
@@ -86,18 +87,17 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
         // A piece over nothing drawn yet this round is copied whole over the
         // background: no clear under it, no blending.
         for (const TextImages::Piece& piece : texts_.pieces(t.x, t.y, t.text, t.hyphens, colour)) {
-            if (wholeDevicePixels_ && !drawn_.intersects(piece.area)) {
+            if (wholeDevicePixels_ && !drawnOver(piece.area)) {
                 texts_.copyOnto(painter, piece, kBandBackground);
                 uncleared_ -= piece.area;
             } else {
                 clearUnder(piece.area);
                 texts_.blend(painter, piece);
             }
-            drawn_ |= piece.area;
+            drawn_.push_back(piece.area);
         }
         picture.area |= texts_.bounds(t.x, t.y, t.text, t.hyphens, colour);
     }
-    drawn_ |= picture.area;
     round_.push_back(std::move(picture));
     if (frame.nowLine) {
         clearUnder(nowLineArea(frame.nowLineX));
@@ -105,7 +105,7 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
         canvas.moveTo(frame.nowLineX, 0);
         canvas.lineTo(frame.nowLineX, height_);
         roundNowLine_ = frame.nowLineX;
-        drawn_ |= nowLineArea(frame.nowLineX);
+        drawn_.push_back(nowLineArea(frame.nowLineX));
     }
     if (frame.copy != LyricCopy::None) {
         clearUnder(QRect(0, 0, std::max(width_, 1), std::max(height_, 1)));
@@ -120,6 +120,10 @@ void LyricBand::clearUnder(const QRect& area) {
     for (const QRect& r : clear)
         bitmap_->canvas().fillRect(Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, kBandBackground);
     uncleared_ -= clear;
+}
+
+bool LyricBand::drawnOver(const QRect& area) const {
+    return std::any_of(drawn_.begin(), drawn_.end(), [&](const QRect& r) { return r.intersects(area); });
 }
 
 QRect LyricBand::nowLineArea(int32_t x) const { return QRect(x - 1, 0, 3, std::max(height_, 1)); }

@@ -60,6 +60,7 @@ private:
     };
     // The band's area the now line at `x` covers.
     QRect nowLineArea(int32_t x) const;
+    bool drawnOver(const QRect& area) const;
     // Clears what is left of the last round under `area`.
     void clearUnder(const QRect& area);
     // At a copy: what differs from the last copied round, and this round becomes it.
@@ -70,7 +71,8 @@ private:
     std::optional<int32_t> roundNowLine_, shownNowLine_;
     bool roundCleared_ = false;  // the round began with a clear
     bool shownKnown_ = false;    // the window holds shown_: the last copy was of a cleared round
-    QRegion drawn_;  // where the bitmap may differ from the background
+    // Where the bitmap may differ from the background: what this round drew, a box each.
+    std::vector<QRect> drawn_;
     // Last round's pixels not yet cleared: a round clears them only where it
     // does not draw over them whole, before it draws there or at its copy.
     QRegion uncleared_;

@@ -48,19 +48,19 @@ TEST(StageWindowTest, EachFrameDrawsOnlyWhatChangedAndShowsWhatAWholePaintShows)
     struct Step {
         const char* what;
         std::function<void(StageFrame&)> change;
-        bool rowsWhole;  // the changed area may be the whole rows
+        enum { Narrow, RowsWide, Nothing } drawn;  // what is drawn again
     } steps[] = {
-        {"the wipe starts", [](StageFrame& s) { s.texts[0].wipe = 0.4; }, false},
-        {"the wipe is through", [](StageFrame& s) { s.texts[0].wipe = 1; }, false},
-        {"countdown dots", [&](StageFrame& s) { s.dots = {{2, 3, 10, top + row + 4, 8, 14}}; }, false},
-        {"a dot less", [](StageFrame& s) { s.dots[0].count = 2; }, false},
-        {"the now line", [](StageFrame& s) { s.nowLineX = 320; }, false},
+        {"the wipe starts", [](StageFrame& s) { s.texts[0].wipe = 0.4; }, Step::Narrow},
+        {"the wipe is through", [](StageFrame& s) { s.texts[0].wipe = 1; }, Step::Narrow},
+        {"countdown dots", [&](StageFrame& s) { s.dots = {{2, 3, 10, top + row + 4, 8, 14}}; }, Step::Narrow},
+        {"a dot less", [](StageFrame& s) { s.dots[0].count = 2; }, Step::Narrow},
+        {"the now line", [](StageFrame& s) { s.nowLineX = 320; }, Step::Narrow},
         {"it moves, texts scroll", [](StageFrame& s) {
              s.nowLineX = 330;
              for (StageText& t : s.texts) t.x -= 3;
-         }, true},
-        {"a text leaves", [](StageFrame& s) { s.texts.pop_back(); }, false},
-        {"nothing changes", [](StageFrame&) {}, false},
+         }, Step::RowsWide},
+        {"a text leaves", [](StageFrame& s) { s.texts.pop_back(); }, Step::Narrow},
+        {"nothing changes", [](StageFrame&) {}, Step::Nothing},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -69,8 +69,12 @@ TEST(StageWindowTest, EachFrameDrawsOnlyWhatChangedAndShowsWhatAWholePaintShows)
         f.window.showFrame(f.layout, frame, f.palette);
         const QImage now = shown(f.window);
         const QRect rows(0, top, f.layout.width, 4 * row);
-        if (!step.rowsWhole) EXPECT_LT(f.window.lastArea().boundingRect().width() * 1.0, rows.width() * 0.9);
-        if (std::string(step.what) == "nothing changes") EXPECT_EQ(f.window.paintStats().paints, paints);
+        if (step.drawn == Step::Narrow) {
+            EXPECT_LT(f.window.lastArea().boundingRect().width(), rows.width() * 0.9);
+        }
+        if (step.drawn == Step::Nothing) {
+            EXPECT_EQ(f.window.paintStats().paints, paints);
+        }
         StageWindow whole;
         f.prepare(whole);
         whole.showFrame(f.layout, frame, f.palette);
