@@ -662,14 +662,13 @@ void MainWindow::bindOwnCommands() {
     commands_.bind(kCmdAbout, [this] { openAboutDialog(this); });
     commands_.bind(kCmdHelp, [] { HelpViewer::showIndex(); });
     commands_.bind(kCmdMixer, [this] { startMixer(winIni_, startMixer_); });
-    const std::pair<int, void (PlayerCore::*)()> transport[] = {{kCmdPlayPause, &PlayerCore::playPause},
-                                                                {kCmdStop, &PlayerCore::stop},
-                                                                {kCmdNext, &PlayerCore::next},
-                                                                {kCmdPrev, &PlayerCore::prev},
-                                                                {kCmdRepeat, &PlayerCore::repeat}};
+    const std::pair<int, void (*)(PlayerCore&)> transport[] = {
+        {kCmdPlayPause, [](PlayerCore& c) { c.playPause(); }}, {kCmdStop, [](PlayerCore& c) { c.stop(); }},
+        {kCmdNext, [](PlayerCore& c) { c.next(); }},           {kCmdPrev, [](PlayerCore& c) { c.prev(); }},
+        {kCmdRepeat, [](PlayerCore& c) { c.repeat(); }}};
     for (const auto& [id, command] : transport)
         commands_.bind(id, [this, command = command] {
-            if (core_) (core_->*command)();
+            if (core_) command(*core_);
         });
     for (int direction : {-1, +1}) {
         commands_.bind(direction < 0 ? kCmdSeekBack : kCmdSeekForward, [this, direction] {
