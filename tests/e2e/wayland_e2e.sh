@@ -27,7 +27,9 @@ expect "the tab strip's parent" "$MAIN_SURFACE" \
 
 # A second start hands over and ends; the first stays.
 XDG_ACTIVATION_TOKEN=e2e-token timeout 10 "$KARVO" --data-dir "$WORK/data" >"$WORK/second.log" 2>&1
-expect "second start's status" 0 $?
+status=$?
+[ $status -eq 0 ] || cat "$WORK/second.log" >&2
+expect "second start's status" 0 $status
 kill -0 "$PID" 2>/dev/null || fail "the first karvo ended when the second started"
 stopKarvo
 
