@@ -193,13 +193,15 @@ StagePalette stagePaletteFor(Color oddDuetColor, Color evenDuetColor) {
     return p;
 }
 
+Color stageColour(const StagePalette& palette, int part, bool sung) {
+    const bool odd = part % 2 == 1 || part == 0;
+    if (sung) return odd ? palette.sungOdd : palette.sungEven;
+    return odd ? palette.odd : palette.even;
+}
+
 void paintStage(Surface& surface, const StageLayout& layout, const StageFrame& frame, const StagePalette& palette) {
     surface.fillRect(Rect{0, 0, layout.width, layout.height}, palette.background);
-    auto colourOf = [&](int part, bool sung) {
-        const bool odd = part % 2 == 1 || part == 0;
-        if (sung) return odd ? palette.sungOdd : palette.sungEven;
-        return odd ? palette.odd : palette.even;
-    };
+    auto colourOf = [&](int part, bool sung) { return stageColour(palette, part, sung); };
     for (const StageText& t : frame.texts) {
         TextStyle style;
         style.color = colourOf(t.part, false);

@@ -156,6 +156,10 @@ struct StageTitle {
 // the disc's artist and title, each only when the user gave it.
 StageTitle stageTitleOf(const CurrentDisc& disc, bool discLoaded, std::optional<int> track);
 
+// The colour of a part's texts and dots (part 0: the title card), or of its
+// sung share.
+Color stageColour(const StagePalette& palette, int part, bool sung);
+
 // Paints a frame: the background, the texts in their part's colour (the
 // sung share again in the sung colour, clipped), the countdown, the now line.
 void paintStage(Surface& surface, const StageLayout& layout, const StageFrame& frame, const StagePalette& palette);

@@ -55,14 +55,15 @@ void SingAlongDisplay::rebuild() {
 int32_t SingAlongDisplay::lyricsClockMs() const { return lyricClock(idle_->clockMs(), idle_->lyricsDelay()); }
 
 QRect SingAlongDisplay::paintBand(Canvas& canvas, const QRect& area) {
-    // The bitmap keeps the last song's picture after a stop or on a track without lyrics.
-    if (!core_.songTimed()) return QRect();
+    const QImage* image = shownBand();
+    if (!image) return QRect();
     const int w = std::min(band_->bandWidth(), area.width());
     const int h = std::min(band_->bandHeight(), area.height());
-    canvas.copyFrom(band_->image(), area.left(), area.top(), w, h);
+    canvas.copyFrom(*image, area.left(), area.top(), w, h);
     return QRect(area.left(), area.top(), std::max(w, 0), std::max(h, 0));
 }
 
+// The bitmap keeps the last song's picture after a stop or on a track without lyrics.
 const QImage* SingAlongDisplay::shownBand() const { return core_.songTimed() ? &band_->image() : nullptr; }
 
 bool SingAlongDisplay::tabStripStep() { return window_.tabStripStep && window_.tabStripStep(); }

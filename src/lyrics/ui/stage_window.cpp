@@ -117,9 +117,7 @@ QRegion frameChanges(const StageFrame& shown, const StageFrame& next, const Stag
                      const StagePalette& palette, TextImages& texts) {
     std::map<int, QRect> lines;  // by the top of the line
     auto textArea = [&](const StageText& t) {
-        const bool odd = t.part % 2 == 1 || t.part == 0;
-        const Color colour = t.wipe < 1 ? (odd ? palette.odd : palette.even) : (odd ? palette.sungOdd : palette.sungEven);
-        return texts.bounds(t.x, t.y, t.text, trailingHyphens(t.text), colour);
+        return texts.bounds(t.x, t.y, t.text, trailingHyphens(t.text), stageColour(palette, t.part, t.wipe >= 1));
     };
     for (const StageText& t : shown.texts)
         if (std::find(next.texts.begin(), next.texts.end(), t) == next.texts.end()) lines[t.y] |= textArea(t);
