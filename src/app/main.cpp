@@ -238,7 +238,9 @@ int run(int argc, char** argv) {
     band.minimised = [&] { return window.isMinimized(); };
     band.clientSize = [&] { return window.isMinimized() ? window.frameGeometry().size() : window.size(); };
     band.devicePixelRatio = [&] { return window.devicePixelRatioF(); };
-    band.bandChanged = [&](LyricCopy, const QRegion& changed) { window.repaintLyricBand(changed); };
+    band.bandChanged = [&](LyricCopy, const QRegion& changed, const ChangedCells& cells) {
+        window.repaintLyricBand(changed, &cells);
+    };
     std::unique_ptr<LyricEditors> editors;
     band.tabStripStep = [&] {
         if (!editors || !editors->tabStrip().animating()) return false;

@@ -1,7 +1,9 @@
 // The band's way straight to the X server, on a real one (Xvfb through
-// run_session.sh): whatever frames go straight and whatever fall back to
-// the window's own painting, the window shows the image.
+// run_session.sh): whatever frames go straight and whatever the window
+// paints itself, the window shows the image.
 #include "platform/ui/x11_area_presenter.h"
+
+#include "platform/ui/changed_cells.h"
 
 #include <gtest/gtest.h>
 
@@ -36,14 +38,23 @@ protected:
     }
 };
 
-QImage shownArea(ImageWindow& w) {
+ChangedCells cellsOf(const QImage& image, const QRegion& changed) {
+    ChangedCells cells;
+    cells.reset(image.size());
+    for (const QRect& r : changed) cells.mark(r);
+    return cells;
+}
+
+// The window's pixels as the server shows them, read over Qt's connection.
+QImage shownArea(ImageWindow& w, X11AreaPresenter& presenter) {
+    presenter.finish();
     return w.screen()
         ->grabWindow(w.winId(), kAt.x(), kAt.y(), w.image.width(), w.image.height())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
 }
 
-TEST(X11AreaPresenter, TheWindowShowsEveryFrameWhetherItWentStraightOrWasPainted) {
+TEST(X11AreaPresenter, TheWindowShowsEveryFrameWhetherItWentStraightOrWasPaintedByQt) {
     ImageWindow w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -52,7 +63,6 @@ TEST(X11AreaPresenter, TheWindowShowsEveryFrameWhetherItWentStraightOrWasPainted
     ASSERT_NE(presenter, nullptr) << "Xvfb offers shared memory";
 
     std::mt19937 random(7);
-    int straight = 0, painted = 0;
     for (int frame = 0; frame < 60; ++frame) {
         SCOPED_TRACE(testing::Message() << "frame " << frame);
         // A few rectangles of a new colour, as moving syllables change the band.
@@ -64,35 +74,41 @@ TEST(X11AreaPresenter, TheWindowShowsEveryFrameWhetherItWentStraightOrWasPainted
             changed |= r;
         }
         p.end();
-        if (presenter->present(w.image, changed & w.image.rect(), kAt)) {
-            ++straight;
-        } else {
-            ++painted;
+        // Some frames painted by Qt, as the window does while a focused child overlaps the band.
+        if (frame % 4 == 3)
             w.repaint(changed.translated(kAt));
-        }
+        else
+            ASSERT_TRUE(presenter->present(w.image, cellsOf(w.image, changed), kAt));
         // Every few frames without waiting for the server in between.
         if (frame % 10 == 9) {
-            ASSERT_EQ(shownArea(w), w.image);
+            ASSERT_EQ(shownArea(w, *presenter), w.image);
         }
     }
-    EXPECT_GT(straight, 0);
-    RecordProperty("painted", painted);
+
+    // Only the cells told go to the window, and all of each.
+    QImage shown = w.image;
+    w.image.fill(Qt::red);
+    ASSERT_TRUE(presenter->present(w.image, cellsOf(w.image, QRect(20, 9, 1, 1)), kAt));
+    for (int y = 8; y < 16; ++y)
+        for (int x = 16; x < 32; ++x) shown.setPixel(x, y, qRgb(255, 0, 0));
+    ASSERT_EQ(shownArea(w, *presenter), shown);
+    w.image = shown;
 
     // A repaint by Qt (an expose) paints the same picture; frames go on straight after it.
     w.update();
     QApplication::processEvents();
-    ASSERT_EQ(shownArea(w), w.image);
+    ASSERT_EQ(shownArea(w, *presenter), w.image);
     w.image.fill(Qt::blue);
-    ASSERT_TRUE(presenter->present(w.image, w.image.rect(), kAt));
-    EXPECT_EQ(shownArea(w), w.image);
+    ASSERT_TRUE(presenter->present(w.image, cellsOf(w.image, w.image.rect()), kAt));
+    EXPECT_EQ(shownArea(w, *presenter), w.image);
 
     // An expose: Qt shows its backing store, which holds an older picture, and the area is painted anew.
     QExposeEvent expose(QRegion(w.rect()));
     QCoreApplication::sendEvent(w.windowHandle(), &expose);
     QApplication::processEvents();
-    EXPECT_EQ(shownArea(w), w.image);
+    EXPECT_EQ(shownArea(w, *presenter), w.image);
 
-    EXPECT_FALSE(presenter->present(w.image.convertToFormat(QImage::Format_ARGB32), QRect(0, 0, 5, 5), kAt))
+    EXPECT_FALSE(presenter->present(w.image.convertToFormat(QImage::Format_ARGB32), cellsOf(w.image, QRect(0, 0, 5, 5)), kAt))
         << "only the window's own pixel layout goes straight";
 }
 

@@ -56,6 +56,10 @@ void LyricBand::rebuild(SingAlong& singAlong, int clientWidth, int clientHeight,
     // At a fractional ratio the edges of logical rectangles fall inside device
     // pixels, where neighbouring fills would blend: the whole band, as ever.
     wholeDevicePixels_ = std::floor(devicePixelRatio) == devicePixelRatio;
+    ratio_ = wholeDevicePixels_ ? std::max(static_cast<int>(devicePixelRatio), 1) : 1;
+    cells_.reset(bitmap_->image().size());
+    cells_.markAll();
+    cellsShown_ = false;
     drawn_.clear();  // the new bitmap is all background
     uncleared_ = QRegion();
     round_.clear();
@@ -67,6 +71,10 @@ void LyricBand::rebuild(SingAlong& singAlong, int clientWidth, int clientHeight,
 LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settings) {
     if (frame.part == 0) return LyricCopy::None;
     Canvas& canvas = bitmap_->canvas();
+    if (cellsShown_) {
+        cells_.clear();
+        cellsShown_ = false;
+    }
     if (frame.clear) {
         // Only what was drawn since the last clear is not background, and of
         // that only what this round does not cover again needs clearing.
@@ -74,6 +82,7 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
             for (const QRect& r : drawn_) uncleared_ |= r;
         } else {
             canvas.fillRect(Rect{0, 0, bitmap_->width(), bitmap_->height()}, kBandBackground);
+            cells_.markAll();
         }
         drawn_.clear();
         round_.clear();
@@ -88,11 +97,13 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
         // background: no clear under it, no blending.
         for (const TextImages::Piece& piece : texts_.pieces(t.x, t.y, t.text, t.hyphens, colour)) {
             if (wholeDevicePixels_ && !drawnOver(piece.area)) {
-                texts_.copyOnto(painter, piece, kBandBackground);
+                const QPoint at = (piece.target.topLeft() * ratio_).toPoint();
+                cells_.copy(bitmap_->pixels(), at, texts_.grounded(piece, kBandBackground), piece.source.toRect());
                 uncleared_ -= piece.area;
             } else {
                 clearUnder(piece.area);
                 texts_.blend(painter, piece);
+                cells_.mark(device(piece.area));
             }
             drawn_.push_back(piece.area);
         }
@@ -104,6 +115,7 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
         canvas.setPen(colors::kBlack, 1, PenStyle::Dotted);
         canvas.moveTo(frame.nowLineX, 0);
         canvas.lineTo(frame.nowLineX, height_);
+        cells_.mark(device(nowLineArea(frame.nowLineX)));
         roundNowLine_ = frame.nowLineX;
         drawn_.push_back(nowLineArea(frame.nowLineX));
     }
@@ -117,9 +129,13 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
 void LyricBand::clearUnder(const QRect& area) {
     const QRegion clear = uncleared_ & area;
     if (clear.isEmpty()) return;
-    for (const QRect& r : clear)
-        bitmap_->canvas().fillRect(Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, kBandBackground);
+    const uint32_t background = toQColor(kBandBackground).rgb();
+    for (const QRect& r : clear) cells_.fill(bitmap_->pixels(), device(r), background);
     uncleared_ -= clear;
+}
+
+QRect LyricBand::device(const QRect& logical) const {
+    return QRect(logical.topLeft() * ratio_, logical.size() * ratio_);
 }
 
 bool LyricBand::drawnOver(const QRect& area) const {
@@ -145,6 +161,8 @@ void LyricBand::endRound() {
     }
     if (!comparable || !wholeDevicePixels_) changed_ = whole;
     changed_ &= whole;
+    if (!comparable || !wholeDevicePixels_) cells_.markAll();
+    cellsShown_ = true;
     shownKnown_ = roundCleared_;
     shown_ = std::move(round_);
     shownNowLine_ = roundNowLine_;

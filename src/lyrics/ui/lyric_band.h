@@ -9,6 +9,7 @@
 
 #include "lyrics/sing_along.h"
 #include "lyrics/ui/text_images.h"
+#include "platform/ui/changed_cells.h"
 
 namespace karvo {
 
@@ -41,6 +42,9 @@ public:
     // when no line moved by a whole pixel. A round's clear erases only what
     // the previous round drew; the picture is the same as a full clear's.
     const QRegion& changed() const { return changed_; }
+    // The same, closer: the cells of the bitmap whose pixels the last copied
+    // round changed, in device pixels. Meant for a window shown every round.
+    const ChangedCells& changedCells() const { return cells_; }
 
     // The band's pixels: bandWidth() x bandHeight() logical pixels of it are the band.
     const QImage& image() const;
@@ -63,6 +67,8 @@ private:
     bool drawnOver(const QRect& area) const;
     // Clears what is left of the last round under `area`.
     void clearUnder(const QRect& area);
+    // Device pixels of the bitmap, at the whole ratio.
+    QRect device(const QRect& logical) const;
     // At a copy: what differs from the last copied round, and this round becomes it.
     void endRound();
 
@@ -78,6 +84,9 @@ private:
     QRegion uncleared_;
     bool wholeDevicePixels_ = true;  // the ratio is whole: parts of the band are cleared and copied
     QRegion changed_;
+    ChangedCells cells_;
+    bool cellsShown_ = false;  // cells_ went with the last copy: the next round starts them again
+    int ratio_ = 1;            // device pixels to a logical one, when whole
 
     QFont font_;
     std::unique_ptr<MemoryBitmap> bitmap_;

@@ -77,7 +77,7 @@ TextMeasure& SingAlongDisplay::lyricMeasure() { return *band_; }
 void SingAlongDisplay::paintLyrics(const LyricFrame& frame) {
     const LyricCopy copy = band_->paint(frame, core_.settings());
     if (copy == LyricCopy::None) return;
-    if (window_.bandChanged) window_.bandChanged(copy, band_->changed());
+    if (window_.bandChanged) window_.bandChanged(copy, band_->changed(), band_->changedCells());
     if (follower_.round) follower_.round(lyricsClockMs(), clock_.nowMs());
 }
 

@@ -13,6 +13,7 @@
 namespace karvo {
 
 class Canvas;
+class ChangedCells;
 class CdDriver;
 class Clock;
 class Database;
@@ -39,8 +40,9 @@ struct SingAlongWindow {
     std::function<qreal()> devicePixelRatio;  // of the window; 1 when empty
     // The band has a new picture: copy it at (0, 79) of the client area, or
     // at (0, 0) of the whole window when minimised (paintBand draws it).
-    // `changed` is where it differs from the last copy, in band pixels.
-    std::function<void(LyricCopy copy, const QRegion& changed)> bandChanged;
+    // `changed` is where it differs from the last copy, in band pixels;
+    // `cells` the same closer, in device pixels of the band's image.
+    std::function<void(LyricCopy copy, const QRegion& changed, const ChangedCells& cells)> bandChanged;
 };
 
 // The sing-along side of the main window, put together: the lyrics source

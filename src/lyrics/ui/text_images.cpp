@@ -113,7 +113,7 @@ void TextImages::blend(QPainter& painter, const Piece& piece) {
     painter.drawImage(piece.target, piece.rendered->image, piece.source);
 }
 
-void TextImages::copyOnto(QPainter& painter, const Piece& piece, Color ground) {
+const QImage& TextImages::grounded(const Piece& piece, Color ground) {
     Rendered& r = *piece.rendered;
     if (r.grounded.isNull() || r.groundColour != ground) {
         r.grounded = QImage(r.image.size(), QImage::Format_RGB32);
@@ -124,10 +124,7 @@ void TextImages::copyOnto(QPainter& painter, const Piece& piece, Color ground) {
         r.groundColour = ground;
         renderedPixels_ += static_cast<int64_t>(r.grounded.width()) * r.grounded.height();
     }
-    const QPainter::CompositionMode saved = painter.compositionMode();
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(piece.target, r.grounded, piece.source);
-    painter.setCompositionMode(saved);
+    return r.grounded;
 }
 
 void TextImages::draw(QPainter& painter, int x, int y, std::string_view text, size_t hyphens, Color colour) {

@@ -47,8 +47,10 @@ public:
     };
     const std::vector<Piece>& pieces(int x, int y, std::string_view text, size_t hyphens, Color colour);
     void blend(QPainter& painter, const Piece& piece);
-    // Copies the piece over `ground`, which must be all that lies under it.
-    void copyOnto(QPainter& painter, const Piece& piece, Color ground);
+    // The piece's image blended onto `ground` (RGB32, device pixels of the
+    // piece's source): copied over ground, the same pixels as blending the
+    // piece onto it. Lives until the next reset or call.
+    const QImage& grounded(const Piece& piece, Color ground);
 
     int textWidth(std::string_view text) override;
 

@@ -116,6 +116,9 @@ public:
     Canvas& canvas() { return *canvas_; }
     // The pixels as drawn so far; valid while the bitmap lives.
     const QImage& image() const { return image_; }
+    // The pixels to write straight, between the canvas's drawing calls. An
+    // image painted on is copied deep, so this one is never shared.
+    QImage& pixels() { return image_; }
     // Copies w x h pixels from this bitmap's (sx, sy) onto `target` at (dx, dy).
     void copyTo(Canvas& target, int dx, int dy, int w, int h, int sx = 0, int sy = 0,
                 RasterOp op = RasterOp::SrcCopy) const;

@@ -1,10 +1,13 @@
 #include "platform/ui/x11_area_presenter.h"
 
+#include "platform/ui/changed_cells.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QWidget>
 #include <QWindow>
 #include <QEvent>
+#include <QPaintEvent>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <xcb/shm.h>
@@ -13,27 +16,31 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <functional>
 
 namespace karvo {
 namespace {
 
 constexpr int kBytesPerPixel = 4;  // QImage::Format_RGB32, and a 32-bit ZPixmap
-
 xcb_connection_t* xcb(void* connection) { return static_cast<xcb_connection_t*>(connection); }
 
-// Tells of each expose of a window, before the window handles it.
-class ExposeWatch final : public QObject {
+// Tells of each event of a type to an object, before the object handles it.
+class EventWatch final : public QObject {
 public:
-    explicit ExposeWatch(std::function<void()> exposed) : exposed_(std::move(exposed)) {}
+    EventWatch(QEvent::Type type, std::function<void(QEvent*)> seen) : type_(type), seen_(std::move(seen)) {}
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Expose) exposed_();
+        if (event->type() == type_) seen_(event);
         return false;
     }
 
 private:
-    std::function<void()> exposed_;
+    QEvent::Type type_;
+    std::function<void(QEvent*)> seen_;
 };
+
+// A round trip: the server has handled every request sent before.
+void sync(xcb_connection_t* c) { std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
 
 // The window's visual takes the image's bytes as they are: 32 bits a pixel,
 // least significant byte first, red, green and blue in 0x00RRGGBB.
@@ -66,31 +73,62 @@ bool takesRgb32(xcb_connection_t* c, xcb_window_t window, int& depth) {
 std::unique_ptr<X11AreaPresenter> X11AreaPresenter::create(QWidget& window) {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !window.isWindow()) return nullptr;
-    xcb_connection_t* c = x11->connection();
-    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
-    if (!shm || !shm->present) return nullptr;
     const auto id = static_cast<xcb_window_t>(window.winId());
+    // The display Qt opened, named as Qt found it.
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const xcb_query_extension_reply_t* shm =
+        xcb_connection_has_error(c) ? nullptr : xcb_get_extension_data(c, &xcb_shm_id);
     int depth = 0;
-    if (!takesRgb32(c, id, depth)) return nullptr;
-    return std::unique_ptr<X11AreaPresenter>(new X11AreaPresenter(c, window, depth));
+    // The window is not there on another server.
+    if (!shm || !shm->present || !takesRgb32(c, id, depth)) {
+        xcb_disconnect(c);
+        return nullptr;
+    }
+    return std::unique_ptr<X11AreaPresenter>(new X11AreaPresenter(c, x11->connection(), window, depth));
 }
 
-X11AreaPresenter::X11AreaPresenter(void* connection, QWidget& window, int depth)
-    : connection_(connection), window_(window), depth_(depth) {
+X11AreaPresenter::X11AreaPresenter(void* connection, void* qtConnection, QWidget& window, int depth)
+    : connection_(connection), qtConnection_(qtConnection), window_(window), depth_(depth) {
     // An expose shows the backing store's picture, older than the last put:
     // the area is painted anew, within the same expose.
-    exposeWatch_ = std::make_unique<ExposeWatch>([this] {
+    exposeWatch_ = std::make_unique<EventWatch>(QEvent::Expose, [this](QEvent*) {
         if (shown_.isEmpty()) return;
         const qreal ratio = window_.devicePixelRatioF();
         window_.update(QRectF(shown_.topLeft() / ratio, shown_.size() / ratio).toAlignedRect());
     });
     if (QWindow* handle = window_.windowHandle()) handle->installEventFilter(exposeWatch_.get());
+    // Qt is about to paint over the part: its picture must land after the
+    // last put, and the next put after it.
+    paintWatch_ = std::make_unique<EventWatch>(QEvent::Paint, [this](QEvent* event) {
+        const QRegion& painted = static_cast<QPaintEvent*>(event)->region();
+        if (shown_.isEmpty()) {
+            behindQt_ = true;
+            return;
+        }
+        const int ratio = static_cast<int>(window_.devicePixelRatioF());
+        const QRect area(shown_.topLeft() / ratio, shown_.size() / ratio);
+        if (!painted.intersects(area)) return;
+        waitForServer();
+        behindQt_ = true;
+    });
+    window_.installEventFilter(paintWatch_.get());
 }
 
 X11AreaPresenter::~X11AreaPresenter() {
     dropBuffer();
-    if (gc_) xcb_free_gc(xcb(connection_), gc_);
-    xcb_flush(xcb(connection_));
+    // The server frees the GC and the segment with the connection.
+    xcb_disconnect(xcb(connection_));
+}
+
+void X11AreaPresenter::finish() {
+    if (behindQt_) sync(xcb(qtConnection_));
+    sync(xcb(connection_));
+}
+
+void X11AreaPresenter::waitForServer() {
+    if (!waiting_) return;
+    std::free(xcb_wait_for_reply(xcb(connection_), reply_, nullptr));
+    waiting_ = false;
 }
 
 void X11AreaPresenter::followWindow() {
@@ -105,11 +143,10 @@ void X11AreaPresenter::followWindow() {
     gc_ = xcb_generate_id(c);
     const uint32_t noExposures = 0;
     xcb_create_gc(c, gc_, id, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
-    buffer_.stale = QRect(QPoint(), size_);
 }
 
 bool X11AreaPresenter::ensureBuffer(QSize size) {
-    if (size == size_ && buffer_.data) return true;
+    if (size == size_ && data_) return true;
     dropBuffer();
     if (broken_ || size.isEmpty()) return false;
     xcb_connection_t* c = xcb(connection_);
@@ -118,76 +155,95 @@ bool X11AreaPresenter::ensureBuffer(QSize size) {
     void* data = id == -1 ? reinterpret_cast<void*>(-1) : shmat(id, nullptr, 0);
     xcb_generic_error_t* error = nullptr;
     if (data != reinterpret_cast<void*>(-1)) {
-        buffer_.segment = xcb_generate_id(c);
+        segment_ = xcb_generate_id(c);
         // Read-only for the server: it only ever reads the pictures.
-        error = xcb_request_check(c, xcb_shm_attach_checked(c, buffer_.segment, id, 1));
-        buffer_.data = static_cast<uint8_t*>(data);
+        error = xcb_request_check(c, xcb_shm_attach_checked(c, segment_, id, 1));
+        data_ = static_cast<uint8_t*>(data);
     }
     // Gone with the last detach, also when the program ends abruptly.
     if (id != -1) shmctl(id, IPC_RMID, nullptr);
-    if (!buffer_.data || error) {
+    if (!data_ || error) {
         // A server on another machine, or no shared memory to spare: the window paints as usual.
         std::free(error);
-        if (buffer_.data) shmdt(buffer_.data);
-        buffer_ = Buffer{};
+        if (data_) shmdt(data_);
+        data_ = nullptr;
         broken_ = true;
         return false;
     }
-    buffer_.stale = QRect(QPoint(), size);
     size_ = size;
     return true;
 }
 
 void X11AreaPresenter::dropBuffer() {
     xcb_connection_t* c = xcb(connection_);
-    if (buffer_.waiting) xcb_discard_reply(c, buffer_.reply);
+    if (waiting_) xcb_discard_reply(c, reply_);
+    waiting_ = false;
     // The server keeps its own mapping until it handles the detach, after any put before it.
-    if (buffer_.data) {
-        xcb_shm_detach(c, buffer_.segment);
-        shmdt(buffer_.data);
+    if (data_) {
+        xcb_shm_detach(c, segment_);
+        shmdt(data_);
     }
-    buffer_ = Buffer{};
+    data_ = nullptr;
     size_ = QSize();
 }
 
-bool X11AreaPresenter::ready(Buffer& b) {
-    if (!b.waiting) return true;
-    void* reply = nullptr;
-    xcb_generic_error_t* error = nullptr;
-    if (!xcb_poll_for_reply(xcb(connection_), b.reply, &reply, &error)) return false;
-    std::free(reply);
-    std::free(error);
-    b.waiting = false;
-    return true;
-}
-
-bool X11AreaPresenter::present(const QImage& image, const QRegion& changed, QPoint at) {
-    if (changed.isEmpty()) return true;
-    if (image.format() != QImage::Format_RGB32 || !ensureBuffer(image.size())) return false;
-    followWindow();
-    Buffer& b = buffer_;
-    if (!gc_ || !ready(b)) {
-        b.stale |= changed;
+bool X11AreaPresenter::present(const QImage& image, const ChangedCells& changed, QPoint at) {
+    if (!changed.any()) return true;
+    if (image.format() != QImage::Format_RGB32 || changed.size() != image.size() || !ensureBuffer(image.size()))
         return false;
-    }
+    followWindow();
     xcb_connection_t* c = xcb(connection_);
-    const QRect whole(QPoint(), size_);
-    const int stride = size_.width() * kBytesPerPixel;
-    for (const QRect& r : (b.stale | changed) & whole) {
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            std::memcpy(b.data + y * stride + r.left() * kBytesPerPixel,
-                        image.constScanLine(y) + r.left() * kBytesPerPixel,
-                        static_cast<size_t>(r.width()) * kBytesPerPixel);
+    if (!gc_ || xcb_connection_has_error(c)) return false;
+    // Errors of requests that have no reply come as events; a window Qt made anew is one.
+    while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c)) std::free(e);
+    // The server is a frame behind: it reads the buffer still.
+    waitForServer();
+    if (behindQt_) {
+        behindQt_ = false;
+        sync(xcb(qtConnection_));
     }
-    b.stale = QRegion();
-    for (const QRect& r : changed & whole)
-        xcb_shm_put_image(c, drawable_, gc_, size_.width(), size_.height(), r.left(), r.top(), r.width(), r.height(),
-                          at.x() + r.left(), at.y() + r.top(), depth_, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, b.segment, 0);
-    // Its reply comes after the server has read the buffer: the buffer is free again then.
-    b.reply = xcb_get_input_focus(c).sequence;
-    b.waiting = true;
-    xcb_flush(c);
     shown_ = QRect(at, size_);
+
+    // Each row of cells is a band of runs: the server copies only those.
+    const int stride = size_.width() * kBytesPerPixel;
+    clip_.clear();
+    for (int row = 0; row < changed.rows(); ++row) {
+        const int top = row * ChangedCells::kHeight;
+        const int height = std::min(ChangedCells::kHeight, size_.height() - top);
+        for (int col = 0; col < changed.columns();) {
+            if (!changed.marked(col, row)) {
+                ++col;
+                continue;
+            }
+            const int first = col;
+            while (col < changed.columns() && changed.marked(col, row)) ++col;
+            const int left = first * ChangedCells::kWidth;
+            const int width = std::min(col * ChangedCells::kWidth, size_.width()) - left;
+            for (int y = top; y < top + height; ++y)
+                std::memcpy(data_ + y * stride + left * kBytesPerPixel, image.constScanLine(y) + left * kBytesPerPixel,
+                            static_cast<size_t>(width) * kBytesPerPixel);
+            clip_.push_back({static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<uint16_t>(width),
+                             static_cast<uint16_t>(height)});
+        }
+    }
+    // One put of the runs' bounds, clipped to the runs.
+    int left = clip_.front().x, right = 0, bottom = 0;
+    const int top = clip_.front().y;
+    for (const Run& r : clip_) {
+        left = std::min<int>(left, r.x);
+        right = std::max(right, r.x + r.width);
+        bottom = std::max(bottom, r.y + r.height);
+    }
+    static_assert(sizeof(Run) == sizeof(xcb_rectangle_t));
+    xcb_set_clip_rectangles(c, XCB_CLIP_ORDERING_YX_BANDED, gc_, static_cast<int16_t>(at.x()),
+                            static_cast<int16_t>(at.y()), static_cast<uint32_t>(clip_.size()),
+                            reinterpret_cast<const xcb_rectangle_t*>(clip_.data()));
+    xcb_shm_put_image(c, drawable_, gc_, size_.width(), size_.height(), left, top, right - left, bottom - top,
+                      at.x() + left, at.y() + top, depth_, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0);
+    // Its reply comes after the server has read the buffer: the buffer is free again then.
+    reply_ = xcb_get_input_focus(c).sequence;
+    waiting_ = true;
+    xcb_flush(c);
     return true;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <QPoint>
 #include <QRect>
-#include <QRegion>
 #include <QSize>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QImage;
 class QObject;
@@ -12,16 +12,20 @@ class QWidget;
 
 namespace karvo {
 
+class ChangedCells;
+
 // Shows a part of a top-level window that changes every frame (the lyric
 // band) straight from its image on an X server, through a shared-memory
-// buffer. The window's backing store makes the program wait for the server
-// before every paint it sends through shared memory; here nothing waits: a
-// reply asked for behind each picture tells, when it has come, that the
-// server has read the buffer, and a frame before that is painted as usual.
-// Qt's own painting of the window stays as it is and paints the same part
-// from the same image whenever it repaints; as its backing store keeps an
-// older picture of the part, the part is painted anew whenever the window is
-// exposed. GUI thread; the window must outlive it.
+// buffer, and only the cells of it whose pixels changed: the server copies
+// those alone. The window's backing store makes the program wait for the
+// server before every paint it sends; here a reply asked for behind each
+// picture tells that the server has read the buffer, and only a frame that
+// comes before it waits. The pictures go over a connection of their own,
+// read only here, so that no reply wakes Qt's event reader. Qt's own
+// painting of the window stays as it is and paints the same part from the
+// same image whenever it repaints, in order with the puts. As its backing
+// store keeps an older picture of the part, the part is painted anew
+// whenever the window is exposed. GUI thread; the window must outlive it.
 class X11AreaPresenter {
 public:
     // Null unless the window is on an X server that offers shared memory to
@@ -31,38 +35,48 @@ public:
     X11AreaPresenter(const X11AreaPresenter&) = delete;
     X11AreaPresenter& operator=(const X11AreaPresenter&) = delete;
 
-    // Puts the `changed` part of `image` (device pixels of a
-    // QImage::Format_RGB32 image, the window's last picture of that area)
-    // with the image's top left at `at` (device pixels of the window).
-    // False when it did not: the caller paints them as usual.
-    bool present(const QImage& image, const QRegion& changed, QPoint at);
+    // Puts the `changed` cells of `image` (device pixels of a
+    // QImage::Format_RGB32 image, of the changed grid's size; the window
+    // shows the image as it was but for them) with the image's top left at
+    // `at` (device pixels of the window). False when it cannot (another
+    // format, no shared memory, no native window): the caller paints them
+    // as usual.
+    bool present(const QImage& image, const ChangedCells& changed, QPoint at);
+    // Waits until the server has shown every picture put, for a reader of
+    // the window's pixels over another connection.
+    void finish();
 
 private:
-    struct Buffer {
-        uint32_t segment = 0;  // the server's id for it
-        uint8_t* data = nullptr;
-        QRegion stale;           // where it differs from the image
-        bool waiting = false;    // for the reply behind its last put
-        unsigned int reply = 0;  // that request's sequence number
-    };
-    X11AreaPresenter(void* connection, QWidget& window, int depth);
+    X11AreaPresenter(void* connection, void* qtConnection, QWidget& window, int depth);
     bool ensureBuffer(QSize size);
     void dropBuffer();
     // The window's native window, which Qt may make anew, and a GC for it.
     void followWindow();
-    // The server has read the buffer's last picture.
-    bool ready(Buffer& b);
+    // Until the server has read the buffer's last picture.
+    void waitForServer();
 
-    void* connection_;  // xcb_connection_t, Qt's own
+    void* connection_;    // xcb_connection_t, this presenter's own
+    void* qtConnection_;  // Qt's, which its painting of the window goes over
     QWidget& window_;
     uint32_t drawable_ = 0;
     uint32_t gc_ = 0;
     int depth_;
     bool broken_ = false;  // shared memory would not attach: never again
-    QRect shown_;  // device pixels of the window it last put pictures in
-    std::unique_ptr<QObject> exposeWatch_;
+    QRect shown_;          // device pixels of the window it last put pictures in
+    std::unique_ptr<QObject> exposeWatch_, paintWatch_;
+    bool behindQt_ = false;  // Qt painted over the part since the last put
+
     QSize size_;  // of the buffer, in pixels
-    Buffer buffer_;
+    uint32_t segment_ = 0;  // the server's id for the buffer
+    uint8_t* data_ = nullptr;
+    bool waiting_ = false;   // for the reply behind the last put
+    unsigned int reply_ = 0;  // that request's sequence number
+    // What the server copies, laid out as X's rectangles.
+    struct Run {
+        int16_t x, y;
+        uint16_t width, height;
+    };
+    std::vector<Run> clip_;
 };
 
 }  // namespace karvo

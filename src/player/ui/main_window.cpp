@@ -22,6 +22,7 @@
 #include "platform/ui/qt_text.h"
 #include "platform/ui/system_menu.h"
 #include "platform/ui/window_system.h"
+#include "platform/ui/changed_cells.h"
 #include "platform/ui/x11_area_presenter.h"
 #include "platform/ui_text.h"
 #include "player/player_core.h"
@@ -371,7 +372,7 @@ void MainWindow::rebuildLyricsSurface() {
     if (lyricsRebuilder_) lyricsRebuilder_();
 }
 
-void MainWindow::repaintLyricBand(const QRegion& changed) {
+void MainWindow::repaintLyricBand(const QRegion& changed, const ChangedCells* cells) {
     teller_.mark(FacePart::LyricBand);
     if (!lyricBand_) return;
     const QRect area = toQRect(model_.layout().lyricBand);
@@ -382,11 +383,11 @@ void MainWindow::repaintLyricBand(const QRegion& changed) {
         repaint(area);
         return;
     }
-    if (changed.isEmpty() || presentBand(changed, area)) return;
+    if (changed.isEmpty() || presentBand(changed, cells, area)) return;
     repaint(changed.translated(area.topLeft()) & area);
 }
 
-bool MainWindow::presentBand(const QRegion& changed, const QRect& area) {
+bool MainWindow::presentBand(const QRegion& changed, const ChangedCells* cells, const QRect& area) {
     if (!lyricBandImage_ || !isVisible() || isMinimized()) return false;
     // At a fractional ratio Qt scales the band's picture to the window.
     const qreal dpr = devicePixelRatioF();
@@ -401,10 +402,12 @@ bool MainWindow::presentBand(const QRegion& changed, const QRect& area) {
         if (qEnvironmentVariable("KARVO_DIRECT_BAND") != QLatin1String("0")) presenter_ = X11AreaPresenter::create(*this);
     }
     if (!presenter_) return false;
-    QRegion device;
+    if (cells && cells->size() == image->size()) return presenter_->present(*image, *cells, area.topLeft() * ratio);
+    ChangedCells device;
+    device.reset(image->size());
     for (const QRect& r : changed & QRect(QPoint(), area.size()))
-        device |= QRect(r.left() * ratio, r.top() * ratio, r.width() * ratio, r.height() * ratio);
-    return presenter_->present(*image, device & image->rect(), area.topLeft() * ratio);
+        device.mark(QRect(r.left() * ratio, r.top() * ratio, r.width() * ratio, r.height() * ratio));
+    return presenter_->present(*image, device, area.topLeft() * ratio);
 }
 
 void MainWindow::showTrackPosition(std::optional<int> track, const CurrentDisc& disc, DiscPosition position) {

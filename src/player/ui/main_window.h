@@ -21,6 +21,7 @@ class QComboBox;
 
 namespace karvo {
 
+class ChangedCells;
 class X11AreaPresenter;
 
 class BitmapStore;
@@ -103,8 +104,9 @@ public:
     // Recreates the lyric font and band (rebuildLyricsSurface, message 5011).
     void setLyricsRebuilder(std::function<void()> rebuild) { lyricsRebuilder_ = std::move(rebuild); }
     // The band has a new picture: shows where it changed (band pixels), or
-    // all of it after the face's band was erased or repainted.
-    void repaintLyricBand(const QRegion& changed);
+    // all of it after the face's band was erased or repainted. `cells`, when
+    // given, tells the changed pixels closer, in device pixels of the image.
+    void repaintLyricBand(const QRegion& changed, const ChangedCells* cells = nullptr);
     // The idle work's track slider step: the thumb at the play position.
     void showTrackPosition(std::optional<int> track, const CurrentDisc& disc, DiscPosition position);
     bool trackSliderDragging() const { return model_.trackSlider().dragging(); }
@@ -182,7 +184,7 @@ protected:
 
 private:
     // Shows a band frame straight through the X server's shared memory; false: paint it as usual.
-    bool presentBand(const QRegion& changed, const QRect& area);
+    bool presentBand(const QRegion& changed, const ChangedCells* cells, const QRect& area);
     // Runs `draw` on the up-to-date face and shows the area it returns.
     void onFace(const std::function<Rect(Canvas&)>& draw);
     void ensureFace();

@@ -1,4 +1,5 @@
 #include "lyrics/ui/lyric_band.h"
+#include "platform/ui/changed_cells.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,7 @@ TEST(LyricBandTest, EachRoundsPictureIsAPlainPaintsAndItsChangesLieInTheChangedA
         MeasuredStub measure(band);
         QImage before;
         int partial = 0;  // rounds that changed less than the whole band
+        int64_t changedPixels = 0, cellPixels = 0;
         // Frames of 16 ms, some of them past a whole pixel, some not.
         for (int32_t clock = 9000; clock < 10500; clock += 16) {
             SCOPED_TRACE(testing::Message() << "clock " << clock << " ms");
@@ -230,24 +232,32 @@ TEST(LyricBandTest, EachRoundsPictureIsAPlainPaintsAndItsChangesLieInTheChangedA
             ASSERT_EQ(copy, LyricCopy::ToClient);
             const QImage& now = band.image();
             ASSERT_EQ(now, blendedPicture(round, settings, band, ratio)) << "the picture differs from a plain paint";
+            const ChangedCells& cells = band.changedCells();
             if (!before.isNull()) {
-                int outside = 0;
+                int outside = 0, outsideCells = 0;
                 for (int y = 0; y < now.height(); ++y) {
-                    if (std::memcmp(now.constScanLine(y), before.constScanLine(y), now.bytesPerLine()) == 0) continue;
-                    for (int x = 0; x < now.width(); ++x)
-                        outside += now.pixel(x, y) != before.pixel(x, y) &&
-                                   !band.changed().contains(QPoint(static_cast<int>(x / ratio),
-                                                                   static_cast<int>(y / ratio)));
+                    for (int x = 0; x < now.width(); ++x) {
+                        const bool inArea =
+                            band.changed().contains(QPoint(static_cast<int>(x / ratio), static_cast<int>(y / ratio)));
+                        const bool inCell = cells.marked(x / ChangedCells::kWidth, y / ChangedCells::kHeight);
+                        changedPixels += inArea;
+                        cellPixels += inCell;
+                        if (now.pixel(x, y) == before.pixel(x, y)) continue;
+                        outside += !inArea;
+                        outsideCells += !inCell;
+                    }
                 }
                 ASSERT_EQ(outside, 0) << "changed pixels outside the changed area";
+                ASSERT_EQ(outsideCells, 0) << "changed pixels outside the changed cells";
                 partial += band.changed() != QRegion(0, 0, band.bandWidth(), band.bandHeight());
             }
             before = now.copy();
         }
         // Whole ratios copy parts of the band; a fractional one the whole band.
-        if (ratio == std::floor(ratio))
+        if (ratio == std::floor(ratio)) {
             EXPECT_GT(partial, 0) << "no round changed less than the whole band";
-        else
+            EXPECT_LT(cellPixels, changedPixels) << "the cells are no closer than the area";
+        } else
             EXPECT_EQ(partial, 0);
     }
 }
@@ -290,7 +300,7 @@ TEST(SingAlongDisplayTest, ThePlayersSongScrollsIntoTheBandTheWindowGetsItsPictu
     std::vector<LyricCopy> copies;
     SingAlongWindow window;
     window.clientSize = [] { return QSize(640, 319); };
-    window.bandChanged = [&](LyricCopy copy, const QRegion&) { copies.push_back(copy); };
+    window.bandChanged = [&](LyricCopy copy, const QRegion&, const ChangedCells&) { copies.push_back(copy); };
     SingAlongDisplay display(*f.core, f.db, *f.cd, f.clock, f.prompts, f.random, host, dir, window);
     f.core->setLyricsSource(&display.lyrics());
     f.setUp();

@@ -1,0 +1,52 @@
+#pragma once
+#include <QRect>
+#include <QSize>
+#include <cstdint>
+#include <vector>
+
+class QImage;
+
+namespace karvo {
+
+// Where an image's pixels changed since it was last shown, cell by cell: a
+// moving text changes only the pixels along its strokes' edges, a quarter
+// of its box, and a window system copies only the cells that changed. The
+// copy and fill here write RGB32 pixels and mark only the cells whose pixels
+// they change. Device pixels throughout. One thread.
+class ChangedCells {
+public:
+    // Smaller cells find the changes closer but cost more rectangles to send.
+    static constexpr int kWidth = 16;  // pixels: one 64-byte cache line of RGB32
+    static constexpr int kHeight = 8;
+
+    // A grid over an image of `size`, nothing marked.
+    void reset(QSize size);
+    QSize size() const { return size_; }
+    int columns() const { return columns_; }
+    int rows() const { return rows_; }
+    bool marked(int column, int row) const { return cells_[static_cast<size_t>(row) * columns_ + column] != 0; }
+    bool any() const { return any_; }
+    void clear();
+
+    // Every cell `area` touches, clipped to the image.
+    void mark(const QRect& area);
+    void markAll() { mark(QRect(QPoint(), size_)); }
+
+    // Copies `source` (RGB32, its own top left at `at` of `target`) onto
+    // `target` (RGB32, this grid's size), clipped to `target`.
+    void copy(QImage& target, QPoint at, const QImage& source, const QRect& sourceArea);
+    // Fills `area` of `target` with `pixel` (0xffRRGGBB).
+    void fill(QImage& target, const QRect& area, uint32_t pixel);
+
+private:
+    // Marks the cells of row `y` from x `left` for `width` pixels where `now` differs from `before`.
+    void markRow(int y, int left, int width, const uint32_t* before, const uint32_t* now);
+
+    QSize size_;
+    int columns_ = 0;
+    int rows_ = 0;
+    bool any_ = false;
+    std::vector<uint8_t> cells_;  // row by row
+};
+
+}  // namespace karvo

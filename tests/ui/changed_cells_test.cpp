@@ -1,0 +1,93 @@
+#include "platform/ui/changed_cells.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <set>
+#include <sstream>
+#include <utility>
+
+namespace karvo {
+namespace {
+
+using Cells = std::set<std::pair<int, int>>;  // column, row
+
+Cells markedOf(const ChangedCells& cells) {
+    Cells out;
+    for (int row = 0; row < cells.rows(); ++row)
+        for (int col = 0; col < cells.columns(); ++col)
+            if (cells.marked(col, row)) out.insert({col, row});
+    return out;
+}
+
+std::string show(const Cells& cells) {
+    std::ostringstream s;
+    for (auto [c, r] : cells) s << '(' << c << ',' << r << ')';
+    return s.str();
+}
+
+constexpr QRgb kGround = 0xffc0c0c0;
+constexpr QRgb kInk = 0xff102030;
+
+TEST(ChangedCells, CopiesAndFillsMarkOnlyTheCellsWhosePixelsChange) {
+    // A 40 x 20 image: cells of 16 x 8, three columns and three rows.
+    QImage ground(40, 20, QImage::Format_RGB32);
+    ground.fill(kGround);
+    QImage inked = ground;
+    inked.setPixel(17, 9, kInk);   // cell (1, 1)
+    inked.setPixel(39, 19, kInk);  // cell (2, 2), the cut edge cells
+    struct Case {
+        const char* what;
+        QRgb before;                 // the target's pixels before
+        bool copy;                   // copy `inked` from `from`, else fill `area` with kInk
+        QRect area;                  // the target's area written
+        QPoint at;                   // where the source's top left goes
+        Cells want;
+    } cases[] = {
+        {"the same pixels again", kGround, true, QRect(0, 0, 40, 20), {}, {}},
+        {"a copy marks the cells of the changed pixels", kGround, true, QRect(0, 0, 40, 20), {}, {{1, 1}, {2, 2}}},
+        {"a copy moved left by one", kGround, true, QRect(1, 0, 39, 20), QPoint(-1, 0), {{1, 1}, {2, 2}}},
+        {"a copy past the edges is clipped", kGround, true, QRect(0, 0, 40, 20), QPoint(30, 15), {}},
+        {"a fill marks every cell it changes", kGround, false, QRect(14, 6, 4, 4), {}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
+        {"a fill of the pixels there", kInk, false, QRect(0, 0, 40, 20), {}, {}},
+        {"a fill off the image", kGround, false, QRect(-10, -10, 5, 5), {}, {}},
+    };
+    for (const Case& c : cases) {
+        QImage target(40, 20, QImage::Format_RGB32);
+        target.fill(c.before);
+        ChangedCells cells;
+        cells.reset(target.size());
+        const QImage& source = std::string_view(c.what) == "the same pixels again" ? ground : inked;
+        QImage want = target;
+        if (c.copy) {
+            cells.copy(target, c.at, source, c.area);
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 40; ++x)
+                    if (QRect(c.at + c.area.topLeft(), c.area.size()).contains(x, y))
+                        want.setPixel(x, y, source.pixel(x - c.at.x(), y - c.at.y()));
+        } else {
+            cells.fill(target, c.area, kInk);
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 40; ++x)
+                    if (c.area.contains(x, y)) want.setPixel(x, y, kInk);
+        }
+        EXPECT_EQ(show(markedOf(cells)), show(c.want)) << c.what;
+        EXPECT_EQ(cells.any(), !c.want.empty()) << c.what;
+        EXPECT_EQ(target, want) << c.what << ": the pixels written";
+    }
+}
+
+TEST(ChangedCells, MarksClipToTheImageAndClearStartsAgain) {
+    ChangedCells cells;
+    cells.reset(QSize(40, 20));
+    cells.mark(QRect(-5, 15, 30, 100));
+    EXPECT_EQ(show(markedOf(cells)), show({{0, 1}, {1, 1}, {0, 2}, {1, 2}}));
+    cells.clear();
+    EXPECT_FALSE(cells.any());
+    EXPECT_TRUE(markedOf(cells).empty());
+    cells.markAll();
+    EXPECT_EQ(markedOf(cells).size(), 9u);
+}
+
+}  // namespace
+}  // namespace karvo
