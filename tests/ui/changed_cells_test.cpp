@@ -89,5 +89,16 @@ TEST(ChangedCells, MarksClipToTheImageAndClearStartsAgain) {
     EXPECT_EQ(markedOf(cells).size(), 9u);
 }
 
+TEST(ChangedCells, OnALargeImageEveryCellWrittenIsMarked) {
+    // Reading its old pixels back would cost more than it saves.
+    QImage target(1100, 1000, QImage::Format_RGB32);
+    ASSERT_GT(int64_t{target.width()} * target.height(), ChangedCells::kComparedPixels);
+    target.fill(kGround);
+    ChangedCells cells;
+    cells.reset(target.size());
+    cells.fill(target, QRect(20, 10, 10, 3), kGround);
+    EXPECT_EQ(show(markedOf(cells)), show({{1, 1}}));
+}
+
 }  // namespace
 }  // namespace karvo

@@ -12,6 +12,7 @@ void ChangedCells::reset(QSize size) {
     rows_ = (size_.height() + kHeight - 1) / kHeight;
     cells_.assign(static_cast<size_t>(columns_) * rows_, 0);
     any_ = false;
+    compare_ = static_cast<int64_t>(size_.width()) * size_.height() <= kComparedPixels;
 }
 
 void ChangedCells::clear() {
@@ -40,27 +41,48 @@ void ChangedCells::markRow(int y, int left, int width, const uint32_t* before, c
     }
 }
 
+namespace {
+
+// Row `y`, pixel `x` of an RGB32 image's bits.
+uint32_t* pixelAt(uchar* bits, qsizetype stride, int x, int y) {
+    return reinterpret_cast<uint32_t*>(bits + y * stride) + x;
+}
+const uint32_t* pixelAt(const uchar* bits, qsizetype stride, int x, int y) {
+    return reinterpret_cast<const uint32_t*>(bits + y * stride) + x;
+}
+
+}  // namespace
+
 void ChangedCells::copy(QImage& target, QPoint at, const QImage& source, const QRect& sourceArea) {
     const QRect to = QRect(at + sourceArea.topLeft(), sourceArea.size()) & QRect(QPoint(), size_) & target.rect();
     if (to.isEmpty()) return;
     const QPoint from = to.topLeft() - at;
     const size_t bytes = static_cast<size_t>(to.width()) * sizeof(uint32_t);
+    if (!compare_) mark(to);
+    // Once per call: scanLine() checks for sharing on every row.
+    uchar* out = target.bits();
+    const uchar* in = source.constBits();
     for (int y = 0; y < to.height(); ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(target.scanLine(to.top() + y)) + to.left();
-        const auto* in = reinterpret_cast<const uint32_t*>(source.constScanLine(from.y() + y)) + from.x();
-        markRow(to.top() + y, to.left(), to.width(), row, in);
-        std::memcpy(row, in, bytes);
+        uint32_t* row = pixelAt(out, target.bytesPerLine(), to.left(), to.top() + y);
+        const uint32_t* line = pixelAt(in, source.bytesPerLine(), from.x(), from.y() + y);
+        if (compare_) markRow(to.top() + y, to.left(), to.width(), row, line);
+        std::memcpy(row, line, bytes);
     }
 }
 
 void ChangedCells::fill(QImage& target, const QRect& area, uint32_t pixel) {
     const QRect to = area & QRect(QPoint(), size_) & target.rect();
     if (to.isEmpty()) return;
+    if (!compare_) mark(to);
+    uchar* out = target.bits();
+    const qsizetype stride = target.bytesPerLine();
+    // One row made, the others copied from it: the library's copy is faster than a loop.
     std::vector<uint32_t> line(static_cast<size_t>(to.width()), pixel);
+    const size_t bytes = line.size() * sizeof(uint32_t);
     for (int y = to.top(); y <= to.bottom(); ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(target.scanLine(y)) + to.left();
-        markRow(y, to.left(), to.width(), row, line.data());
-        std::copy(line.begin(), line.end(), row);
+        uint32_t* row = pixelAt(out, stride, to.left(), y);
+        if (compare_) markRow(y, to.left(), to.width(), row, line.data());
+        std::memcpy(row, line.data(), bytes);
     }
 }
 

@@ -12,12 +12,19 @@ namespace karvo {
 // moving text changes only the pixels along its strokes' edges, a quarter
 // of its box, and a window system copies only the cells that changed. The
 // copy and fill here write RGB32 pixels and mark only the cells whose pixels
-// they change. Device pixels throughout. One thread.
+// they change, on an image small enough to stay in the cache between
+// frames; on a larger one reading the old pixels back from memory costs
+// more than the window system saves, and they mark every cell they write.
+// Device pixels throughout. One thread.
 class ChangedCells {
 public:
     // Smaller cells find the changes closer but cost more rectangles to send.
     static constexpr int kWidth = 16;  // pixels: one 64-byte cache line of RGB32
     static constexpr int kHeight = 8;
+    // Images up to this many pixels (4 MB of RGB32) are compared: measured
+    // with bench/window_cpu.sh, a 1000 x 519 window's band gains, a 1600 x 900
+    // one's loses.
+    static constexpr int64_t kComparedPixels = int64_t{1} << 20;
 
     // A grid over an image of `size`, nothing marked.
     void reset(QSize size);
@@ -46,6 +53,7 @@ private:
     int columns_ = 0;
     int rows_ = 0;
     bool any_ = false;
+    bool compare_ = true;  // the old pixels are read to find the changed ones
     std::vector<uint8_t> cells_;  // row by row
 };
 
