@@ -159,9 +159,11 @@ void LyricBand::endRound() {
         if (shownNowLine_) changed_ |= nowLineArea(*shownNowLine_);
         if (roundNowLine_) changed_ |= nowLineArea(*roundNowLine_);
     }
-    if (!comparable || !wholeDevicePixels_) changed_ = whole;
+    if (!comparable || !wholeDevicePixels_) {
+        changed_ = whole;
+        cells_.markAll();
+    }
     changed_ &= whole;
-    if (!comparable || !wholeDevicePixels_) cells_.markAll();
     cellsShown_ = true;
     shownKnown_ = roundCleared_;
     shown_ = std::move(round_);

@@ -14,15 +14,16 @@
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <functional>
 
 namespace karvo {
 namespace {
 
 constexpr int kBytesPerPixel = 4;  // QImage::Format_RGB32, and a 32-bit ZPixmap
+
 xcb_connection_t* xcb(void* connection) { return static_cast<xcb_connection_t*>(connection); }
 
 // Tells of each event of a type to an object, before the object handles it.
@@ -74,7 +75,7 @@ std::unique_ptr<X11AreaPresenter> X11AreaPresenter::create(QWidget& window) {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !window.isWindow()) return nullptr;
     const auto id = static_cast<xcb_window_t>(window.winId());
-    // The display Qt opened, named as Qt found it.
+    // $DISPLAY, Qt's display unless it was given another on its command line.
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     const xcb_query_extension_reply_t* shm =
         xcb_connection_has_error(c) ? nullptr : xcb_get_extension_data(c, &xcb_shm_id);
