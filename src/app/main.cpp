@@ -241,6 +241,8 @@ int run(int argc, char** argv) {
     band.bandChanged = [&](LyricCopy, const QRegion& changed, const ChangedCells& cells) {
         window.repaintLyricBand(changed, &cells);
     };
+    band.bandPixels = [&](QSize size) { return window.lyricBandPixels(size); };
+    band.bandWillDraw = [&] { window.lyricBandWillDraw(); };
     std::unique_ptr<LyricEditors> editors;
     band.tabStripStep = [&] {
         if (!editors || !editors->tabStrip().animating()) return false;

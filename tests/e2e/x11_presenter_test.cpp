@@ -112,6 +112,34 @@ TEST(X11AreaPresenter, TheWindowShowsEveryFrameWhetherItWentStraightOrWasPainted
         << "only the window's own pixel layout goes straight";
 }
 
+TEST(X11AreaPresenter, AnImageInSharedMemoryIsShownAsDrawnAndMayOutliveThePresenter) {
+    ImageWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto presenter = X11AreaPresenter::create(w);
+    ASSERT_NE(presenter, nullptr);
+    QImage shared = presenter->image(w.image.size());
+    ASSERT_FALSE(shared.isNull());
+    ASSERT_EQ(shared.format(), QImage::Format_RGB32);
+    shared.fill(Qt::white);
+    ASSERT_TRUE(presenter->present(shared, cellsOf(shared, shared.rect()), kAt));
+    std::mt19937 random(11);
+    for (int frame = 0; frame < 30; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        // The server reads the last picture from these very pixels.
+        presenter->waitUntilRead();
+        const QRect r(random() % 190, random() % 70, 1 + random() % 40, 1 + random() % 30);
+        QPainter(&shared).fillRect(r, QColor::fromRgb(random() & 0xffffff));
+        ASSERT_TRUE(presenter->present(shared, cellsOf(shared, r), kAt));
+        if (frame % 10 == 9) {
+            ASSERT_EQ(shownArea(w, *presenter), shared);
+        }
+    }
+    presenter.reset();
+    shared.fill(Qt::black);  // still the program's memory
+    EXPECT_EQ(shared.pixel(0, 0), qRgb(0, 0, 0));
+}
+
 }  // namespace
 }  // namespace karvo
 

@@ -50,8 +50,10 @@ void LyricBand::rebuild(SingAlong& singAlong, int clientWidth, int clientHeight,
     width_ = std::max(clientWidth, 0);
     height_ = std::max(g.bandHeight, 0);
     // A band of no height still keeps a pixel, so that texts can be measured.
-    bitmap_ = std::make_unique<MemoryBitmap>(std::max(width_, 1), std::max(height_, 1), kBandBackground, nullptr,
-                                             devicePixelRatio);
+    const int w = std::max(width_, 1), h = std::max(height_, 1);
+    bitmap_.reset();  // its pixels go before the new ones come
+    QImage pixels = pixelSource_ ? pixelSource_(MemoryBitmap::devicePixels(w, h, devicePixelRatio)) : QImage();
+    bitmap_ = std::make_unique<MemoryBitmap>(w, h, kBandBackground, nullptr, devicePixelRatio, std::move(pixels));
     texts_.reset(font_, devicePixelRatio, true);
     // At a fractional ratio the edges of logical rectangles fall inside device
     // pixels, where neighbouring fills would blend: the whole band, as ever.

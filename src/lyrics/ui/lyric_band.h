@@ -2,6 +2,7 @@
 #include <QFont>
 #include <QImage>
 #include <QRegion>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -54,6 +55,11 @@ public:
 
     int textWidth(std::string_view text) override;
 
+    // Where the bitmap's pixels come from at a rebuild: an RGB32 image of a
+    // size in device pixels (memory the window system shares), or a null
+    // one, when the band makes its own.
+    void setPixelSource(std::function<QImage(QSize)> source) { pixelSource_ = std::move(source); }
+
 private:
     // What one part drew in a round, to find what the next round changes.
     struct PartPicture {
@@ -89,6 +95,7 @@ private:
     int ratio_ = 1;            // device pixels to a logical one, when whole
 
     QFont font_;
+    std::function<QImage(QSize)> pixelSource_;
     std::unique_ptr<MemoryBitmap> bitmap_;
     TextImages texts_;
     int width_ = 0;

@@ -27,6 +27,7 @@ SingAlongDisplay::SingAlongDisplay(PlayerCore& core, Database& db, CdDriver& cd,
       idle_(std::make_unique<IdleAction>(core, *lyrics_, *skip_, core, cd, clock, prompts, *this)),
       band_(std::make_unique<LyricBand>()),
       pacer_(std::make_unique<FramePacer>(*idle_, clock, FramePacer::screenRefreshRate())) {
+    if (window_.bandPixels) band_->setPixelSource(window_.bandPixels);
     idle_->setPartObserver([this](int part, int32_t clockMs) {
         if (syncLog_) syncLog_->partDrawn(lyrics_->song(), lyrics_->singAlong(), part, clockMs);
     });
@@ -75,6 +76,7 @@ bool SingAlongDisplay::minimised() { return window_.minimised && window_.minimis
 TextMeasure& SingAlongDisplay::lyricMeasure() { return *band_; }
 
 void SingAlongDisplay::paintLyrics(const LyricFrame& frame) {
+    if (frame.part != 0 && window_.bandWillDraw) window_.bandWillDraw();
     const LyricCopy copy = band_->paint(frame, core_.settings());
     if (copy == LyricCopy::None) return;
     if (window_.bandChanged) window_.bandChanged(copy, band_->changed(), band_->changedCells());

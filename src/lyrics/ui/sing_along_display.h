@@ -43,6 +43,11 @@ struct SingAlongWindow {
     // `changed` is where it differs from the last copy, in band pixels;
     // `cells` the same closer, in device pixels of the band's image.
     std::function<void(LyricCopy copy, const QRegion& changed, const ChangedCells& cells)> bandChanged;
+    // Pixels for the band's bitmap of a size in device pixels, in memory the
+    // window system shares; a null image: the band makes its own.
+    std::function<QImage(QSize)> bandPixels;
+    // The band is about to draw: the window system may be reading its last picture still.
+    std::function<void()> bandWillDraw;
 };
 
 // The sing-along side of the main window, put together: the lyrics source

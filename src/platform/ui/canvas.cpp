@@ -187,11 +187,19 @@ int Canvas::textHeight() { return QFontMetrics(font_, painter_.device()).height(
 int Canvas::textAscent() { return QFontMetrics(font_, painter_.device()).ascent(); }
 int Canvas::averageCharWidth() { return karvo::averageCharWidth(font_); }
 
-MemoryBitmap::MemoryBitmap(int width, int height, Color fill, const BitmapStore* bitmaps, qreal devicePixelRatio)
-    : image_(static_cast<int>(std::ceil(width * std::max<qreal>(devicePixelRatio, 1))),
-             static_cast<int>(std::ceil(height * std::max<qreal>(devicePixelRatio, 1))), QImage::Format_RGB32),
-      width_(width),
-      height_(height) {
+QSize MemoryBitmap::devicePixels(int width, int height, qreal devicePixelRatio) {
+    const qreal ratio = std::max<qreal>(devicePixelRatio, 1);
+    return QSize(static_cast<int>(std::ceil(width * ratio)), static_cast<int>(std::ceil(height * ratio)));
+}
+
+MemoryBitmap::MemoryBitmap(int width, int height, Color fill, const BitmapStore* bitmaps, qreal devicePixelRatio,
+                           QImage pixels)
+    : width_(width), height_(height) {
+    const QSize size = devicePixels(width, height, devicePixelRatio);
+    if (pixels.size() == size && pixels.format() == QImage::Format_RGB32)
+        image_ = std::move(pixels);
+    else
+        image_ = QImage(size, QImage::Format_RGB32);
     image_.setDevicePixelRatio(std::max<qreal>(devicePixelRatio, 1));
     image_.fill(toQColor(fill));
     painter_ = std::make_unique<QPainter>(&image_);

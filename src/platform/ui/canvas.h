@@ -105,12 +105,16 @@ private:
 // width x height logical pixels of `devicePixelRatio` device pixels each.
 class MemoryBitmap {
 public:
+    // `pixels`, when an RGB32 image of the bitmap's size in device pixels,
+    // are its pixels (memory shared with the window system); else it makes its own.
     MemoryBitmap(int width, int height, Color fill = colors::kWhite, const BitmapStore* bitmaps = nullptr,
-                 qreal devicePixelRatio = 1);
+                 qreal devicePixelRatio = 1, QImage pixels = QImage());
     ~MemoryBitmap();
     MemoryBitmap(const MemoryBitmap&) = delete;
     MemoryBitmap& operator=(const MemoryBitmap&) = delete;
 
+    // The size of the pixels of a bitmap of width x height at a ratio.
+    static QSize devicePixels(int width, int height, qreal devicePixelRatio);
     int width() const { return width_; }
     int height() const { return height_; }
     Canvas& canvas() { return *canvas_; }

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 namespace karvo {
 namespace {
@@ -71,6 +72,50 @@ bool takesRgb32(xcb_connection_t* c, xcb_window_t window, int& depth) {
 
 }  // namespace
 
+// The segments the server has attached for images made here, while those live.
+struct X11AreaPresenter::Segments {
+    explicit Segments(xcb_connection_t* c) : connection(c) {}
+    xcb_connection_t* connection;
+    std::vector<Segment> made;
+    bool broken = false;  // shared memory would not attach: never again
+
+    // A segment of `size` RGB32 pixels the server reads from; nullopt when none attaches.
+    std::optional<Segment> attach(QSize size) {
+        if (broken || size.isEmpty()) return std::nullopt;
+        const size_t bytes = static_cast<size_t>(size.width()) * size.height() * kBytesPerPixel;
+        const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+        void* data = id == -1 ? reinterpret_cast<void*>(-1) : shmat(id, nullptr, 0);
+        xcb_generic_error_t* error = nullptr;
+        Segment s{0, nullptr, size};
+        if (data != reinterpret_cast<void*>(-1)) {
+            s.id = xcb_generate_id(connection);
+            // Read-only for the server: it only ever reads the pictures.
+            error = xcb_request_check(connection, xcb_shm_attach_checked(connection, s.id, id, 1));
+            s.data = static_cast<uint8_t*>(data);
+        }
+        // Gone with the last detach, also when the program ends abruptly.
+        if (id != -1) shmctl(id, IPC_RMID, nullptr);
+        if (!s.data || error) {
+            // A server on another machine, or no shared memory to spare: the window paints as usual.
+            std::free(error);
+            if (s.data) shmdt(s.data);
+            broken = true;
+            return std::nullopt;
+        }
+        return s;
+    }
+    // The server keeps its own mapping until it handles the detach, after any put before it.
+    void detach(const Segment& s) {
+        xcb_shm_detach(connection, s.id);
+        shmdt(s.data);
+    }
+    const Segment* madeFor(const uint8_t* data, QSize size) const {
+        for (const Segment& s : made)
+            if (s.data == data && s.size == size) return &s;
+        return nullptr;
+    }
+};
+
 std::unique_ptr<X11AreaPresenter> X11AreaPresenter::create(QWidget& window) {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !window.isWindow()) return nullptr;
@@ -89,7 +134,11 @@ std::unique_ptr<X11AreaPresenter> X11AreaPresenter::create(QWidget& window) {
 }
 
 X11AreaPresenter::X11AreaPresenter(void* connection, void* qtConnection, QWidget& window, int depth)
-    : connection_(connection), qtConnection_(qtConnection), window_(window), depth_(depth) {
+    : connection_(connection),
+      qtConnection_(qtConnection),
+      window_(window),
+      depth_(depth),
+      segments_(std::make_shared<Segments>(xcb(connection))) {
     // An expose shows the backing store's picture, older than the last put:
     // the area is painted anew, within the same expose.
     exposeWatch_ = std::make_unique<EventWatch>(QEvent::Expose, [this](QEvent*) {
@@ -109,7 +158,7 @@ X11AreaPresenter::X11AreaPresenter(void* connection, void* qtConnection, QWidget
         const int ratio = static_cast<int>(window_.devicePixelRatioF());
         const QRect area(shown_.topLeft() / ratio, shown_.size() / ratio);
         if (!painted.intersects(area)) return;
-        waitForServer();
+        waitUntilRead();
         behindQt_ = true;
     });
     window_.installEventFilter(paintWatch_.get());
@@ -126,7 +175,7 @@ void X11AreaPresenter::finish() {
     sync(xcb(connection_));
 }
 
-void X11AreaPresenter::waitForServer() {
+void X11AreaPresenter::waitUntilRead() {
     if (!waiting_) return;
     std::free(xcb_wait_for_reply(xcb(connection_), reply_, nullptr));
     waiting_ = false;
@@ -146,71 +195,74 @@ void X11AreaPresenter::followWindow() {
     xcb_create_gc(c, gc_, id, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
 }
 
+QImage X11AreaPresenter::image(QSize size) {
+    std::optional<Segment> s = segments_->attach(size);
+    if (!s) return QImage();
+    segments_->made.push_back(*s);
+    // The image may outlive the presenter; the connection's end detaches its segment then.
+    struct Owner {
+        std::weak_ptr<Segments> segments;
+        uint8_t* data;
+    };
+    auto* owner = new Owner{segments_, s->data};
+    auto release = [](void* info) {
+        auto* o = static_cast<Owner*>(info);
+        if (auto segments = o->segments.lock()) {
+            auto& made = segments->made;
+            const auto it = std::find_if(made.begin(), made.end(), [&](const Segment& m) { return m.data == o->data; });
+            if (it != made.end()) {
+                segments->detach(*it);
+                made.erase(it);
+            }
+        } else {
+            shmdt(o->data);
+        }
+        delete o;
+    };
+    return QImage(s->data, size.width(), size.height(), size.width() * kBytesPerPixel, QImage::Format_RGB32, release,
+                  owner);
+}
+
 bool X11AreaPresenter::ensureBuffer(QSize size) {
-    if (size == size_ && data_) return true;
+    if (buffer_ && buffer_->size == size) return true;
     dropBuffer();
-    if (broken_ || size.isEmpty()) return false;
-    xcb_connection_t* c = xcb(connection_);
-    const size_t bytes = static_cast<size_t>(size.width()) * size.height() * kBytesPerPixel;
-    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    void* data = id == -1 ? reinterpret_cast<void*>(-1) : shmat(id, nullptr, 0);
-    xcb_generic_error_t* error = nullptr;
-    if (data != reinterpret_cast<void*>(-1)) {
-        segment_ = xcb_generate_id(c);
-        // Read-only for the server: it only ever reads the pictures.
-        error = xcb_request_check(c, xcb_shm_attach_checked(c, segment_, id, 1));
-        data_ = static_cast<uint8_t*>(data);
-    }
-    // Gone with the last detach, also when the program ends abruptly.
-    if (id != -1) shmctl(id, IPC_RMID, nullptr);
-    if (!data_ || error) {
-        // A server on another machine, or no shared memory to spare: the window paints as usual.
-        std::free(error);
-        if (data_) shmdt(data_);
-        data_ = nullptr;
-        broken_ = true;
-        return false;
-    }
-    size_ = size;
-    return true;
+    buffer_ = segments_->attach(size);
+    return buffer_.has_value();
 }
 
 void X11AreaPresenter::dropBuffer() {
-    xcb_connection_t* c = xcb(connection_);
-    if (waiting_) xcb_discard_reply(c, reply_);
-    waiting_ = false;
-    // The server keeps its own mapping until it handles the detach, after any put before it.
-    if (data_) {
-        xcb_shm_detach(c, segment_);
-        shmdt(data_);
-    }
-    data_ = nullptr;
-    size_ = QSize();
+    if (!buffer_) return;
+    segments_->detach(*buffer_);
+    buffer_.reset();
 }
 
 bool X11AreaPresenter::present(const QImage& image, const ChangedCells& changed, QPoint at) {
     if (!changed.any()) return true;
-    if (image.format() != QImage::Format_RGB32 || changed.size() != image.size() || !ensureBuffer(image.size()))
-        return false;
+    if (image.format() != QImage::Format_RGB32 || changed.size() != image.size()) return false;
+    // An image made here is read by the server as it is; another is copied to the buffer.
+    const Segment* from = segments_->madeFor(image.constBits(), image.size());
+    if (!from && !ensureBuffer(image.size())) return false;
+    if (!from) from = &*buffer_;
     followWindow();
     xcb_connection_t* c = xcb(connection_);
     if (!gc_ || xcb_connection_has_error(c)) return false;
     // Errors of requests that have no reply come as events; a window Qt made anew is one.
     while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c)) std::free(e);
     // The server is a frame behind: it reads the buffer still.
-    waitForServer();
+    waitUntilRead();
     if (behindQt_) {
         behindQt_ = false;
         sync(xcb(qtConnection_));
     }
-    shown_ = QRect(at, size_);
+    const QSize size = image.size();
+    shown_ = QRect(at, size);
 
     // Each row of cells is a band of runs: the server copies only those.
-    const int stride = size_.width() * kBytesPerPixel;
+    const int stride = size.width() * kBytesPerPixel;
     clip_.clear();
     for (int row = 0; row < changed.rows(); ++row) {
         const int top = row * ChangedCells::kHeight;
-        const int height = std::min(ChangedCells::kHeight, size_.height() - top);
+        const int height = std::min(ChangedCells::kHeight, size.height() - top);
         for (int col = 0; col < changed.columns();) {
             if (!changed.marked(col, row)) {
                 ++col;
@@ -219,10 +271,12 @@ bool X11AreaPresenter::present(const QImage& image, const ChangedCells& changed,
             const int first = col;
             while (col < changed.columns() && changed.marked(col, row)) ++col;
             const int left = first * ChangedCells::kWidth;
-            const int width = std::min(col * ChangedCells::kWidth, size_.width()) - left;
-            for (int y = top; y < top + height; ++y)
-                std::memcpy(data_ + y * stride + left * kBytesPerPixel, image.constScanLine(y) + left * kBytesPerPixel,
-                            static_cast<size_t>(width) * kBytesPerPixel);
+            const int width = std::min(col * ChangedCells::kWidth, size.width()) - left;
+            if (from == &*buffer_)
+                for (int y = top; y < top + height; ++y)
+                    std::memcpy(from->data + y * stride + left * kBytesPerPixel,
+                                image.constScanLine(y) + left * kBytesPerPixel,
+                                static_cast<size_t>(width) * kBytesPerPixel);
             clip_.push_back({static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<uint16_t>(width),
                              static_cast<uint16_t>(height)});
         }
@@ -239,8 +293,8 @@ bool X11AreaPresenter::present(const QImage& image, const ChangedCells& changed,
     xcb_set_clip_rectangles(c, XCB_CLIP_ORDERING_YX_BANDED, gc_, static_cast<int16_t>(at.x()),
                             static_cast<int16_t>(at.y()), static_cast<uint32_t>(clip_.size()),
                             reinterpret_cast<const xcb_rectangle_t*>(clip_.data()));
-    xcb_shm_put_image(c, drawable_, gc_, size_.width(), size_.height(), left, top, right - left, bottom - top,
-                      at.x() + left, at.y() + top, depth_, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0);
+    xcb_shm_put_image(c, drawable_, gc_, size.width(), size.height(), left, top, right - left, bottom - top,
+                      at.x() + left, at.y() + top, depth_, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, from->id, 0);
     // Its reply comes after the server has read the buffer: the buffer is free again then.
     reply_ = xcb_get_input_focus(c).sequence;
     waiting_ = true;

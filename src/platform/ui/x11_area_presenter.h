@@ -1,12 +1,13 @@
 #pragma once
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
-class QImage;
 class QObject;
 class QWidget;
 
@@ -46,14 +47,20 @@ public:
     // the window's pixels over another connection.
     void finish();
 
+    // An image of `size` pixels in memory the server shares: present() puts
+    // it without a copy. Before writing to it again, waitUntilRead(): the
+    // server may be reading the last picture still. Null when no memory is
+    // shared. It may outlive the presenter.
+    QImage image(QSize size);
+    // Until the server has read the last picture put.
+    void waitUntilRead();
+
 private:
     X11AreaPresenter(void* connection, void* qtConnection, QWidget& window, int depth);
     bool ensureBuffer(QSize size);
     void dropBuffer();
     // The window's native window, which Qt may make anew, and a GC for it.
     void followWindow();
-    // Until the server has read the buffer's last picture.
-    void waitForServer();
 
     void* connection_;    // xcb_connection_t, this presenter's own
     void* qtConnection_;  // Qt's, which its painting of the window goes over
@@ -61,14 +68,19 @@ private:
     uint32_t drawable_ = 0;
     uint32_t gc_ = 0;
     int depth_;
-    bool broken_ = false;  // shared memory would not attach: never again
     QRect shown_;          // device pixels of the window it last put pictures in
     std::unique_ptr<QObject> exposeWatch_, paintWatch_;
     bool behindQt_ = false;  // Qt painted over the part since the last put
 
-    QSize size_;  // of the buffer, in pixels
-    uint32_t segment_ = 0;  // the server's id for the buffer
-    uint8_t* data_ = nullptr;
+    // A shared-memory segment the server has attached.
+    struct Segment {
+        uint32_t id = 0;  // the server's
+        uint8_t* data = nullptr;
+        QSize size;  // in RGB32 pixels
+    };
+    struct Segments;
+    std::shared_ptr<Segments> segments_;  // the images of image() hold it weakly
+    std::optional<Segment> buffer_;       // what other images are copied to
     bool waiting_ = false;   // for the reply behind the last put
     unsigned int reply_ = 0;  // that request's sequence number
     // What the server copies, laid out as X's rectangles.

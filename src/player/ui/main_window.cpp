@@ -11,6 +11,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 #include "cd/cd_driver.h"
 #include "cd/drive.h"
@@ -387,6 +388,25 @@ void MainWindow::repaintLyricBand(const QRegion& changed, const ChangedCells* ce
     repaint(changed.translated(area.topLeft()) & area);
 }
 
+X11AreaPresenter* MainWindow::presenter() {
+    if (!presenterTried_) {
+        presenterTried_ = true;
+        if (qEnvironmentVariable("KARVO_DIRECT_BAND") != QLatin1String("0")) presenter_ = X11AreaPresenter::create(*this);
+    }
+    return presenter_.get();
+}
+
+QImage MainWindow::lyricBandPixels(QSize devicePixels) {
+    // At a fractional ratio Qt paints the band.
+    const qreal dpr = devicePixelRatioF();
+    if (dpr != std::floor(dpr) || !presenter()) return QImage();
+    return presenter_->image(devicePixels);
+}
+
+void MainWindow::lyricBandWillDraw() {
+    if (presenter_) presenter_->waitUntilRead();
+}
+
 bool MainWindow::presentBand(const QRegion& changed, const ChangedCells* cells, const QRect& area) {
     if (!lyricBandImage_ || !isVisible() || isMinimized()) return false;
     // At a fractional ratio Qt scales the band's picture to the window.
@@ -396,12 +416,7 @@ bool MainWindow::presentBand(const QRegion& changed, const ChangedCells* cells, 
     // The focus mark of the band's stand-in is drawn over the band.
     if (const QWidget* f = focusWidget(); f && f != this && f->geometry().intersects(area)) return false;
     const QImage* image = lyricBandImage_();
-    if (!image) return false;
-    if (!presenterTried_) {
-        presenterTried_ = true;
-        if (qEnvironmentVariable("KARVO_DIRECT_BAND") != QLatin1String("0")) presenter_ = X11AreaPresenter::create(*this);
-    }
-    if (!presenter_) return false;
+    if (!image || !presenter()) return false;
     if (cells && cells->size() == image->size()) return presenter_->present(*image, *cells, area.topLeft() * ratio);
     ChangedCells device;
     device.reset(image->size());

@@ -107,6 +107,10 @@ public:
     // all of it after the face's band was erased or repainted. `cells`, when
     // given, tells the changed pixels closer, in device pixels of the image.
     void repaintLyricBand(const QRegion& changed, const ChangedCells* cells = nullptr);
+    // Pixels for the band's bitmap that go to the window without a copy, or
+    // a null image; and the wait before drawing on them again.
+    QImage lyricBandPixels(QSize devicePixels);
+    void lyricBandWillDraw();
     // The idle work's track slider step: the thumb at the play position.
     void showTrackPosition(std::optional<int> track, const CurrentDisc& disc, DiscPosition position);
     bool trackSliderDragging() const { return model_.trackSlider().dragging(); }
@@ -185,6 +189,8 @@ protected:
 private:
     // Shows a band frame straight through the X server's shared memory; false: paint it as usual.
     bool presentBand(const QRegion& changed, const ChangedCells* cells, const QRect& area);
+    // The band's way straight to the X server, when there is one.
+    X11AreaPresenter* presenter();
     // Runs `draw` on the up-to-date face and shows the area it returns.
     void onFace(const std::function<Rect(Canvas&)>& draw);
     void ensureFace();
