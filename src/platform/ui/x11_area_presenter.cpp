@@ -72,7 +72,8 @@ bool takesRgb32(xcb_connection_t* c, xcb_window_t window, int& depth) {
 
 }  // namespace
 
-// The segments the server has attached for images made here, while those live.
+// Shared-memory segments the server attaches: the copy buffer's, and those of
+// the images made here, while those live.
 struct X11AreaPresenter::Segments {
     explicit Segments(xcb_connection_t* c) : connection(c) {}
     xcb_connection_t* connection;
