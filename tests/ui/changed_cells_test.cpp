@@ -77,6 +77,55 @@ TEST(ChangedCells, CopiesAndFillsMarkOnlyTheCellsWhosePixelsChange) {
     }
 }
 
+// The cells holding a pixel that differs between two images.
+Cells differing(const QImage& a, const QImage& b) {
+    Cells out;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) out.insert({x / ChangedCells::kWidth, y / ChangedCells::kHeight});
+    return out;
+}
+
+TEST(ChangedCells, ACopyOverTheSameSourceElsewhereMarksTheCellsItChanges) {
+    // A source with a few strokes, as a syllable's image.
+    QImage source(30, 12, QImage::Format_RGB32);
+    source.fill(kGround);
+    for (int y = 2; y < 10; ++y) source.setPixel(4, y, kInk), source.setPixel(5, y, kInk), source.setPixel(20, y, kInk);
+    struct Case {
+        QPoint before, at;
+    } cases[] = {
+        {{10, 4}, {9, 4}},    // one pixel left
+        {{10, 4}, {13, 4}},   // three right
+        {{10, 4}, {10, 5}},   // down
+        {{10, 4}, {10, 4}},   // not moved: nothing
+        {{0, 0}, {60, 20}},   // apart
+        {{-5, 2}, {-7, 2}},   // cut at the left edge
+        {{70, 8}, {74, 8}},   // cut at the right and bottom edges
+    };
+    const QRect area = source.rect();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.before.x() << "," << c.before.y() << " to " << c.at.x()
+                                        << "," << c.at.y());
+        QImage target(96, 32, QImage::Format_RGB32);
+        target.fill(kGround);
+        ChangedCells cells;
+        cells.reset(target.size());
+        cells.copy(target, c.before, source, area);
+        const QImage old = target.copy();
+        cells.clear();
+        cells.copyOver(target, c.at, source, area, c.before, kGround);
+        QImage want = old;
+        for (int y = 0; y < source.height(); ++y)
+            for (int x = 0; x < source.width(); ++x)
+                if (want.rect().contains(c.at + QPoint(x, y))) want.setPixel(c.at + QPoint(x, y), source.pixel(x, y));
+        EXPECT_EQ(target, want) << "the pixels written";
+        // Only cells under the new place are marked: the old place outside is the caller's to clear.
+        Cells expected;
+        for (auto cell : differing(old, target)) expected.insert(cell);
+        EXPECT_EQ(show(markedOf(cells)), show(expected));
+    }
+}
+
 TEST(ChangedCells, MarksClipToTheImageAndClearStartsAgain) {
     ChangedCells cells;
     cells.reset(QSize(40, 20));

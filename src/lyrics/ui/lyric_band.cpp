@@ -15,6 +15,8 @@ namespace {
 
 // The window's background, which the band is cleared with.
 constexpr Color kBandBackground = colors::kLightGrey;
+// The background as the bitmap's pixels hold it.
+uint32_t background() { return toQColor(kBandBackground).rgb(); }
 // QFont's stretch range.
 constexpr int kMinStretch = 1;
 constexpr int kMaxStretch = 4000;
@@ -63,6 +65,8 @@ void LyricBand::rebuild(SingAlong& singAlong, int clientWidth, int clientHeight,
     cells_.markAll();
     cellsShown_ = false;
     drawn_.clear();  // the new bitmap is all background
+    copied_.clear();
+    others_.clear();
     uncleared_ = QRegion();
     round_.clear();
     shown_.clear();
@@ -87,6 +91,11 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
             cells_.markAll();
         }
         drawn_.clear();
+        // The bitmap holds the last round's drawing now, on the background.
+        lastCopied_.swap(copied_);
+        lastOthers_.swap(others_);
+        copied_.clear();
+        others_.clear();
         round_.clear();
         roundNowLine_.reset();
         roundCleared_ = true;
@@ -99,13 +108,20 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
         // background: no clear under it, no blending.
         for (const TextImages::Piece& piece : texts_.pieces(t.x, t.y, t.text, t.hyphens, colour)) {
             if (wholeDevicePixels_ && !drawnOver(piece.area)) {
-                const QPoint at = (piece.target.topLeft() * ratio_).toPoint();
-                cells_.copy(bitmap_->pixels(), at, texts_.grounded(piece, kBandBackground), piece.source.toRect());
+                const QImage& image = texts_.grounded(piece, kBandBackground);
+                Copied c{image.cacheKey(), piece.source.toRect(), (piece.target.topLeft() * ratio_).toPoint(), {}};
+                c.box = QRect(c.at + c.source.topLeft(), c.source.size());
+                if (const std::optional<QPoint> before = copiedBefore(c.image, c.source, c.box))
+                    cells_.copyOver(bitmap_->pixels(), c.at, image, c.source, *before, background());
+                else
+                    cells_.copy(bitmap_->pixels(), c.at, image, c.source);
+                copied_.push_back(c);
                 uncleared_ -= piece.area;
             } else {
                 clearUnder(piece.area);
                 texts_.blend(painter, piece);
                 cells_.mark(device(piece.area));
+                others_.push_back(device(piece.area));
             }
             drawn_.push_back(piece.area);
         }
@@ -118,6 +134,7 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
         canvas.moveTo(frame.nowLineX, 0);
         canvas.lineTo(frame.nowLineX, height_);
         cells_.mark(device(nowLineArea(frame.nowLineX)));
+        others_.push_back(device(nowLineArea(frame.nowLineX)));
         roundNowLine_ = frame.nowLineX;
         drawn_.push_back(nowLineArea(frame.nowLineX));
     }
@@ -131,13 +148,25 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
 void LyricBand::clearUnder(const QRect& area) {
     const QRegion clear = uncleared_ & area;
     if (clear.isEmpty()) return;
-    const uint32_t background = toQColor(kBandBackground).rgb();
-    for (const QRect& r : clear) cells_.fill(bitmap_->pixels(), device(r), background);
+    for (const QRect& r : clear) cells_.fill(bitmap_->pixels(), device(r), background());
     uncleared_ -= clear;
 }
 
 QRect LyricBand::device(const QRect& logical) const {
     return QRect(logical.topLeft() * ratio_, logical.size() * ratio_);
+}
+
+std::optional<QPoint> LyricBand::copiedBefore(qint64 image, const QRect& source, const QRect& box) const {
+    const Copied* same = nullptr;
+    for (const Copied& c : lastCopied_) {
+        if (!c.box.intersects(box)) continue;
+        if (same || c.image != image || c.source != source) return std::nullopt;
+        same = &c;
+    }
+    if (!same) return std::nullopt;
+    for (const QRect& r : lastOthers_)
+        if (r.intersects(box)) return std::nullopt;
+    return same->at;
 }
 
 bool LyricBand::drawnOver(const QRect& area) const {

@@ -70,6 +70,32 @@ void ChangedCells::copy(QImage& target, QPoint at, const QImage& source, const Q
     }
 }
 
+void ChangedCells::copyOver(QImage& target, QPoint at, const QImage& source, const QRect& sourceArea, QPoint before,
+                            uint32_t ground) {
+    const QRect to = QRect(at + sourceArea.topLeft(), sourceArea.size()) & QRect(QPoint(), size_) & target.rect();
+    if (to.isEmpty()) return;
+    const QRect old(before + sourceArea.topLeft(), sourceArea.size());
+    // The columns where the source lay before; ground around them.
+    const int left = std::clamp(old.left(), to.left(), to.right() + 1);
+    const int right = std::clamp(old.right() + 1, left, to.right() + 1);
+    const size_t bytes = static_cast<size_t>(to.width()) * sizeof(uint32_t);
+    uchar* out = target.bits();
+    const uchar* in = source.constBits();
+    groundRow_.assign(static_cast<size_t>(to.width()), ground);
+    for (int y = to.top(); y <= to.bottom(); ++y) {
+        const uint32_t* now = pixelAt(in, source.bytesPerLine(), to.left() - at.x(), y - at.y());
+        if (y >= old.top() && y <= old.bottom() && left < right) {
+            markRow(y, to.left(), left - to.left(), groundRow_.data(), now);
+            markRow(y, left, right - left, pixelAt(in, source.bytesPerLine(), left - before.x(), y - before.y()),
+                    now + (left - to.left()));
+            markRow(y, right, to.right() + 1 - right, groundRow_.data(), now + (right - to.left()));
+        } else {
+            markRow(y, to.left(), to.width(), groundRow_.data(), now);
+        }
+        std::memcpy(pixelAt(out, target.bytesPerLine(), to.left(), y), now, bytes);
+    }
+}
+
 void ChangedCells::fill(QImage& target, const QRect& area, uint32_t pixel) {
     const QRect to = area & QRect(QPoint(), size_) & target.rect();
     if (to.isEmpty()) return;

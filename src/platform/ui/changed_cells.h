@@ -42,6 +42,12 @@ public:
     // Copies `source` (RGB32, its own top left at `at` of `target`) onto
     // `target` (RGB32, this grid's size), clipped to `target`.
     void copy(QImage& target, QPoint at, const QImage& source, const QRect& sourceArea);
+    // The same, onto a target known to hold, in the copy's area, this very
+    // source area copied to `before` (the last frame's place) and `ground`
+    // around it: the changed cells are found without reading the target,
+    // at any size.
+    void copyOver(QImage& target, QPoint at, const QImage& source, const QRect& sourceArea, QPoint before,
+                  uint32_t ground);
     // Fills `area` of `target` with `pixel` (0xffRRGGBB).
     void fill(QImage& target, const QRect& area, uint32_t pixel);
 
@@ -55,6 +61,7 @@ private:
     bool any_ = false;
     bool compare_ = true;  // the old pixels are read to find the changed ones
     std::vector<uint8_t> cells_;  // row by row
+    std::vector<uint32_t> groundRow_;  // a row of the ground, to compare with
 };
 
 }  // namespace karvo
