@@ -118,10 +118,7 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
                 copied_.push_back(c);
                 uncleared_ -= piece.area;
             } else {
-                clearUnder(piece.area);
-                texts_.blend(painter, piece);
-                cells_.mark(device(piece.area));
-                others_.push_back(device(piece.area));
+                drawMarking(piece.area, [&] { texts_.blend(painter, piece); });
             }
             drawn_.push_back(piece.area);
         }
@@ -129,12 +126,11 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
     }
     round_.push_back(std::move(picture));
     if (frame.nowLine) {
-        clearUnder(nowLineArea(frame.nowLineX));
-        canvas.setPen(colors::kBlack, 1, PenStyle::Dotted);
-        canvas.moveTo(frame.nowLineX, 0);
-        canvas.lineTo(frame.nowLineX, height_);
-        cells_.mark(device(nowLineArea(frame.nowLineX)));
-        others_.push_back(device(nowLineArea(frame.nowLineX)));
+        drawMarking(nowLineArea(frame.nowLineX), [&] {
+            canvas.setPen(colors::kBlack, 1, PenStyle::Dotted);
+            canvas.moveTo(frame.nowLineX, 0);
+            canvas.lineTo(frame.nowLineX, height_);
+        });
         roundNowLine_ = frame.nowLineX;
         drawn_.push_back(nowLineArea(frame.nowLineX));
     }
@@ -145,10 +141,28 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
     return frame.copy;
 }
 
-void LyricBand::clearUnder(const QRect& area) {
+void LyricBand::drawMarking(const QRect& area, const std::function<void()>& draw) {
+    // Where comparing pays, the pixels before tell what the clear and the drawing changed.
+    const QRect box = device(area) & bitmap_->image().rect();
+    const QImage before = cells_.compares() ? bitmap_->image().copy(box) : QImage();
+    clearUnder(area, before.isNull());
+    draw();
+    if (before.isNull())
+        cells_.mark(box);
+    else
+        cells_.markChanged(before, box.topLeft(), bitmap_->image());
+    others_.push_back(device(area));
+}
+
+void LyricBand::clearUnder(const QRect& area, bool mark) {
     const QRegion clear = uncleared_ & area;
     if (clear.isEmpty()) return;
-    for (const QRect& r : clear) cells_.fill(bitmap_->pixels(), device(r), background());
+    for (const QRect& r : clear) {
+        if (mark)
+            cells_.fill(bitmap_->pixels(), device(r), background());
+        else
+            bitmap_->canvas().fillRect(Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, kBandBackground);
+    }
     uncleared_ -= clear;
 }
 

@@ -71,8 +71,10 @@ private:
     // The band's area the now line at `x` covers.
     QRect nowLineArea(int32_t x) const;
     bool drawnOver(const QRect& area) const;
-    // Clears what is left of the last round under `area`.
-    void clearUnder(const QRect& area);
+    // Clears under `area` and draws there with the painter, marking the cells that changed.
+    void drawMarking(const QRect& area, const std::function<void()>& draw);
+    // Clears what is left of the last round under `area`, marking the cells it changes when `mark`.
+    void clearUnder(const QRect& area, bool mark = true);
     // Device pixels of the bitmap, at the whole ratio.
     QRect device(const QRect& logical) const;
     // Where last round copied the same image over the pixels `box` covers,

@@ -21,10 +21,10 @@ public:
     // Smaller cells find the changes closer but cost more rectangles to send.
     static constexpr int kWidth = 16;  // pixels: one 64-byte cache line of RGB32
     static constexpr int kHeight = 8;
-    // Images up to this many pixels (4 MB of RGB32) are compared: measured
-    // with bench/window_cpu.sh, a 1000 x 519 window's band gains, a 1600 x 900
-    // one's loses.
-    static constexpr int64_t kComparedPixels = int64_t{1} << 20;
+    // Images up to this many pixels (1 MB of RGB32) are compared: measured
+    // with bench/window_cpu.sh, a 550 x 200 window's band (44,000 pixels)
+    // gains, a 1000 x 519 one's (400,000) costs more than it saves.
+    static constexpr int64_t kComparedPixels = int64_t{1} << 18;
 
     // A grid over an image of `size`, nothing marked.
     void reset(QSize size);
@@ -48,6 +48,11 @@ public:
     // at any size.
     void copyOver(QImage& target, QPoint at, const QImage& source, const QRect& sourceArea, QPoint before,
                   uint32_t ground);
+    // Where `before` (the pixels an image held at `at`) differs from the
+    // image `now`, for drawing done otherwise.
+    void markChanged(const QImage& before, QPoint at, const QImage& now);
+    // Whether copy() and fill() compare the old pixels: else keeping them for markChanged() does not pay either.
+    bool compares() const { return compare_; }
     // Fills `area` of `target` with `pixel` (0xffRRGGBB).
     void fill(QImage& target, const QRect& area, uint32_t pixel);
 
