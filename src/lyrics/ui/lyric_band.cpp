@@ -67,6 +67,8 @@ void LyricBand::rebuild(SingAlong& singAlong, int clientWidth, int clientHeight,
     drawn_.clear();  // the new bitmap is all background
     copied_.clear();
     others_.clear();
+    lastCopied_.clear();
+    lastOthers_.clear();
     uncleared_ = QRegion();
     round_.clear();
     shown_.clear();
@@ -144,7 +146,7 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
 void LyricBand::drawMarking(const QRect& area, const std::function<void()>& draw) {
     // Where comparing pays, the pixels before tell what the clear and the drawing changed.
     const QRect box = device(area) & bitmap_->image().rect();
-    const QImage before = cells_.compares() ? bitmap_->image().copy(box) : QImage();
+    const QImage before = cells_.compares() && wholeDevicePixels_ ? bitmap_->image().copy(box) : QImage();
     clearUnder(area, before.isNull());
     draw();
     if (before.isNull())

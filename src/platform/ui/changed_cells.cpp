@@ -29,14 +29,30 @@ void ChangedCells::mark(const QRect& area) {
     any_ = true;
 }
 
+namespace {
+
+// Whether `count` pixels differ. A whole cell's row, the common case, is
+// compared inline, eight words at once: a call per cell would cost more.
+bool differ(const uint32_t* a, const uint32_t* b, int count) {
+    if (count != ChangedCells::kWidth) return std::memcmp(a, b, count * sizeof(uint32_t)) != 0;
+    uint64_t diff = 0;
+    for (int i = 0; i < ChangedCells::kWidth / 2; ++i) {
+        uint64_t x, y;
+        std::memcpy(&x, a + 2 * i, sizeof x);
+        std::memcpy(&y, b + 2 * i, sizeof y);
+        diff |= x ^ y;
+    }
+    return diff != 0;
+}
+
+}  // namespace
+
 void ChangedCells::markRow(int y, int left, int width, const uint32_t* before, const uint32_t* now) {
     uint8_t* cells = cells_.data() + static_cast<size_t>(y / kHeight) * columns_;
     for (int x = left; x < left + width;) {
         const int end = std::min(left + width, (x / kWidth + 1) * kWidth);
         uint8_t& cell = cells[x / kWidth];
-        // The C library's compare goes a vector at a time.
-        if (!cell && std::memcmp(before + (x - left), now + (x - left), (end - x) * sizeof(uint32_t)) != 0)
-            cell = 1, any_ = true;
+        if (!cell && differ(before + (x - left), now + (x - left), end - x)) cell = 1, any_ = true;
         x = end;
     }
 }

@@ -16,12 +16,13 @@ namespace karvo {
 class ChangedCells;
 
 // Shows a part of a top-level window that changes every frame (the lyric
-// band) straight from its image on an X server, through a shared-memory
-// buffer, and only the cells of it whose pixels changed: the server copies
-// those alone. The window's backing store makes the program wait for the
-// server before every paint it sends; here a reply asked for behind each
-// picture tells that the server has read the buffer, and only a frame that
-// comes before it waits. The pictures go over a connection of their own,
+// band) straight from its image on an X server, through shared memory (the
+// image's own when image() made it, else a buffer it is copied to), and
+// only the cells of it whose pixels changed: the server copies those
+// alone. The window's backing store makes the program wait for the server
+// before every paint it sends; here a reply asked for behind each picture
+// tells that the server has read it, and only a frame that comes before
+// that waits. The pictures go over a connection of their own,
 // read only here, so that no reply wakes Qt's event reader. Qt's own
 // painting of the window stays as it is and paints the same part from the
 // same image whenever it repaints, in order with the puts. As its backing
