@@ -86,43 +86,50 @@ Cells differing(const QImage& a, const QImage& b) {
     return out;
 }
 
-TEST(ChangedCells, ACopyOverTheSameSourceElsewhereMarksTheCellsItChanges) {
-    // A source with a few strokes, as a syllable's image.
-    QImage source(30, 12, QImage::Format_RGB32);
-    source.fill(kGround);
-    for (int y = 2; y < 10; ++y) source.setPixel(4, y, kInk), source.setPixel(5, y, kInk), source.setPixel(20, y, kInk);
+TEST(ChangedCells, ACopyOverTheLastFramesCopiesMarksTheCellsItChanges) {
+    // Two sources with a few strokes, as two syllables' images.
+    QImage first(30, 12, QImage::Format_RGB32), second(18, 12, QImage::Format_RGB32);
+    first.fill(kGround);
+    second.fill(kGround);
+    for (int y = 2; y < 10; ++y) {
+        first.setPixel(4, y, kInk), first.setPixel(5, y, kInk), first.setPixel(20, y, kInk);
+        second.setPixel(1, y, kInk);
+    }
+    using Copy = ChangedCells::Copy;
+    const QRect whole = first.rect(), hyphen(0, 0, 12, 12);  // all of the first; the second cut short
     struct Case {
-        QPoint before, at;
+        const char* what;
+        std::vector<Copy> before;
+        QPoint at;  // where the first goes now
     } cases[] = {
-        {{10, 4}, {9, 4}},    // one pixel left
-        {{10, 4}, {13, 4}},   // three right
-        {{10, 4}, {10, 5}},   // down
-        {{10, 4}, {10, 4}},   // not moved: nothing
-        {{0, 0}, {60, 20}},   // apart
-        {{-5, 2}, {-7, 2}},   // cut at the left edge
-        {{70, 8}, {74, 8}},   // cut at the right and bottom edges
+        {"one pixel left", {{&first, whole, {10, 4}}}, {9, 4}},
+        {"three right", {{&first, whole, {10, 4}}}, {13, 4}},
+        {"down", {{&first, whole, {10, 4}}}, {10, 5}},
+        {"not moved", {{&first, whole, {10, 4}}}, {10, 4}},
+        {"far from where it was", {{&first, whole, {0, 0}}}, {60, 20}},
+        {"cut at the left edge", {{&first, whole, {-5, 2}}}, {-7, 2}},
+        {"cut at the right and bottom edges", {{&first, whole, {70, 8}}}, {74, 8}},
+        {"over two copies", {{&first, whole, {10, 4}}, {&second, hyphen, {48, 4}}}, {20, 4}},
+        {"over another image", {{&second, whole.intersected(second.rect()), {12, 6}}}, {10, 4}},
+        {"over nothing", {}, {10, 4}},
     };
-    const QRect area = source.rect();
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "from " << c.before.x() << "," << c.before.y() << " to " << c.at.x()
-                                        << "," << c.at.y());
+        SCOPED_TRACE(c.what);
         QImage target(96, 32, QImage::Format_RGB32);
         target.fill(kGround);
         ChangedCells cells;
         cells.reset(target.size());
-        cells.copy(target, c.before, source, area);
+        for (const Copy& b : c.before) cells.copy(target, b.at, *b.source, b.sourceArea);
         const QImage old = target.copy();
         cells.clear();
-        cells.copyOver(target, c.at, source, area, c.before, kGround);
+        cells.copyOver(target, c.at, first, whole, c.before, kGround);
         QImage want = old;
-        for (int y = 0; y < source.height(); ++y)
-            for (int x = 0; x < source.width(); ++x)
-                if (want.rect().contains(c.at + QPoint(x, y))) want.setPixel(c.at + QPoint(x, y), source.pixel(x, y));
+        for (int y = 0; y < first.height(); ++y)
+            for (int x = 0; x < first.width(); ++x)
+                if (want.rect().contains(c.at + QPoint(x, y))) want.setPixel(c.at + QPoint(x, y), first.pixel(x, y));
         EXPECT_EQ(target, want) << "the pixels written";
         // Only cells under the new place are marked: the old place outside is the caller's to clear.
-        Cells expected;
-        for (auto cell : differing(old, target)) expected.insert(cell);
-        EXPECT_EQ(show(markedOf(cells)), show(expected));
+        EXPECT_EQ(show(markedOf(cells)), show(differing(old, target)));
     }
 }
 

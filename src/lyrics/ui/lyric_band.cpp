@@ -110,14 +110,14 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
         // background: no clear under it, no blending.
         for (const TextImages::Piece& piece : texts_.pieces(t.x, t.y, t.text, t.hyphens, colour)) {
             if (wholeDevicePixels_ && !drawnOver(piece.area)) {
-                const QImage& image = texts_.grounded(piece, kBandBackground);
-                Copied c{image.cacheKey(), piece.source.toRect(), (piece.target.topLeft() * ratio_).toPoint(), {}};
+                Copied c{texts_.grounded(piece, kBandBackground), piece.source.toRect(),
+                         (piece.target.topLeft() * ratio_).toPoint(), {}};
                 c.box = QRect(c.at + c.source.topLeft(), c.source.size());
-                if (const std::optional<QPoint> before = copiedBefore(c.image, c.source, c.box))
-                    cells_.copyOver(bitmap_->pixels(), c.at, image, c.source, *before, background());
+                if (copiedBefore(c.box, before_))
+                    cells_.copyOver(bitmap_->pixels(), c.at, c.image, c.source, before_, background());
                 else
-                    cells_.copy(bitmap_->pixels(), c.at, image, c.source);
-                copied_.push_back(c);
+                    cells_.copy(bitmap_->pixels(), c.at, c.image, c.source);
+                copied_.push_back(std::move(c));
                 uncleared_ -= piece.area;
             } else {
                 drawMarking(piece.area, [&] { texts_.blend(painter, piece); });
@@ -172,17 +172,14 @@ QRect LyricBand::device(const QRect& logical) const {
     return QRect(logical.topLeft() * ratio_, logical.size() * ratio_);
 }
 
-std::optional<QPoint> LyricBand::copiedBefore(qint64 image, const QRect& source, const QRect& box) const {
-    const Copied* same = nullptr;
-    for (const Copied& c : lastCopied_) {
-        if (!c.box.intersects(box)) continue;
-        if (same || c.image != image || c.source != source) return std::nullopt;
-        same = &c;
-    }
-    if (!same) return std::nullopt;
+bool LyricBand::copiedBefore(const QRect& box, std::vector<ChangedCells::Copy>& before) const {
     for (const QRect& r : lastOthers_)
-        if (r.intersects(box)) return std::nullopt;
-    return same->at;
+        if (r.intersects(box)) return false;
+    // Copied whole, they lie apart: a copy over another was blended.
+    before.clear();
+    for (const Copied& c : lastCopied_)
+        if (c.box.intersects(box)) before.push_back({&c.image, c.source, c.at});
+    return true;
 }
 
 bool LyricBand::drawnOver(const QRect& area) const {

@@ -77,9 +77,9 @@ private:
     void clearUnder(const QRect& area, bool mark = true);
     // Device pixels of the bitmap, at the whole ratio.
     QRect device(const QRect& logical) const;
-    // Where last round copied the same image over the pixels `box` covers,
-    // nothing else drawn there: its place, to find the changes by.
-    std::optional<QPoint> copiedBefore(qint64 image, const QRect& source, const QRect& box) const;
+    // What last round copied whole over the pixels `box` covers, when
+    // nothing else was drawn there: to find the changes by.
+    bool copiedBefore(const QRect& box, std::vector<ChangedCells::Copy>& before) const;
     // At a copy: what differs from the last copied round, and this round becomes it.
     void endRound();
 
@@ -99,13 +99,14 @@ private:
     // What a round drew into the bitmap, in device pixels: the texts copied
     // whole, and the boxes of all else.
     struct Copied {
-        qint64 image = 0;  // QImage::cacheKey()
+        QImage image;  // shared: kept while the cache starts again
         QRect source;
         QPoint at;
         QRect box;
     };
     std::vector<Copied> copied_, lastCopied_;
     std::vector<QRect> others_, lastOthers_;
+    std::vector<ChangedCells::Copy> before_;
     bool cellsShown_ = false;  // cells_ went with the last copy: the next round starts them again
     int ratio_ = 1;            // device pixels to a logical one, when whole
 

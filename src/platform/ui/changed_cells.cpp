@@ -86,28 +86,37 @@ void ChangedCells::copy(QImage& target, QPoint at, const QImage& source, const Q
     }
 }
 
-void ChangedCells::copyOver(QImage& target, QPoint at, const QImage& source, const QRect& sourceArea, QPoint before,
-                            uint32_t ground) {
+void ChangedCells::copyOver(QImage& target, QPoint at, const QImage& source, const QRect& sourceArea,
+                            std::span<const Copy> before, uint32_t ground) {
     const QRect to = QRect(at + sourceArea.topLeft(), sourceArea.size()) & QRect(QPoint(), size_) & target.rect();
     if (to.isEmpty()) return;
-    const QRect old(before + sourceArea.topLeft(), sourceArea.size());
-    // The columns where the source lay before; ground around them.
-    const int left = std::clamp(old.left(), to.left(), to.right() + 1);
-    const int right = std::clamp(old.right() + 1, left, to.right() + 1);
     const size_t bytes = static_cast<size_t>(to.width()) * sizeof(uint32_t);
     uchar* out = target.bits();
     const uchar* in = source.constBits();
     groundRow_.assign(static_cast<size_t>(to.width()), ground);
+    // The copies before, left to right: they lie apart.
+    order_.clear();
+    for (const Copy& c : before)
+        if (QRect(c.at + c.sourceArea.topLeft(), c.sourceArea.size()).intersects(to)) order_.push_back(&c);
+    std::sort(order_.begin(), order_.end(), [](const Copy* a, const Copy* b) {
+        return a->at.x() + a->sourceArea.left() < b->at.x() + b->sourceArea.left();
+    });
     for (int y = to.top(); y <= to.bottom(); ++y) {
         const uint32_t* now = pixelAt(in, source.bytesPerLine(), to.left() - at.x(), y - at.y());
-        if (y >= old.top() && y <= old.bottom() && left < right) {
-            markRow(y, to.left(), left - to.left(), groundRow_.data(), now);
-            markRow(y, left, right - left, pixelAt(in, source.bytesPerLine(), left - before.x(), y - before.y()),
+        // What the last frame left in this row: the copies where they lay, the ground between.
+        int x = to.left();
+        for (const Copy* c : order_) {
+            const QRect box(c->at + c->sourceArea.topLeft(), c->sourceArea.size());
+            if (y < box.top() || y > box.bottom()) continue;
+            const int left = std::max(box.left(), to.left()), right = std::min(box.right(), to.right());
+            if (left > right) continue;
+            markRow(y, x, left - x, groundRow_.data(), now + (x - to.left()));
+            markRow(y, left, right - left + 1,
+                    pixelAt(c->source->constBits(), c->source->bytesPerLine(), left - c->at.x(), y - c->at.y()),
                     now + (left - to.left()));
-            markRow(y, right, to.right() + 1 - right, groundRow_.data(), now + (right - to.left()));
-        } else {
-            markRow(y, to.left(), to.width(), groundRow_.data(), now);
+            x = right + 1;
         }
+        markRow(y, x, to.right() + 1 - x, groundRow_.data(), now + (x - to.left()));
         std::memcpy(pixelAt(out, target.bytesPerLine(), to.left(), y), now, bytes);
     }
 }

@@ -2,6 +2,7 @@
 #include <QRect>
 #include <QSize>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class QImage;
@@ -42,12 +43,18 @@ public:
     // Copies `source` (RGB32, its own top left at `at` of `target`) onto
     // `target` (RGB32, this grid's size), clipped to `target`.
     void copy(QImage& target, QPoint at, const QImage& source, const QRect& sourceArea);
-    // The same, onto a target known to hold, in the copy's area, this very
-    // source area copied to `before` (the last frame's place) and `ground`
-    // around it: the changed cells are found without reading the target,
+    // A copy of an area of a source with its top left at a place.
+    struct Copy {
+        const QImage* source = nullptr;
+        QRect sourceArea;
+        QPoint at;
+    };
+    // The same as copy(), onto a target known to hold, in the copy's area,
+    // the copies `before` (the last frame's, none over another) and `ground`
+    // around them: the changed cells are found without reading the target,
     // at any size.
-    void copyOver(QImage& target, QPoint at, const QImage& source, const QRect& sourceArea, QPoint before,
-                  uint32_t ground);
+    void copyOver(QImage& target, QPoint at, const QImage& source, const QRect& sourceArea,
+                  std::span<const Copy> before, uint32_t ground);
     // Where `before` (the pixels an image held at `at`) differs from the
     // image `now`, for drawing done otherwise.
     void markChanged(const QImage& before, QPoint at, const QImage& now);
@@ -67,6 +74,7 @@ private:
     bool compare_ = true;  // the old pixels are read to find the changed ones
     std::vector<uint8_t> cells_;  // row by row
     std::vector<uint32_t> groundRow_;  // a row of the ground, to compare with
+    std::vector<const Copy*> order_;
 };
 
 }  // namespace karvo
