@@ -31,6 +31,14 @@ void ChangedCells::mark(const QRect& area) {
 
 namespace {
 
+// Row `y`, pixel `x` of an RGB32 image's bits.
+uint32_t* pixelAt(uchar* bits, qsizetype stride, int x, int y) {
+    return reinterpret_cast<uint32_t*>(bits + y * stride) + x;
+}
+const uint32_t* pixelAt(const uchar* bits, qsizetype stride, int x, int y) {
+    return reinterpret_cast<const uint32_t*>(bits + y * stride) + x;
+}
+
 // Whether `count` pixels differ. A whole cell's row, the common case, is
 // compared inline, eight words at once: a call per cell would cost more.
 bool differ(const uint32_t* a, const uint32_t* b, int count) {
@@ -56,18 +64,6 @@ void ChangedCells::markRow(int y, int left, int width, const uint32_t* before, c
         x = end;
     }
 }
-
-namespace {
-
-// Row `y`, pixel `x` of an RGB32 image's bits.
-uint32_t* pixelAt(uchar* bits, qsizetype stride, int x, int y) {
-    return reinterpret_cast<uint32_t*>(bits + y * stride) + x;
-}
-const uint32_t* pixelAt(const uchar* bits, qsizetype stride, int x, int y) {
-    return reinterpret_cast<const uint32_t*>(bits + y * stride) + x;
-}
-
-}  // namespace
 
 void ChangedCells::copy(QImage& target, QPoint at, const QImage& source, const QRect& sourceArea) {
     const QRect to = QRect(at + sourceArea.topLeft(), sourceArea.size()) & QRect(QPoint(), size_) & target.rect();
@@ -136,12 +132,12 @@ void ChangedCells::fill(QImage& target, const QRect& area, uint32_t pixel) {
     uchar* out = target.bits();
     const qsizetype stride = target.bytesPerLine();
     // One row made, the others copied from it: the library's copy is faster than a loop.
-    std::vector<uint32_t> line(static_cast<size_t>(to.width()), pixel);
-    const size_t bytes = line.size() * sizeof(uint32_t);
+    groundRow_.assign(static_cast<size_t>(to.width()), pixel);
+    const size_t bytes = groundRow_.size() * sizeof(uint32_t);
     for (int y = to.top(); y <= to.bottom(); ++y) {
         uint32_t* row = pixelAt(out, stride, to.left(), y);
-        if (compare_) markRow(y, to.left(), to.width(), row, line.data());
-        std::memcpy(row, line.data(), bytes);
+        if (compare_) markRow(y, to.left(), to.width(), row, groundRow_.data());
+        std::memcpy(row, groundRow_.data(), bytes);
     }
 }
 

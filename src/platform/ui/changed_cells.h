@@ -73,7 +73,7 @@ private:
     bool any_ = false;
     bool compare_ = true;  // the old pixels are read to find the changed ones
     std::vector<uint8_t> cells_;  // row by row
-    std::vector<uint32_t> groundRow_;  // a row of the ground, to compare with
+    std::vector<uint32_t> groundRow_;  // a row of one pixel, to compare with and fill from
     std::vector<const Copy*> order_;
 };
 
