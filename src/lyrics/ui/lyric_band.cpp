@@ -144,27 +144,17 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
 }
 
 void LyricBand::drawMarking(const QRect& area, const std::function<void()>& draw) {
-    // Where comparing pays, the pixels before tell what the clear and the drawing changed.
-    const QRect box = device(area) & bitmap_->image().rect();
-    const QImage before = cells_.compares() && wholeDevicePixels_ ? bitmap_->image().copy(box) : QImage();
-    clearUnder(area, before.isNull());
+    clearUnder(area);
     draw();
-    if (before.isNull())
-        cells_.mark(box);
-    else
-        cells_.markChanged(before, box.topLeft(), bitmap_->image());
-    others_.push_back(device(area));
+    const QRect box = device(area) & bitmap_->image().rect();
+    cells_.mark(box);
+    others_.push_back(box);
 }
 
-void LyricBand::clearUnder(const QRect& area, bool mark) {
+void LyricBand::clearUnder(const QRect& area) {
     const QRegion clear = uncleared_ & area;
     if (clear.isEmpty()) return;
-    for (const QRect& r : clear) {
-        if (mark)
-            cells_.fill(bitmap_->pixels(), device(r), background());
-        else
-            bitmap_->canvas().fillRect(Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, kBandBackground);
-    }
+    for (const QRect& r : clear) cells_.fill(bitmap_->pixels(), device(r), background());
     uncleared_ -= clear;
 }
 

@@ -71,10 +71,10 @@ private:
     // The band's area the now line at `x` covers.
     QRect nowLineArea(int32_t x) const;
     bool drawnOver(const QRect& area) const;
-    // Clears under `area` and draws there with the painter, marking the cells that changed.
+    // Clears under `area` and draws there with the painter, marking its cells.
     void drawMarking(const QRect& area, const std::function<void()>& draw);
-    // Clears what is left of the last round under `area`, marking the cells it changes when `mark`.
-    void clearUnder(const QRect& area, bool mark = true);
+    // Clears what is left of the last round under `area`, marking its cells.
+    void clearUnder(const QRect& area);
     // Device pixels of the bitmap, at the whole ratio.
     QRect device(const QRect& logical) const;
     // What last round copied whole over the pixels `box` covers, when

@@ -117,14 +117,6 @@ void ChangedCells::copyOver(QImage& target, QPoint at, const QImage& source, con
     }
 }
 
-void ChangedCells::markChanged(const QImage& before, QPoint at, const QImage& now) {
-    const QRect area = QRect(at, before.size()) & QRect(QPoint(), size_) & now.rect();
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        markRow(y, area.left(), area.width(),
-                pixelAt(before.constBits(), before.bytesPerLine(), area.left() - at.x(), y - at.y()),
-                pixelAt(now.constBits(), now.bytesPerLine(), area.left(), y));
-}
-
 void ChangedCells::fill(QImage& target, const QRect& area, uint32_t pixel) {
     const QRect to = area & QRect(QPoint(), size_) & target.rect();
     if (to.isEmpty()) return;

@@ -55,11 +55,6 @@ public:
     // at any size.
     void copyOver(QImage& target, QPoint at, const QImage& source, const QRect& sourceArea,
                   std::span<const Copy> before, uint32_t ground);
-    // Where `before` (the pixels an image held at `at`) differs from the
-    // image `now`, for drawing done otherwise.
-    void markChanged(const QImage& before, QPoint at, const QImage& now);
-    // Whether copy() and fill() compare the old pixels: else keeping them for markChanged() does not pay either.
-    bool compares() const { return compare_; }
     // Fills `area` of `target` with `pixel` (0xffRRGGBB).
     void fill(QImage& target, const QRect& area, uint32_t pixel);
 
