@@ -20,8 +20,10 @@
 #include "lyrics/ui/sing_along_display.h"
 #include "platform/own_settings.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/changed_cells.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/system_menu.h"
+#include "platform/ui/x11_area_presenter.h"
 #include "platform/ui_text.h"
 #include "player/player_core.h"
 
@@ -171,21 +173,75 @@ void StageWindow::showFrame(const StageLayout& layout, const StageFrame& frame, 
     palette_ = palette;
     if (lastArea_.isEmpty()) return;
     if (pendingSinceUs_ < 0) pendingSinceUs_ = nowUs();
-    update(lastArea_);
+    if (!presentFrame(lastArea_)) update(lastArea_);
+}
+
+void StageWindow::paintArea(QPainter& painter, const QRegion& area) {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    StageSurface surface(painter, texts_);
+    // One rectangle at a time: clipped to a region of several, the raster
+    // engine blends every image span by span.
+    for (const QRect& r : area) {
+        painter.setClipRect(r);
+        painter.fillRect(r, toQColor(palette_.background));
+        paintStage(surface, layout_, frame_, palette_);
+    }
+}
+
+bool StageWindow::presentFrame(const QRegion& area) {
+    const qreal dpr = devicePixelRatioF();
+    const int ratio = static_cast<int>(dpr);
+    // Qt paints from the frame itself from now on: the picture would fall behind.
+    if (ratio != dpr || !isVisible()) {
+        picture_ = QImage();
+        return false;
+    }
+    if (!presenterTried_) {
+        presenterTried_ = true;
+        if (qEnvironmentVariable("KARVO_DIRECT_BAND") != QLatin1String("0")) presenter_ = X11AreaPresenter::create(*this);
+    }
+    if (!presenter_) return false;
+    const QSize size = this->size() * ratio;
+    QRegion paint = area;
+    if (picture_.size() != size) {
+        picture_ = presenter_->image(size);
+        if (picture_.isNull()) return false;
+        picture_.setDevicePixelRatio(ratio);
+        paint = rect();
+    }
+    const int64_t startUs = nowUs();
+    presenter_->waitUntilRead();
+    {
+        QPainter painter(&picture_);
+        paintArea(painter, paint);
+    }
+    ChangedCells cells;
+    cells.reset(size);
+    for (const QRect& r : paint) cells.mark(QRect(r.topLeft() * ratio, r.size() * ratio));
+    if (!presenter_->present(picture_, cells, QPoint())) {
+        picture_ = QImage();
+        return false;
+    }
+    const int64_t endUs = nowUs();
+    ++stats_.paints;
+    stats_.paintUs += endUs - startUs;
+    if (pendingSinceUs_ >= 0) stats_.worstWaitUs = std::max(stats_.worstWaitUs, endUs - pendingSinceUs_);
+    pendingSinceUs_ = -1;
+    return true;
 }
 
 void StageWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
     const int64_t startUs = nowUs();
-    StageSurface surface(painter, texts_);
-    // One rectangle at a time: clipped to a region of several, the raster
-    // engine blends every image span by span.
-    for (const QRect& r : event->region()) {
-        painter.setClipRect(r);
-        painter.fillRect(r, toQColor(palette_.background));
-        paintStage(surface, layout_, frame_, palette_);
+    if (!picture_.isNull() && picture_.deviceIndependentSize() == QSizeF(size())) {
+        // The frames went straight to the server: the window shows the same picture.
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        const qreal ratio = picture_.devicePixelRatio();
+        for (const QRect& r : event->region())
+            painter.drawImage(r, picture_, QRectF(r.topLeft() * ratio, r.size() * ratio));
+    } else {
+        paintArea(painter, event->region());
     }
     const int64_t endUs = nowUs();
     ++stats_.paints;

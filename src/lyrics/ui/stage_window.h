@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QRegion>
 #include <QWidget>
 #include <functional>
@@ -17,6 +18,7 @@ namespace karvo {
 
 class PlayerCore;
 class SingAlongDisplay;
+class X11AreaPresenter;
 class SyncLog;
 class SystemMenu;
 struct MenuItem;
@@ -58,6 +60,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Paints `area` of the current frame with `painter`, one rectangle at a time.
+    void paintArea(QPainter& painter, const QRegion& area);
+    // On an X server with shared memory the frames are painted into memory
+    // the server reads and go to the window from there (see
+    // X11AreaPresenter); Qt's own paints copy from it. False: Qt paints.
+    bool presentFrame(const QRegion& area);
+
     StageLayout layout_;
     StageFrame frame_;
     StagePalette palette_;
@@ -67,6 +76,9 @@ private:
     bool screenWatched_ = false;
     PaintStats stats_;
     int64_t pendingSinceUs_ = -1;  // a new frame waits for its paint since then
+    std::unique_ptr<X11AreaPresenter> presenter_;
+    bool presenterTried_ = false;
+    QImage picture_;  // the window's picture, in the server's shared memory; null: Qt paints
 };
 
 // The stage display: the current song full screen for the room, on the
