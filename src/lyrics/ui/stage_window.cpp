@@ -23,7 +23,6 @@
 #include "platform/ui/changed_cells.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/system_menu.h"
-#include "platform/ui/x11_area_presenter.h"
 #include "platform/ui_text.h"
 #include "player/player_core.h"
 
@@ -190,45 +189,44 @@ void StageWindow::paintArea(QPainter& painter, const QRegion& area) {
 }
 
 bool StageWindow::presentFrame(const QRegion& area) {
-    const qreal dpr = devicePixelRatioF();
-    const int ratio = static_cast<int>(dpr);
+    X11AreaPresenter* presenter = isVisible() ? presenter_.get() : nullptr;
     // Qt paints from the frame itself from now on: the picture would fall behind.
-    if (ratio != dpr || !isVisible()) {
+    if (!presenter) {
         picture_ = QImage();
         return false;
     }
-    if (!presenterTried_) {
-        presenterTried_ = true;
-        if (qEnvironmentVariable("KARVO_DIRECT_BAND") != QLatin1String("0")) presenter_ = X11AreaPresenter::create(*this);
-    }
-    if (!presenter_) return false;
+    const int ratio = wholeRatio(*this);
     const QSize size = this->size() * ratio;
     QRegion paint = area;
     if (picture_.size() != size) {
-        picture_ = presenter_->image(size);
+        picture_ = presenter->image(size);
         if (picture_.isNull()) return false;
         picture_.setDevicePixelRatio(ratio);
         paint = rect();
     }
     const int64_t startUs = nowUs();
-    presenter_->waitUntilRead();
+    presenter->waitUntilRead();
     {
         QPainter painter(&picture_);
         paintArea(painter, paint);
     }
     ChangedCells cells;
     cells.reset(size);
-    for (const QRect& r : paint) cells.mark(QRect(r.topLeft() * ratio, r.size() * ratio));
-    if (!presenter_->present(picture_, cells, QPoint())) {
+    cells.mark(paint, ratio);
+    if (!presenter->present(picture_, cells, QPoint())) {
         picture_ = QImage();
         return false;
     }
+    countPaint(startUs);
+    return true;
+}
+
+void StageWindow::countPaint(int64_t startUs) {
     const int64_t endUs = nowUs();
     ++stats_.paints;
     stats_.paintUs += endUs - startUs;
     if (pendingSinceUs_ >= 0) stats_.worstWaitUs = std::max(stats_.worstWaitUs, endUs - pendingSinceUs_);
     pendingSinceUs_ = -1;
-    return true;
 }
 
 void StageWindow::paintEvent(QPaintEvent* event) {
@@ -243,11 +241,7 @@ void StageWindow::paintEvent(QPaintEvent* event) {
     } else {
         paintArea(painter, event->region());
     }
-    const int64_t endUs = nowUs();
-    ++stats_.paints;
-    stats_.paintUs += endUs - startUs;
-    if (pendingSinceUs_ >= 0) stats_.worstWaitUs = std::max(stats_.worstWaitUs, endUs - pendingSinceUs_);
-    pendingSinceUs_ = -1;
+    countPaint(startUs);
 }
 
 void StageWindow::keyPressEvent(QKeyEvent* event) {

@@ -10,6 +10,7 @@
 #include "lyrics/stage.h"
 #include "lyrics/ui/text_images.h"
 #include "platform/profile.h"
+#include "platform/ui/x11_area_presenter.h"
 #include "player/player_observer.h"
 
 class QScreen;
@@ -18,7 +19,6 @@ namespace karvo {
 
 class PlayerCore;
 class SingAlongDisplay;
-class X11AreaPresenter;
 class SyncLog;
 class SystemMenu;
 struct MenuItem;
@@ -66,6 +66,8 @@ private:
     // the server reads and go to the window from there (see
     // X11AreaPresenter); Qt's own paints copy from it. False: Qt paints.
     bool presentFrame(const QRegion& area);
+    // A paint from `startUs` is done.
+    void countPaint(int64_t startUs);
 
     StageLayout layout_;
     StageFrame frame_;
@@ -76,8 +78,7 @@ private:
     bool screenWatched_ = false;
     PaintStats stats_;
     int64_t pendingSinceUs_ = -1;  // a new frame waits for its paint since then
-    std::unique_ptr<X11AreaPresenter> presenter_;
-    bool presenterTried_ = false;
+    PresenterSlot presenter_{*this};
     QImage picture_;  // the window's picture, in the server's shared memory; null: Qt paints
 };
 

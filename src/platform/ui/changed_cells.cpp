@@ -1,6 +1,7 @@
 #include "platform/ui/changed_cells.h"
 
 #include <QImage>
+#include <QRegion>
 #include <algorithm>
 #include <cstring>
 
@@ -27,6 +28,10 @@ void ChangedCells::mark(const QRect& area) {
         std::fill_n(cells_.begin() + static_cast<ptrdiff_t>(row) * columns_ + r.left() / kWidth,
                     r.right() / kWidth - r.left() / kWidth + 1, uint8_t{1});
     any_ = true;
+}
+
+void ChangedCells::mark(const QRegion& area, int scale) {
+    for (const QRect& r : area) mark(QRect(r.topLeft() * scale, r.size() * scale));
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 class QImage;
+class QRegion;
 
 namespace karvo {
 
@@ -39,6 +40,8 @@ public:
     // Every cell `area` touches, clipped to the image.
     void mark(const QRect& area);
     void markAll() { mark(QRect(QPoint(), size_)); }
+    // Every cell `area` touches, its pixels `scale` of the grid's each.
+    void mark(const QRegion& area, int scale);
 
     // Copies `source` (RGB32, its own top left at `at` of `target`) onto
     // `target` (RGB32, this grid's size), clipped to `target`.

@@ -92,4 +92,26 @@ private:
     std::vector<Run> clip_;
 };
 
+// The whole device pixel ratio of `window`, or 0 at a fractional one, where
+// Qt scales pictures to the window and none goes straight.
+int wholeRatio(const QWidget& window);
+
+// A window's presenter, made at the first get() at a whole ratio: none
+// when KARVO_DIRECT_BAND=0 or create() gives none. GUI thread; the window
+// must outlive it.
+class PresenterSlot {
+public:
+    explicit PresenterSlot(QWidget& window);
+    ~PresenterSlot();
+    // Null at a fractional ratio and when there is none.
+    X11AreaPresenter* get();
+    // The one made, without making one.
+    X11AreaPresenter* made() const { return presenter_.get(); }
+
+private:
+    QWidget& window_;
+    std::unique_ptr<X11AreaPresenter> presenter_;
+    bool tried_ = false;
+};
+
 }  // namespace karvo

@@ -11,7 +11,6 @@
 #include <QShortcut>
 #include <QTimer>
 #include <algorithm>
-#include <cmath>
 
 #include "cd/cd_driver.h"
 #include "cd/drive.h"
@@ -24,7 +23,6 @@
 #include "platform/ui/qt_text.h"
 #include "platform/ui/system_menu.h"
 #include "platform/ui/window_system.h"
-#include "platform/ui/x11_area_presenter.h"
 #include "platform/ui_text.h"
 #include "player/player_core.h"
 #include "player/ui/face_widgets.h"
@@ -388,41 +386,28 @@ void MainWindow::repaintLyricBand(const QRegion& changed, const ChangedCells* ce
     repaint(changed.translated(area.topLeft()) & area);
 }
 
-X11AreaPresenter* MainWindow::presenter() {
-    if (!presenterTried_) {
-        presenterTried_ = true;
-        if (qEnvironmentVariable("KARVO_DIRECT_BAND") != QLatin1String("0")) presenter_ = X11AreaPresenter::create(*this);
-    }
-    return presenter_.get();
-}
-
 QImage MainWindow::lyricBandPixels(QSize devicePixels) {
-    // At a fractional ratio Qt paints the band.
-    const qreal dpr = devicePixelRatioF();
-    if (dpr != std::floor(dpr) || !presenter()) return QImage();
-    return presenter_->image(devicePixels);
+    X11AreaPresenter* presenter = presenter_.get();
+    return presenter ? presenter->image(devicePixels) : QImage();
 }
 
 void MainWindow::lyricBandWillDraw() {
-    if (presenter_) presenter_->waitUntilRead();
+    if (X11AreaPresenter* presenter = presenter_.made()) presenter->waitUntilRead();
 }
 
 bool MainWindow::presentBand(const QRegion& changed, const ChangedCells* cells, const QRect& area) {
     if (!lyricBandImage_ || !isVisible() || isMinimized()) return false;
-    // At a fractional ratio Qt scales the band's picture to the window.
-    const qreal dpr = devicePixelRatioF();
-    const int ratio = static_cast<int>(dpr);
-    if (ratio != dpr) return false;
     // The focus mark of the band's stand-in is drawn over the band.
     if (const QWidget* f = focusWidget(); f && f != this && f->geometry().intersects(area)) return false;
     const QImage* image = lyricBandImage_();
-    if (!image || !presenter()) return false;
-    if (cells && cells->size() == image->size()) return presenter_->present(*image, *cells, area.topLeft() * ratio);
+    X11AreaPresenter* presenter = presenter_.get();
+    if (!image || !presenter) return false;
+    const int ratio = wholeRatio(*this);
+    if (cells && cells->size() == image->size()) return presenter->present(*image, *cells, area.topLeft() * ratio);
     ChangedCells device;
     device.reset(image->size());
-    for (const QRect& r : changed & QRect(QPoint(), area.size()))
-        device.mark(QRect(r.left() * ratio, r.top() * ratio, r.width() * ratio, r.height() * ratio));
-    return presenter_->present(*image, device, area.topLeft() * ratio);
+    device.mark(changed & QRect(QPoint(), area.size()), ratio);
+    return presenter->present(*image, device, area.topLeft() * ratio);
 }
 
 void MainWindow::showTrackPosition(std::optional<int> track, const CurrentDisc& disc, DiscPosition position) {

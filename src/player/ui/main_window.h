@@ -11,6 +11,7 @@
 
 #include "controls/face_model.h"
 #include "controls/window_book.h"
+#include "platform/ui/x11_area_presenter.h"
 #include "player/commands.h"
 #include "player/player_observer.h"
 #include "player/player_view.h"
@@ -22,7 +23,6 @@ class QComboBox;
 namespace karvo {
 
 class ChangedCells;
-class X11AreaPresenter;
 
 class BitmapStore;
 class Canvas;
@@ -189,8 +189,6 @@ protected:
 private:
     // Shows a band frame straight through the X server's shared memory; false: paint it as usual.
     bool presentBand(const QRegion& changed, const ChangedCells* cells, const QRect& area);
-    // The band's way straight to the X server, when there is one.
-    X11AreaPresenter* presenter();
     // Runs `draw` on the up-to-date face and shows the area it returns.
     void onFace(const std::function<Rect(Canvas&)>& draw);
     void ensureFace();
@@ -233,8 +231,7 @@ private:
     WindowOpeners openers_;
     LyricBandPainter lyricBand_;
     std::function<const QImage*()> lyricBandImage_;
-    std::unique_ptr<X11AreaPresenter> presenter_;
-    bool presenterTried_ = false;
+    PresenterSlot presenter_{*this};  // the band's way straight to the X server
     std::function<std::string()> sungLine_;
     std::map<FacePart, QWidget*> faceParts_;  // in tab order; buttons, the list and the drawn parts' stand-ins
     FaceTeller teller_{*this, [this](FacePart part) { return facePart(part); }};
