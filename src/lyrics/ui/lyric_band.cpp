@@ -17,6 +17,19 @@ namespace {
 constexpr Color kBandBackground = colors::kLightGrey;
 // The background as the bitmap's pixels hold it.
 uint32_t background() { return toQColor(kBandBackground).rgb(); }
+// Appends the parts of `r` outside `cut` to `out`: up to four boxes.
+void appendOutside(const QRect& r, const QRect& cut, std::vector<QRect>& out) {
+    const QRect in = r & cut;
+    if (in.isEmpty()) {
+        out.push_back(r);
+        return;
+    }
+    if (in.top() > r.top()) out.emplace_back(QPoint(r.left(), r.top()), QPoint(r.right(), in.top() - 1));
+    if (in.bottom() < r.bottom()) out.emplace_back(QPoint(r.left(), in.bottom() + 1), QPoint(r.right(), r.bottom()));
+    if (in.left() > r.left()) out.emplace_back(QPoint(r.left(), in.top()), QPoint(in.left() - 1, in.bottom()));
+    if (in.right() < r.right()) out.emplace_back(QPoint(in.right() + 1, in.top()), QPoint(r.right(), in.bottom()));
+}
+
 // QFont's stretch range.
 constexpr int kMinStretch = 1;
 constexpr int kMaxStretch = 4000;
@@ -69,7 +82,7 @@ void LyricBand::rebuild(SingAlong& singAlong, int clientWidth, int clientHeight,
     others_.clear();
     lastCopied_.clear();
     lastOthers_.clear();
-    uncleared_ = QRegion();
+    uncleared_.clear();
     round_.clear();
     shown_.clear();
     roundCleared_ = shownKnown_ = false;
@@ -87,7 +100,7 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
         // Only what was drawn since the last clear is not background, and of
         // that only what this round does not cover again needs clearing.
         if (wholeDevicePixels_) {
-            for (const QRect& r : drawn_) uncleared_ |= r;
+            uncleared_.insert(uncleared_.end(), drawn_.begin(), drawn_.end());
         } else {
             canvas.fillRect(Rect{0, 0, bitmap_->width(), bitmap_->height()}, kBandBackground);
             cells_.markAll();
@@ -103,7 +116,7 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
         roundCleared_ = true;
     }
     const Color colour = frame.oddColour ? settings.oddDuetColor : settings.evenDuetColor;
-    PartPicture picture{frame.part, colour, frame.texts, QRegion()};
+    PartPicture picture{frame.part, colour, frame.texts, QRect()};
     QPainter& painter = canvas.painter();
     for (const LyricText& t : frame.texts) {
         // A piece over nothing drawn yet this round is copied whole over the
@@ -118,13 +131,13 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
                 else
                     cells_.copy(bitmap_->pixels(), c.at, c.image, c.source);
                 copied_.push_back(std::move(c));
-                uncleared_ -= piece.area;
+                takeUncleared(piece.area, false);
             } else {
                 drawMarking(piece.area, [&] { texts_.blend(painter, piece); });
             }
             drawn_.push_back(piece.area);
+            picture.area |= piece.area;
         }
-        picture.area |= texts_.bounds(t.x, t.y, t.text, t.hyphens, colour);
     }
     round_.push_back(std::move(picture));
     if (frame.nowLine) {
@@ -151,11 +164,20 @@ void LyricBand::drawMarking(const QRect& area, const std::function<void()>& draw
     others_.push_back(box);
 }
 
-void LyricBand::clearUnder(const QRect& area) {
-    const QRegion clear = uncleared_ & area;
-    if (clear.isEmpty()) return;
-    for (const QRect& r : clear) cells_.fill(bitmap_->pixels(), device(r), background());
-    uncleared_ -= clear;
+void LyricBand::clearUnder(const QRect& area) { takeUncleared(area, true); }
+
+void LyricBand::takeUncleared(const QRect& area, bool clear) {
+    kept_.clear();
+    for (const QRect& r : uncleared_) {
+        if (!r.intersects(area)) {
+            kept_.push_back(r);
+            continue;
+        }
+        // Boxes may overlap: a pixel cleared twice is cleared alike.
+        if (clear) cells_.fill(bitmap_->pixels(), device(r & area), background());
+        appendOutside(r, area, kept_);
+    }
+    uncleared_.swap(kept_);
 }
 
 QRect LyricBand::device(const QRect& logical) const {
@@ -187,7 +209,10 @@ void LyricBand::endRound() {
         const PartPicture& a = shown_[i];
         const PartPicture& b = round_[i];
         comparable = a.part == b.part;
-        if (comparable && (a.colour != b.colour || a.texts != b.texts)) changed_ |= a.area | b.area;
+        if (comparable && (a.colour != b.colour || a.texts != b.texts)) {
+            changed_ += a.area;
+            changed_ += b.area;
+        }
     }
     if (comparable && shownNowLine_ != roundNowLine_) {
         if (shownNowLine_) changed_ |= nowLineArea(*shownNowLine_);

@@ -66,7 +66,7 @@ private:
         int part = 0;
         Color colour;
         std::vector<LyricText> texts;
-        QRegion area;  // what the texts cover
+        QRect area;  // what the texts cover
     };
     // The band's area the now line at `x` covers.
     QRect nowLineArea(int32_t x) const;
@@ -75,6 +75,8 @@ private:
     void drawMarking(const QRect& area, const std::function<void()>& draw);
     // Clears what is left of the last round under `area`, marking its cells.
     void clearUnder(const QRect& area);
+    // Takes `area` from what is left of the last round, clearing it first when `clear`.
+    void takeUncleared(const QRect& area, bool clear);
     // Device pixels of the bitmap, at the whole ratio.
     QRect device(const QRect& logical) const;
     // What last round copied whole over the pixels `box` covers, when
@@ -92,7 +94,9 @@ private:
     std::vector<QRect> drawn_;
     // Last round's pixels not yet cleared: a round clears them only where it
     // does not draw over them whole, before it draws there or at its copy.
-    QRegion uncleared_;
+    // Boxes that may overlap: a few dozen, cut as the round draws, where a
+    // region's every union and cut would cost an allocation.
+    std::vector<QRect> uncleared_, kept_;
     bool wholeDevicePixels_ = true;  // the ratio is whole: parts of the band are cleared and copied
     QRegion changed_;
     ChangedCells cells_;
