@@ -131,7 +131,6 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
                 else
                     cells_.copy(bitmap_->pixels(), c.at, c.image, c.source);
                 copied_.push_back(std::move(c));
-                takeUncleared(piece.area, false);
             } else {
                 drawMarking(piece.area, [&] { texts_.blend(painter, piece); });
             }
@@ -142,6 +141,7 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
     round_.push_back(std::move(picture));
     if (frame.nowLine) {
         drawMarking(nowLineArea(frame.nowLineX), [&] {
+            if (wholeDevicePixels_) return drawNowLine(frame.nowLineX);
             canvas.setPen(colors::kBlack, 1, PenStyle::Dotted);
             canvas.moveTo(frame.nowLineX, 0);
             canvas.lineTo(frame.nowLineX, height_);
@@ -151,6 +151,7 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
     }
     if (frame.copy != LyricCopy::None) {
         clearUnder(QRect(0, 0, std::max(width_, 1), std::max(height_, 1)));
+        uncleared_.clear();
         endRound();
     }
     return frame.copy;
@@ -164,20 +165,36 @@ void LyricBand::drawMarking(const QRect& area, const std::function<void()>& draw
     others_.push_back(box);
 }
 
-void LyricBand::clearUnder(const QRect& area) { takeUncleared(area, true); }
-
-void LyricBand::takeUncleared(const QRect& area, bool clear) {
-    kept_.clear();
-    for (const QRect& r : uncleared_) {
-        if (!r.intersects(area)) {
-            kept_.push_back(r);
-            continue;
+void LyricBand::clearUnder(const QRect& area) {
+    for (const QRect& box : uncleared_) {
+        const QRect under = box & area;
+        if (under.isEmpty()) continue;
+        // Not where this round drew: it drew over the last one's pixels there.
+        parts_.assign(1, under);
+        for (const QRect& r : drawn_) {
+            if (!r.intersects(under)) continue;
+            kept_.clear();
+            for (const QRect& p : parts_) appendOutside(p, r, kept_);
+            parts_.swap(kept_);
+            if (parts_.empty()) break;
         }
-        // Boxes may overlap: a pixel cleared twice is cleared alike.
-        if (clear) cells_.fill(bitmap_->pixels(), device(r & area), background());
-        appendOutside(r, area, kept_);
+        // Boxes overlap: a pixel cleared twice is cleared alike.
+        for (const QRect& p : parts_) cells_.fill(bitmap_->pixels(), device(p), background());
     }
-    uncleared_.swap(kept_);
+}
+
+void LyricBand::drawNowLine(int32_t x) {
+    // The dotted pen's picture: every other logical pixel from the top, each
+    // a square of device pixels; written here, a painter's dots cost more
+    // than the rest of the line's frame.
+    QImage& image = bitmap_->pixels();
+    const QRect column = device(QRect(x, 0, 1, 1));
+    if (column.left() < 0 || column.right() >= image.width()) return;
+    const uint32_t black = toQColor(colors::kBlack).rgb();
+    uchar* bits = image.bits();
+    for (int y = 0; y < height_; y += 2)
+        for (int row = y * ratio_; row < std::min((y + 1) * ratio_, image.height()); ++row)
+            std::fill_n(reinterpret_cast<uint32_t*>(bits + row * image.bytesPerLine()) + column.left(), ratio_, black);
 }
 
 QRect LyricBand::device(const QRect& logical) const {

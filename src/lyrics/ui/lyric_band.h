@@ -75,8 +75,8 @@ private:
     void drawMarking(const QRect& area, const std::function<void()>& draw);
     // Clears what is left of the last round under `area`, marking its cells.
     void clearUnder(const QRect& area);
-    // Takes `area` from what is left of the last round, clearing it first when `clear`.
-    void takeUncleared(const QRect& area, bool clear);
+    // The dotted now line at `x`, at a whole ratio.
+    void drawNowLine(int32_t x);
     // Device pixels of the bitmap, at the whole ratio.
     QRect device(const QRect& logical) const;
     // What last round copied whole over the pixels `box` covers, when
@@ -92,11 +92,12 @@ private:
     bool shownKnown_ = false;    // the window holds shown_: the last copy was of a cleared round
     // Where the bitmap may differ from the background: what this round drew, a box each.
     std::vector<QRect> drawn_;
-    // Last round's pixels not yet cleared: a round clears them only where it
-    // does not draw over them whole, before it draws there or at its copy.
-    // Boxes that may overlap: a few dozen, cut as the round draws, where a
-    // region's every union and cut would cost an allocation.
-    std::vector<QRect> uncleared_, kept_;
+    // Last round's boxes, to be cleared where this round does not draw over
+    // them (drawn_), before it draws there or at its copy. Boxes kept whole
+    // and cut only when cleared: a region's every union and cut would cost
+    // an allocation.
+    std::vector<QRect> uncleared_;
+    std::vector<QRect> parts_, kept_;  // the pieces of a box being cut
     bool wholeDevicePixels_ = true;  // the ratio is whole: parts of the band are cleared and copied
     QRegion changed_;
     ChangedCells cells_;
