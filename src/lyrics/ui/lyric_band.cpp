@@ -119,23 +119,25 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
     PartPicture picture{frame.part, colour, frame.texts, QRect()};
     QPainter& painter = canvas.painter();
     for (const LyricText& t : frame.texts) {
-        // A piece over nothing drawn yet this round is copied whole over the
-        // background: no clear under it, no blending.
         for (const TextImages::Piece& piece : texts_.pieces(t.x, t.y, t.text, t.hyphens, colour)) {
-            if (wholeDevicePixels_ && !drawnOver(piece.area)) {
-                Copied c{texts_.grounded(piece, kBandBackground), piece.source.toRect(),
-                         (piece.target.topLeft() * ratio_).toPoint(), {}};
-                c.box = QRect(c.at + c.source.topLeft(), c.source.size());
-                if (copiedBefore(c.box, before_))
-                    cells_.copyOver(bitmap_->pixels(), c.at, c.image, c.source, before_, background());
-                else
-                    cells_.copy(bitmap_->pixels(), c.at, c.image, c.source);
-                copied_.push_back(std::move(c));
+            // What this round drew under the piece: its neighbour's margin,
+            // as a rule, a strip at its left.
+            QRect over;
+            for (const QRect& r : drawn_)
+                if (r.intersects(piece.area)) over |= r & piece.area;
+            const QRect& a = piece.area;
+            const bool leftStrip = over.isEmpty() || (over.left() == a.left() && over.right() < a.right() &&
+                                                      over.top() <= a.top() && over.bottom() >= a.bottom());
+            if (wholeDevicePixels_ && leftStrip) {
+                // Beside what was drawn the piece is copied whole over the
+                // background: no clear under it, no blending.
+                copyPiece(piece, over.isEmpty() ? a : QRect(QPoint(over.right() + 1, a.top()), a.bottomRight()));
+                if (!over.isEmpty()) drawMarking(over, [&] { texts_.blend(painter, piece, over); });
             } else {
-                drawMarking(piece.area, [&] { texts_.blend(painter, piece); });
+                drawMarking(a, [&] { texts_.blend(painter, piece); });
             }
-            drawn_.push_back(piece.area);
-            picture.area |= piece.area;
+            drawn_.push_back(a);
+            picture.area |= a;
         }
     }
     round_.push_back(std::move(picture));
@@ -155,6 +157,17 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
         endRound();
     }
     return frame.copy;
+}
+
+void LyricBand::copyPiece(const TextImages::Piece& piece, const QRect& area) {
+    const QPoint at = (piece.target.topLeft() * ratio_).toPoint();
+    Copied c{texts_.grounded(piece, kBandBackground), device(area).translated(-at) & piece.source.toRect(), at, {}};
+    c.box = QRect(c.at + c.source.topLeft(), c.source.size());
+    if (copiedBefore(c.box, before_))
+        cells_.copyOver(bitmap_->pixels(), c.at, c.image, c.source, before_, background());
+    else
+        cells_.copy(bitmap_->pixels(), c.at, c.image, c.source);
+    copied_.push_back(std::move(c));
 }
 
 void LyricBand::drawMarking(const QRect& area, const std::function<void()>& draw) {
@@ -209,10 +222,6 @@ bool LyricBand::copiedBefore(const QRect& box, std::vector<ChangedCells::Copy>& 
     for (const Copied& c : lastCopied_)
         if (c.box.intersects(box)) before.push_back({&c.image, c.source, c.at});
     return true;
-}
-
-bool LyricBand::drawnOver(const QRect& area) const {
-    return std::any_of(drawn_.begin(), drawn_.end(), [&](const QRect& r) { return r.intersects(area); });
 }
 
 QRect LyricBand::nowLineArea(int32_t x) const { return QRect(x - 1, 0, 3, std::max(height_, 1)); }

@@ -70,7 +70,8 @@ private:
     };
     // The band's area the now line at `x` covers.
     QRect nowLineArea(int32_t x) const;
-    bool drawnOver(const QRect& area) const;
+    // Copies `area` (logical pixels) of the piece onto the background, marking its cells.
+    void copyPiece(const TextImages::Piece& piece, const QRect& area);
     // Clears under `area` and draws there with the painter, marking its cells.
     void drawMarking(const QRect& area, const std::function<void()>& draw);
     // Clears what is left of the last round under `area`, marking its cells.
