@@ -178,7 +178,16 @@ void X11AreaPresenter::finish() {
 
 void X11AreaPresenter::waitUntilRead() {
     if (!waiting_) return;
-    std::free(xcb_wait_for_reply(xcb(connection_), reply_, nullptr));
+    xcb_connection_t* c = xcb(connection_);
+    void* reply = nullptr;
+    if (!xcb_poll_for_reply(c, reply_, &reply, nullptr)) {
+        // The reply came long ago, as a rule: one read without a wait takes
+        // it, where a wait would ask the socket first. Errors of the puts
+        // come as events; they are only dropped.
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c)) std::free(e);
+        if (!xcb_poll_for_reply(c, reply_, &reply, nullptr)) reply = xcb_wait_for_reply(c, reply_, nullptr);
+    }
+    std::free(reply);
     waiting_ = false;
 }
 
