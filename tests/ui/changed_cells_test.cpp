@@ -101,6 +101,7 @@ TEST(ChangedCells, ACopyOverTheLastFramesCopiesMarksTheCellsItChanges) {
         const char* what;
         std::vector<Copy> before;
         QPoint at;  // where the first goes now
+        QRect other = {};  // drawn over the copies before, in ink
     } cases[] = {
         {"one pixel left", {{&first, whole, {10, 4}}}, {9, 4}},
         {"three right", {{&first, whole, {10, 4}}}, {13, 4}},
@@ -112,6 +113,9 @@ TEST(ChangedCells, ACopyOverTheLastFramesCopiesMarksTheCellsItChanges) {
         {"over two copies", {{&first, whole, {10, 4}}, {&second, hyphen, {48, 4}}}, {20, 4}},
         {"over another image", {{&second, whole.intersected(second.rect()), {12, 6}}}, {10, 4}},
         {"over nothing", {}, {10, 4}},
+        {"not moved, over ink drawn on it", {{&first, whole, {10, 4}}}, {10, 4}, QRect(12, 6, 8, 3)},
+        {"one left, over ink drawn beside it", {{&first, whole, {10, 4}}}, {9, 4}, QRect(35, 5, 4, 12)},
+        {"not moved, under ink as its own", {{&first, whole, {10, 4}}}, {10, 4}, QRect(14, 6, 2, 8)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -120,9 +124,14 @@ TEST(ChangedCells, ACopyOverTheLastFramesCopiesMarksTheCellsItChanges) {
         ChangedCells cells;
         cells.reset(target.size());
         for (const Copy& b : c.before) cells.copy(target, b.at, *b.source, b.sourceArea);
+        std::vector<QRect> others;
+        if (!c.other.isEmpty()) {
+            cells.fill(target, c.other, kInk);
+            others.push_back(c.other);
+        }
         const QImage old = target.copy();
         cells.clear();
-        cells.copyOver(target, c.at, first, whole, c.before, kGround);
+        cells.copyOver(target, c.at, first, whole, c.before, others, kGround);
         QImage want = old;
         for (int y = 0; y < first.height(); ++y)
             for (int x = 0; x < first.width(); ++x)

@@ -163,10 +163,8 @@ void LyricBand::copyPiece(const TextImages::Piece& piece, const QRect& area) {
     const QPoint at = (piece.target.topLeft() * ratio_).toPoint();
     Copied c{texts_.grounded(piece, kBandBackground), device(area).translated(-at) & piece.source.toRect(), at, {}};
     c.box = QRect(c.at + c.source.topLeft(), c.source.size());
-    if (copiedBefore(c.box, before_))
-        cells_.copyOver(bitmap_->pixels(), c.at, c.image, c.source, before_, background());
-    else
-        cells_.copy(bitmap_->pixels(), c.at, c.image, c.source);
+    lastRoundUnder(c.box);
+    cells_.copyOver(bitmap_->pixels(), c.at, c.image, c.source, before_, beforeOthers_, background());
     copied_.push_back(std::move(c));
 }
 
@@ -214,14 +212,14 @@ QRect LyricBand::device(const QRect& logical) const {
     return QRect(logical.topLeft() * ratio_, logical.size() * ratio_);
 }
 
-bool LyricBand::copiedBefore(const QRect& box, std::vector<ChangedCells::Copy>& before) const {
-    for (const QRect& r : lastOthers_)
-        if (r.intersects(box)) return false;
+void LyricBand::lastRoundUnder(const QRect& box) {
     // Copied whole, they lie apart: a copy over another was blended.
-    before.clear();
+    before_.clear();
     for (const Copied& c : lastCopied_)
-        if (c.box.intersects(box)) before.push_back({&c.image, c.source, c.at});
-    return true;
+        if (c.box.intersects(box)) before_.push_back({&c.image, c.source, c.at});
+    beforeOthers_.clear();
+    for (const QRect& r : lastOthers_)
+        if (r.intersects(box)) beforeOthers_.push_back(r);
 }
 
 QRect LyricBand::nowLineArea(int32_t x) const { return QRect(x - 1, 0, 3, std::max(height_, 1)); }

@@ -80,9 +80,9 @@ private:
     void drawNowLine(int32_t x);
     // Device pixels of the bitmap, at the whole ratio.
     QRect device(const QRect& logical) const;
-    // What last round copied whole over the pixels `box` covers, when
-    // nothing else was drawn there: to find the changes by.
-    bool copiedBefore(const QRect& box, std::vector<ChangedCells::Copy>& before) const;
+    // What last round copied whole over the pixels `box` covers and what
+    // else it drew there, into before_ and beforeOthers_: to find the changes by.
+    void lastRoundUnder(const QRect& box);
     // At a copy: what differs from the last copied round, and this round becomes it.
     void endRound();
 
@@ -113,6 +113,7 @@ private:
     std::vector<Copied> copied_, lastCopied_;
     std::vector<QRect> others_, lastOthers_;
     std::vector<ChangedCells::Copy> before_;
+    std::vector<QRect> beforeOthers_;
     bool cellsShown_ = false;  // cells_ went with the last copy: the next round starts them again
     int ratio_ = 1;            // device pixels to a logical one, when whole
 

@@ -3,6 +3,7 @@
 #include <QSize>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 class QImage;
@@ -54,16 +55,18 @@ public:
     };
     // The same as copy(), onto a target known to hold, in the copy's area,
     // the copies `before` (the last frame's, none over another) and `ground`
-    // around them: the changed cells are found without reading the target,
-    // at any size.
+    // around them, but for the boxes `others` (drawn over them): the changed
+    // cells are found without reading the target outside those, at any size.
     void copyOver(QImage& target, QPoint at, const QImage& source, const QRect& sourceArea,
-                  std::span<const Copy> before, uint32_t ground);
+                  std::span<const Copy> before, std::span<const QRect> others, uint32_t ground);
     // Fills `area` of `target` with `pixel` (0xffRRGGBB).
     void fill(QImage& target, const QRect& area, uint32_t pixel);
 
 private:
     // Marks the cells of row `y` from x `left` for `width` pixels where `now` differs from `before`.
     void markRow(int y, int left, int width, const uint32_t* before, const uint32_t* now);
+    // The same, but within the spans of otherSpans_ `before` is `old`: the target's row, from x 0.
+    void markRowBut(int y, int left, int width, const uint32_t* before, const uint32_t* old, const uint32_t* now);
 
     QSize size_;
     int columns_ = 0;
@@ -73,6 +76,7 @@ private:
     std::vector<uint8_t> cells_;  // row by row
     std::vector<uint32_t> groundRow_;  // a row of one pixel, to compare with and fill from
     std::vector<const Copy*> order_;
+    std::vector<std::pair<int, int>> otherSpans_;  // of a row: first and last x, left to right
 };
 
 }  // namespace karvo
