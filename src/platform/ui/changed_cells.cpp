@@ -108,6 +108,7 @@ void ChangedCells::copyOver(QImage& target, QPoint at, const QImage& source, con
                             std::span<const Copy> before, std::span<const QRect> others, uint32_t ground) {
     const QRect to = QRect(at + sourceArea.topLeft(), sourceArea.size()) & QRect(QPoint(), size_) & target.rect();
     if (to.isEmpty()) return;
+    if (!compare_) return copy(target, at, source, sourceArea);
     const size_t bytes = static_cast<size_t>(to.width()) * sizeof(uint32_t);
     uchar* out = target.bits();
     const uchar* in = source.constBits();
