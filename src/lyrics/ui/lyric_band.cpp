@@ -78,10 +78,6 @@ void LyricBand::rebuild(SingAlong& singAlong, int clientWidth, int clientHeight,
     cells_.markAll();
     cellsShown_ = false;
     drawn_.clear();  // the new bitmap is all background
-    copied_.clear();
-    others_.clear();
-    lastCopied_.clear();
-    lastOthers_.clear();
     uncleared_.clear();
     round_.clear();
     shown_.clear();
@@ -107,10 +103,6 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
         }
         drawn_.clear();
         // The bitmap holds the last round's drawing now, on the background.
-        lastCopied_.swap(copied_);
-        lastOthers_.swap(others_);
-        copied_.clear();
-        others_.clear();
         round_.clear();
         roundNowLine_.reset();
         roundCleared_ = true;
@@ -161,11 +153,8 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
 
 void LyricBand::copyPiece(const TextImages::Piece& piece, const QRect& area) {
     const QPoint at = (piece.target.topLeft() * ratio_).toPoint();
-    Copied c{texts_.grounded(piece, kBandBackground), device(area).translated(-at) & piece.source.toRect(), at, {}};
-    c.box = QRect(c.at + c.source.topLeft(), c.source.size());
-    lastRoundUnder(c.box);
-    cells_.copyOver(bitmap_->pixels(), c.at, c.image, c.source, before_, beforeOthers_, background());
-    copied_.push_back(std::move(c));
+    cells_.copy(bitmap_->pixels(), at, texts_.grounded(piece, kBandBackground),
+                device(area).translated(-at) & piece.source.toRect());
 }
 
 void LyricBand::drawMarking(const QRect& area, const std::function<void()>& draw) {
@@ -173,7 +162,6 @@ void LyricBand::drawMarking(const QRect& area, const std::function<void()>& draw
     draw();
     const QRect box = device(area) & bitmap_->image().rect();
     cells_.mark(box);
-    others_.push_back(box);
 }
 
 void LyricBand::clearUnder(const QRect& area) {
@@ -210,16 +198,6 @@ void LyricBand::drawNowLine(int32_t x) {
 
 QRect LyricBand::device(const QRect& logical) const {
     return QRect(logical.topLeft() * ratio_, logical.size() * ratio_);
-}
-
-void LyricBand::lastRoundUnder(const QRect& box) {
-    // Copied whole, they lie apart: a copy over another was blended.
-    before_.clear();
-    for (const Copied& c : lastCopied_)
-        if (c.box.intersects(box)) before_.push_back({&c.image, c.source, c.at});
-    beforeOthers_.clear();
-    for (const QRect& r : lastOthers_)
-        if (r.intersects(box)) beforeOthers_.push_back(r);
 }
 
 QRect LyricBand::nowLineArea(int32_t x) const { return QRect(x - 1, 0, 3, std::max(height_, 1)); }

@@ -80,9 +80,6 @@ private:
     void drawNowLine(int32_t x);
     // Device pixels of the bitmap, at the whole ratio.
     QRect device(const QRect& logical) const;
-    // What last round copied whole over the pixels `box` covers and what
-    // else it drew there, into before_ and beforeOthers_: to find the changes by.
-    void lastRoundUnder(const QRect& box);
     // At a copy: what differs from the last copied round, and this round becomes it.
     void endRound();
 
@@ -102,18 +99,6 @@ private:
     bool wholeDevicePixels_ = true;  // the ratio is whole: parts of the band are cleared and copied
     QRegion changed_;
     ChangedCells cells_;
-    // What a round drew into the bitmap, in device pixels: the texts copied
-    // whole, and the boxes of all else.
-    struct Copied {
-        QImage image;  // shared: kept while the cache starts again
-        QRect source;
-        QPoint at;
-        QRect box;
-    };
-    std::vector<Copied> copied_, lastCopied_;
-    std::vector<QRect> others_, lastOthers_;
-    std::vector<ChangedCells::Copy> before_;
-    std::vector<QRect> beforeOthers_;
     bool cellsShown_ = false;  // cells_ went with the last copy: the next round starts them again
     int ratio_ = 1;            // device pixels to a logical one, when whole
 

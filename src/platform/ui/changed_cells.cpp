@@ -70,23 +70,6 @@ void ChangedCells::markRow(int y, int left, int width, const uint32_t* before, c
     }
 }
 
-void ChangedCells::markRowBut(int y, int left, int width, const uint32_t* before, const uint32_t* old,
-                              const uint32_t* now) {
-    int x = left;
-    const int end = left + width;
-    for (auto [first, last] : otherSpans_) {
-        if (x >= end) break;
-        if (last < x) continue;
-        const int from = std::min(first, end);
-        if (from > x) markRow(y, x, from - x, before + (x - left), now + (x - left));
-        x = std::max(x, from);
-        const int to = std::min(last + 1, end);
-        if (to > x) markRow(y, x, to - x, old + x, now + (x - left));
-        x = std::max(x, to);
-    }
-    if (x < end) markRow(y, x, end - x, before + (x - left), now + (x - left));
-}
-
 void ChangedCells::copy(QImage& target, QPoint at, const QImage& source, const QRect& sourceArea) {
     const QRect to = QRect(at + sourceArea.topLeft(), sourceArea.size()) & QRect(QPoint(), size_) & target.rect();
     if (to.isEmpty()) return;
@@ -101,49 +84,6 @@ void ChangedCells::copy(QImage& target, QPoint at, const QImage& source, const Q
         const uint32_t* line = pixelAt(in, source.bytesPerLine(), from.x(), from.y() + y);
         if (compare_) markRow(to.top() + y, to.left(), to.width(), row, line);
         std::memcpy(row, line, bytes);
-    }
-}
-
-void ChangedCells::copyOver(QImage& target, QPoint at, const QImage& source, const QRect& sourceArea,
-                            std::span<const Copy> before, std::span<const QRect> others, uint32_t ground) {
-    const QRect to = QRect(at + sourceArea.topLeft(), sourceArea.size()) & QRect(QPoint(), size_) & target.rect();
-    if (to.isEmpty()) return;
-    if (!compare_) return copy(target, at, source, sourceArea);
-    const size_t bytes = static_cast<size_t>(to.width()) * sizeof(uint32_t);
-    uchar* out = target.bits();
-    const uchar* in = source.constBits();
-    groundRow_.assign(static_cast<size_t>(to.width()), ground);
-    // The copies before, left to right: they lie apart.
-    order_.clear();
-    for (const Copy& c : before)
-        if (QRect(c.at + c.sourceArea.topLeft(), c.sourceArea.size()).intersects(to)) order_.push_back(&c);
-    std::sort(order_.begin(), order_.end(), [](const Copy* a, const Copy* b) {
-        return a->at.x() + a->sourceArea.left() < b->at.x() + b->sourceArea.left();
-    });
-    for (int y = to.top(); y <= to.bottom(); ++y) {
-        const uint32_t* now = pixelAt(in, source.bytesPerLine(), to.left() - at.x(), y - at.y());
-        const uint32_t* old = pixelAt(out, target.bytesPerLine(), 0, y);
-        // Where something else was drawn over the copies, the row's own pixels tell.
-        otherSpans_.clear();
-        for (const QRect& r : others)
-            if (y >= r.top() && y <= r.bottom() && r.right() >= to.left() && r.left() <= to.right())
-                otherSpans_.emplace_back(std::max(r.left(), to.left()), std::min(r.right(), to.right()));
-        std::sort(otherSpans_.begin(), otherSpans_.end());
-        // What the last frame left in this row: the copies where they lay, the ground between.
-        int x = to.left();
-        for (const Copy* c : order_) {
-            const QRect box(c->at + c->sourceArea.topLeft(), c->sourceArea.size());
-            if (y < box.top() || y > box.bottom()) continue;
-            const int left = std::max(box.left(), to.left()), right = std::min(box.right(), to.right());
-            if (left > right) continue;
-            markRowBut(y, x, left - x, groundRow_.data(), old, now + (x - to.left()));
-            markRowBut(y, left, right - left + 1,
-                       pixelAt(c->source->constBits(), c->source->bytesPerLine(), left - c->at.x(), y - c->at.y()),
-                       old, now + (left - to.left()));
-            x = right + 1;
-        }
-        markRowBut(y, x, to.right() + 1 - x, groundRow_.data(), old, now + (x - to.left()));
-        std::memcpy(pixelAt(out, target.bytesPerLine(), to.left(), y), now, bytes);
     }
 }
 

@@ -2,8 +2,6 @@
 #include <QRect>
 #include <QSize>
 #include <cstdint>
-#include <span>
-#include <utility>
 #include <vector>
 
 class QImage;
@@ -47,26 +45,12 @@ public:
     // Copies `source` (RGB32, its own top left at `at` of `target`) onto
     // `target` (RGB32, this grid's size), clipped to `target`.
     void copy(QImage& target, QPoint at, const QImage& source, const QRect& sourceArea);
-    // A copy of an area of a source with its top left at a place.
-    struct Copy {
-        const QImage* source = nullptr;
-        QRect sourceArea;
-        QPoint at;
-    };
-    // The same as copy(), onto a target known to hold, in the copy's area,
-    // the copies `before` (the last frame's, none over another) and `ground`
-    // around them, but for the boxes `others` (drawn over them): the changed
-    // cells are found without reading the target outside those, at any size.
-    void copyOver(QImage& target, QPoint at, const QImage& source, const QRect& sourceArea,
-                  std::span<const Copy> before, std::span<const QRect> others, uint32_t ground);
     // Fills `area` of `target` with `pixel` (0xffRRGGBB).
     void fill(QImage& target, const QRect& area, uint32_t pixel);
 
 private:
     // Marks the cells of row `y` from x `left` for `width` pixels where `now` differs from `before`.
     void markRow(int y, int left, int width, const uint32_t* before, const uint32_t* now);
-    // The same, but within the spans of otherSpans_ `before` is `old`: the target's row, from x 0.
-    void markRowBut(int y, int left, int width, const uint32_t* before, const uint32_t* old, const uint32_t* now);
 
     QSize size_;
     int columns_ = 0;
@@ -75,8 +59,6 @@ private:
     bool compare_ = true;  // the old pixels are read to find the changed ones
     std::vector<uint8_t> cells_;  // row by row
     std::vector<uint32_t> groundRow_;  // a row of one pixel, to compare with and fill from
-    std::vector<const Copy*> order_;
-    std::vector<std::pair<int, int>> otherSpans_;  // of a row: first and last x, left to right
 };
 
 }  // namespace karvo
