@@ -206,25 +206,28 @@ void LyricBand::endRound() {
     const QRect whole(0, 0, width_, height_);
     // The window holds the last round: parts drawn alike are compared, the rest is new.
     bool comparable = shownKnown_ && roundCleared_ && shown_.size() == round_.size();
+    // A box for each part and one for the now line: a part moves on its own
+    // line, the line by a few pixels. Each union costs the region an allocation.
     changed_ = QRegion();
+    auto add = [&](const QRect& r) {
+        if (const QRect in = r & whole; !in.isEmpty()) changed_ = changed_.isEmpty() ? QRegion(in) : changed_ + in;
+    };
     for (size_t i = 0; comparable && i < round_.size(); ++i) {
         const PartPicture& a = shown_[i];
         const PartPicture& b = round_[i];
         comparable = a.part == b.part;
-        if (comparable && (a.colour != b.colour || a.texts != b.texts)) {
-            changed_ += a.area;
-            changed_ += b.area;
-        }
+        if (comparable && (a.colour != b.colour || a.texts != b.texts)) add(a.area | b.area);
     }
     if (comparable && shownNowLine_ != roundNowLine_) {
-        if (shownNowLine_) changed_ |= nowLineArea(*shownNowLine_);
-        if (roundNowLine_) changed_ |= nowLineArea(*roundNowLine_);
+        QRect line;
+        if (shownNowLine_) line |= nowLineArea(*shownNowLine_);
+        if (roundNowLine_) line |= nowLineArea(*roundNowLine_);
+        add(line);
     }
     if (!comparable || !wholeDevicePixels_) {
         changed_ = whole;
         cells_.markAll();
     }
-    changed_ &= whole;
     cellsShown_ = true;
     shownKnown_ = roundCleared_;
     shown_ = std::move(round_);

@@ -44,17 +44,18 @@ const uint32_t* pixelAt(const uchar* bits, qsizetype stride, int x, int y) {
     return reinterpret_cast<const uint32_t*>(bits + y * stride) + x;
 }
 
-// Whether `count` pixels differ. A whole cell's row, the common case, is
-// compared inline, eight words at once: a call per cell would cost more.
+// Whether `count` pixels (at most a cell's row) differ. Compared inline,
+// two at once: a call per cell would cost more than the compare.
 bool differ(const uint32_t* a, const uint32_t* b, int count) {
-    if (count != ChangedCells::kWidth) return std::memcmp(a, b, count * sizeof(uint32_t)) != 0;
     uint64_t diff = 0;
-    for (int i = 0; i < ChangedCells::kWidth / 2; ++i) {
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
         uint64_t x, y;
-        std::memcpy(&x, a + 2 * i, sizeof x);
-        std::memcpy(&y, b + 2 * i, sizeof y);
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
         diff |= x ^ y;
     }
+    if (i < count) diff |= a[i] ^ b[i];
     return diff != 0;
 }
 
