@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -75,6 +76,40 @@ TEST(ChangedCells, CopiesAndFillsMarkOnlyTheCellsWhosePixelsChange) {
         EXPECT_EQ(cells.any(), !c.want.empty()) << c.what;
         EXPECT_EQ(target, want) << c.what << ": the pixels written";
     }
+}
+
+// The cells holding a pixel that differs between two images.
+Cells differing(const QImage& a, const QImage& b) {
+    Cells out;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) out.insert({x / ChangedCells::kWidth, y / ChangedCells::kHeight});
+    return out;
+}
+
+TEST(ChangedCells, ABlendGivesAPaintersSourceOverAndMarksOnlyWhatItChanged) {
+    QImage target(40, 20, QImage::Format_RGB32);
+    target.fill(kGround);
+    target.setPixel(30, 12, kInk);
+    QImage source(40, 20, QImage::Format_ARGB32_Premultiplied);
+    source.fill(Qt::transparent);
+    source.setPixel(3, 2, qPremultiply(qRgba(200, 40, 10, 255)));   // cell (0, 0): opaque
+    source.setPixel(20, 3, qPremultiply(qRgba(10, 90, 250, 128)));  // cell (1, 0): half
+    source.setPixel(21, 3, qPremultiply(qRgba(255, 255, 255, 1)));  // faint
+    source.setPixel(35, 10, kGround);                               // cell (2, 1): the same pixel
+    source.setPixel(30, 12, qPremultiply(qRgba(0, 0, 0, 3)));       // faint over ink
+    QImage want = target.copy();
+    {
+        QPainter p(&want);
+        p.drawImage(QPoint(0, 0), source);
+    }
+    const QImage old = target.copy();
+    ChangedCells cells;
+    cells.reset(target.size());
+    cells.blend(target, QPoint(0, 0), source, source.rect());
+    EXPECT_EQ(target, want);
+    EXPECT_EQ(show(markedOf(cells)), show(differing(old, target)));
+    EXPECT_FALSE(markedOf(cells).count({2, 1}));
 }
 
 TEST(ChangedCells, MarksClipToTheImageAndClearStartsAgain) {

@@ -120,13 +120,15 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
             const QRect& a = piece.area;
             const bool leftStrip = over.isEmpty() || (over.left() == a.left() && over.right() < a.right() &&
                                                       over.top() <= a.top() && over.bottom() >= a.bottom());
-            if (wholeDevicePixels_ && leftStrip) {
+            if (!wholeDevicePixels_) {
+                drawMarking(a, [&] { texts_.blend(painter, piece); });
+            } else if (leftStrip) {
                 // Beside what was drawn the piece is copied whole over the
                 // background: no clear under it, no blending.
                 copyPiece(piece, over.isEmpty() ? a : QRect(QPoint(over.right() + 1, a.top()), a.bottomRight()));
-                if (!over.isEmpty()) drawMarking(over, [&] { texts_.blend(painter, piece, over); });
+                if (!over.isEmpty()) blendPiece(piece, over);
             } else {
-                drawMarking(a, [&] { texts_.blend(painter, piece); });
+                blendPiece(piece, a);
             }
             drawn_.push_back(a);
             picture.area |= a;
@@ -155,6 +157,12 @@ void LyricBand::copyPiece(const TextImages::Piece& piece, const QRect& area) {
     const QPoint at = (piece.target.topLeft() * ratio_).toPoint();
     cells_.copy(bitmap_->pixels(), at, texts_.grounded(piece, kBandBackground),
                 device(area).translated(-at) & piece.source.toRect());
+}
+
+void LyricBand::blendPiece(const TextImages::Piece& piece, const QRect& area) {
+    clearUnder(area);
+    const QPoint at = (piece.target.topLeft() * ratio_).toPoint();
+    cells_.blend(bitmap_->pixels(), at, TextImages::image(piece), device(area).translated(-at) & piece.source.toRect());
 }
 
 void LyricBand::drawMarking(const QRect& area, const std::function<void()>& draw) {

@@ -72,6 +72,8 @@ private:
     QRect nowLineArea(int32_t x) const;
     // Copies `area` (logical pixels) of the piece onto the background, marking its cells.
     void copyPiece(const TextImages::Piece& piece, const QRect& area);
+    // Clears under `area` and blends that part of the piece there, marking its cells.
+    void blendPiece(const TextImages::Piece& piece, const QRect& area);
     // Clears under `area` and draws there with the painter, marking its cells.
     void drawMarking(const QRect& area, const std::function<void()>& draw);
     // Clears what is left of the last round under `area`, marking its cells.

@@ -113,16 +113,7 @@ void TextImages::blend(QPainter& painter, const Piece& piece) {
     painter.drawImage(piece.target, piece.rendered->image, piece.source);
 }
 
-void TextImages::blend(QPainter& painter, const Piece& piece, const QRect& area) {
-    const QRectF target = piece.target & QRectF(area);
-    if (target.isEmpty()) return;
-    // The source scales to the target alike in both directions.
-    const qreal sx = piece.source.width() / piece.target.width(), sy = piece.source.height() / piece.target.height();
-    const QRectF source(piece.source.left() + (target.left() - piece.target.left()) * sx,
-                        piece.source.top() + (target.top() - piece.target.top()) * sy, target.width() * sx,
-                        target.height() * sy);
-    painter.drawImage(target, piece.rendered->image, source);
-}
+const QImage& TextImages::image(const Piece& piece) { return piece.rendered->image; }
 
 const QImage& TextImages::grounded(const Piece& piece, Color ground) {
     Rendered& r = *piece.rendered;

@@ -47,8 +47,8 @@ public:
     };
     const std::vector<Piece>& pieces(int x, int y, std::string_view text, size_t hyphens, Color colour);
     void blend(QPainter& painter, const Piece& piece);
-    // Only the part of the piece in `area` (logical pixels).
-    void blend(QPainter& painter, const Piece& piece, const QRect& area);
+    // The image the piece is cut from: premultiplied ARGB32, device pixels.
+    static const QImage& image(const Piece& piece);
     // The piece's image blended onto `ground` (RGB32, device pixels of the
     // piece's source): copied over ground, the same pixels as blending the
     // piece onto it. Lives until the next reset or call.

@@ -59,6 +59,14 @@ bool differ(const uint32_t* a, const uint32_t* b, int count) {
     return diff != 0;
 }
 
+// x's four bytes times a / 255, rounded as the raster painter rounds.
+uint32_t byteMul(uint32_t x, uint32_t a) {
+    uint64_t t = ((uint64_t{x} | (uint64_t{x} << 24)) & 0x00ff00ff00ff00ffULL) * a;
+    t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
+    t &= 0x00ff00ff00ff00ffULL;
+    return static_cast<uint32_t>(t) | static_cast<uint32_t>(t >> 24);
+}
+
 }  // namespace
 
 void ChangedCells::markRow(int y, int left, int width, const uint32_t* before, const uint32_t* now) {
@@ -85,6 +93,29 @@ void ChangedCells::copy(QImage& target, QPoint at, const QImage& source, const Q
         const uint32_t* line = pixelAt(in, source.bytesPerLine(), from.x(), from.y() + y);
         if (compare_) markRow(to.top() + y, to.left(), to.width(), row, line);
         std::memcpy(row, line, bytes);
+    }
+}
+
+void ChangedCells::blend(QImage& target, QPoint at, const QImage& source, const QRect& sourceArea) {
+    const QRect to = QRect(at + sourceArea.topLeft(), sourceArea.size()) & QRect(QPoint(), size_) & target.rect();
+    if (to.isEmpty()) return;
+    const QPoint from = to.topLeft() - at;
+    uchar* out = target.bits();
+    const uchar* in = source.constBits();
+    for (int y = 0; y < to.height(); ++y) {
+        uint32_t* row = pixelAt(out, target.bytesPerLine(), to.left(), to.top() + y);
+        const uint32_t* line = pixelAt(in, source.bytesPerLine(), from.x(), from.y() + y);
+        uint8_t* cells = cells_.data() + static_cast<size_t>((to.top() + y) / kHeight) * columns_;
+        for (int x = 0; x < to.width(); ++x) {
+            const uint32_t s = line[x];
+            if (s == 0) continue;
+            const uint32_t d = row[x];
+            const uint32_t n = s >= 0xff000000u ? s : s + byteMul(d, 255 - (s >> 24));
+            if (n == d) continue;
+            row[x] = n;
+            cells[(to.left() + x) / kWidth] = 1;
+            any_ = true;
+        }
     }
 }
 

@@ -45,6 +45,10 @@ public:
     // Copies `source` (RGB32, its own top left at `at` of `target`) onto
     // `target` (RGB32, this grid's size), clipped to `target`.
     void copy(QImage& target, QPoint at, const QImage& source, const QRect& sourceArea);
+    // Blends `source` (premultiplied ARGB32) over `target` as copy() copies,
+    // the pixels a painter's source-over gives. Its cells are marked where
+    // the pixels changed at any size: the old ones are read for the blend.
+    void blend(QImage& target, QPoint at, const QImage& source, const QRect& sourceArea);
     // Fills `area` of `target` with `pixel` (0xffRRGGBB).
     void fill(QImage& target, const QRect& area, uint32_t pixel);
 
