@@ -112,23 +112,11 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
     QPainter& painter = canvas.painter();
     for (const LyricText& t : frame.texts) {
         for (const TextImages::Piece& piece : texts_.pieces(t.x, t.y, t.text, t.hyphens, colour)) {
-            // What this round drew under the piece: its neighbour's margin,
-            // as a rule, a strip at its left.
-            QRect over;
-            for (const QRect& r : drawn_)
-                if (r.intersects(piece.area)) over |= r & piece.area;
             const QRect& a = piece.area;
-            const bool leftStrip = over.isEmpty() || (over.left() == a.left() && over.right() < a.right() &&
-                                                      over.top() <= a.top() && over.bottom() >= a.bottom());
-            if (!wholeDevicePixels_) {
-                drawMarking(a, [&] { texts_.blend(painter, piece); });
-            } else if (leftStrip) {
-                // Beside what was drawn the piece is copied whole over the
-                // background: no clear under it, no blending.
-                copyPiece(piece, over.isEmpty() ? a : QRect(QPoint(over.right() + 1, a.top()), a.bottomRight()));
-                if (!over.isEmpty()) blendPiece(piece, over);
+            if (wholeDevicePixels_) {
+                drawPiece(piece);
             } else {
-                blendPiece(piece, a);
+                drawMarking(a, [&] { texts_.blend(painter, piece); });
             }
             drawn_.push_back(a);
             picture.area |= a;
@@ -151,6 +139,22 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
         endRound();
     }
     return frame.copy;
+}
+
+void LyricBand::drawPiece(const TextImages::Piece& piece) {
+    // What this round drew under the piece: its neighbour's margin, as a
+    // rule, a strip at its left.
+    const QRect& a = piece.area;
+    QRect over;
+    for (const QRect& r : drawn_)
+        if (r.intersects(a)) over |= r & a;
+    const bool leftStrip = over.isEmpty() || (over.left() == a.left() && over.right() < a.right() &&
+                                              over.top() <= a.top() && over.bottom() >= a.bottom());
+    if (!leftStrip) return blendPiece(piece, a);
+    // Beside what was drawn the piece is copied whole over the background:
+    // no clear under it, no blending.
+    copyPiece(piece, over.isEmpty() ? a : QRect(QPoint(over.right() + 1, a.top()), a.bottomRight()));
+    if (!over.isEmpty()) blendPiece(piece, over);
 }
 
 void LyricBand::copyPiece(const TextImages::Piece& piece, const QRect& area) {

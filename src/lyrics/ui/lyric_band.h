@@ -70,6 +70,8 @@ private:
     };
     // The band's area the now line at `x` covers.
     QRect nowLineArea(int32_t x) const;
+    // Draws the piece at a whole ratio, marking its cells.
+    void drawPiece(const TextImages::Piece& piece);
     // Copies `area` (logical pixels) of the piece onto the background, marking its cells.
     void copyPiece(const TextImages::Piece& piece, const QRect& area);
     // Clears under `area` and blends that part of the piece there, marking its cells.
