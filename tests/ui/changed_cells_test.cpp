@@ -133,6 +133,16 @@ TEST(ChangedCells, OnALargeImageEveryCellWrittenIsMarked) {
     cells.reset(target.size());
     cells.fill(target, QRect(20, 10, 10, 3), kGround);
     EXPECT_EQ(show(markedOf(cells)), show({{1, 1}}));
+    // Told where ink may be, a copy marks only the cells there.
+    QImage source(40, 20, QImage::Format_RGB32);
+    source.fill(kGround);
+    cells.clear();
+    const std::vector<QRect> inked{QRect(35, 3, 2, 2), QRect(0, 0, 2, 2)};
+    cells.copy(target, QPoint(20, 0), source, source.rect(), &inked);
+    EXPECT_EQ(show(markedOf(cells)), show({{2, 0}}));
+    cells.clear();
+    cells.copy(target, QPoint(20, 0), source, source.rect());
+    EXPECT_EQ(show(markedOf(cells)), show({{1, 0}, {2, 0}, {3, 0}, {1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}}));
 }
 
 }  // namespace

@@ -79,6 +79,8 @@ void LyricBand::rebuild(SingAlong& singAlong, int clientWidth, int clientHeight,
     cellsShown_ = false;
     drawn_.clear();  // the new bitmap is all background
     uncleared_.clear();
+    inked_.clear();
+    lastInked_.clear();
     round_.clear();
     shown_.clear();
     roundCleared_ = shownKnown_ = false;
@@ -97,6 +99,8 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
         // that only what this round does not cover again needs clearing.
         if (wholeDevicePixels_) {
             uncleared_.insert(uncleared_.end(), drawn_.begin(), drawn_.end());
+            lastInked_.insert(lastInked_.end(), inked_.begin(), inked_.end());
+            inked_.clear();
         } else {
             canvas.fillRect(Rect{0, 0, bitmap_->width(), bitmap_->height()}, kBandBackground);
             cells_.markAll();
@@ -131,11 +135,13 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
             canvas.lineTo(frame.nowLineX, height_);
         });
         roundNowLine_ = frame.nowLineX;
+        if (wholeDevicePixels_) inked_.push_back(device(nowLineArea(frame.nowLineX)));
         drawn_.push_back(nowLineArea(frame.nowLineX));
     }
     if (frame.copy != LyricCopy::None) {
         clearUnder(QRect(0, 0, std::max(width_, 1), std::max(height_, 1)));
         uncleared_.clear();
+        lastInked_.clear();
         endRound();
     }
     return frame.copy;
@@ -150,17 +156,23 @@ void LyricBand::drawPiece(const TextImages::Piece& piece) {
         if (r.intersects(a)) over |= r & a;
     const bool leftStrip = over.isEmpty() || (over.left() == a.left() && over.right() < a.right() &&
                                               over.top() <= a.top() && over.bottom() >= a.bottom());
+    const QPoint at = (piece.target.topLeft() * ratio_).toPoint();
+    const QRect ink = TextImages::ink(piece).translated(at);
+    if (!ink.isEmpty()) inked_.push_back(ink);
     if (!leftStrip) return blendPiece(piece, a);
     // Beside what was drawn the piece is copied whole over the background:
     // no clear under it, no blending.
-    copyPiece(piece, over.isEmpty() ? a : QRect(QPoint(over.right() + 1, a.top()), a.bottomRight()));
+    const QRect source = device(over.isEmpty() ? a : QRect(QPoint(over.right() + 1, a.top()), a.bottomRight()))
+                             .translated(-at) &
+                         piece.source.toRect();
+    // Outside its ink and last round's, the old and the new pixels are background.
+    const QRect box = source.translated(at);
+    inkedUnder_.clear();
+    if (ink.intersects(box)) inkedUnder_.push_back(ink);
+    for (const QRect& r : lastInked_)
+        if (r.intersects(box)) inkedUnder_.push_back(r);
+    cells_.copy(bitmap_->pixels(), at, texts_.grounded(piece, kBandBackground), source, &inkedUnder_);
     if (!over.isEmpty()) blendPiece(piece, over);
-}
-
-void LyricBand::copyPiece(const TextImages::Piece& piece, const QRect& area) {
-    const QPoint at = (piece.target.topLeft() * ratio_).toPoint();
-    cells_.copy(bitmap_->pixels(), at, texts_.grounded(piece, kBandBackground),
-                device(area).translated(-at) & piece.source.toRect());
 }
 
 void LyricBand::blendPiece(const TextImages::Piece& piece, const QRect& area) {

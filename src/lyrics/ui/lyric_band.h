@@ -72,8 +72,6 @@ private:
     QRect nowLineArea(int32_t x) const;
     // Draws the piece at a whole ratio, marking its cells.
     void drawPiece(const TextImages::Piece& piece);
-    // Copies `area` (logical pixels) of the piece onto the background, marking its cells.
-    void copyPiece(const TextImages::Piece& piece, const QRect& area);
     // Clears under `area` and blends that part of the piece there, marking its cells.
     void blendPiece(const TextImages::Piece& piece, const QRect& area);
     // Clears under `area` and draws there with the painter, marking its cells.
@@ -100,6 +98,10 @@ private:
     // an allocation.
     std::vector<QRect> uncleared_;
     std::vector<QRect> parts_, kept_;  // the pieces of a box being cut
+    // Device pixels of the bitmap that hold ink, a box for each thing drawn:
+    // this round's and, until its copy, the last round's; the rest is background.
+    std::vector<QRect> inked_, lastInked_;
+    std::vector<QRect> inkedUnder_;  // those under a copy
     bool wholeDevicePixels_ = true;  // the ratio is whole: parts of the band are cleared and copied
     QRegion changed_;
     ChangedCells cells_;

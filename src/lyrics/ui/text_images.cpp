@@ -19,6 +19,20 @@ constexpr int kInkMargin = 2;
 // Hyphens are drawn from one rendered run of this many.
 constexpr int kHyphenRun = 32;
 
+// The bounds of a premultiplied image's pixels that are not transparent.
+QRect inkOf(const QImage& image) {
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (row[x] == 0) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = y;
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 }  // namespace
 
 TextImages::TextImages() : probe_(1, 1, QImage::Format_RGB32) {}
@@ -74,6 +88,7 @@ TextImages::Rendered& TextImages::rendered(std::string_view text, Color colour) 
         p.setPen(toQColor(colour));
         p.drawText(QPoint(-left, -top), s);
     }
+    r.ink = inkOf(r.image);
     r.dx = left;
     r.dy = fm.ascent() + top;
     renderedPixels_ += static_cast<int64_t>(r.image.width()) * r.image.height();
@@ -114,6 +129,8 @@ void TextImages::blend(QPainter& painter, const Piece& piece) {
 }
 
 const QImage& TextImages::image(const Piece& piece) { return piece.rendered->image; }
+
+QRect TextImages::ink(const Piece& piece) { return piece.rendered->ink & piece.source.toAlignedRect(); }
 
 const QImage& TextImages::grounded(const Piece& piece, Color ground) {
     Rendered& r = *piece.rendered;

@@ -49,6 +49,9 @@ public:
     void blend(QPainter& painter, const Piece& piece);
     // The image the piece is cut from: premultiplied ARGB32, device pixels.
     static const QImage& image(const Piece& piece);
+    // The part of the piece's source that holds ink, in the image's device
+    // pixels: all else is transparent.
+    static QRect ink(const Piece& piece);
     // The piece's image blended onto `ground` (RGB32, device pixels of the
     // piece's source): copied over ground, the same pixels as blending the
     // piece onto it. Lives until the next reset or call.
@@ -61,6 +64,7 @@ private:
         QImage image;
         int dx = 0;  // where the image goes from the text's left edge
         int dy = 0;  // and from the top of its line
+        QRect ink;        // the image's pixels that are not transparent
         QImage grounded;  // the image blended onto groundColour, made when first asked
         Color groundColour;
     };

@@ -79,12 +79,15 @@ void ChangedCells::markRow(int y, int left, int width, const uint32_t* before, c
     }
 }
 
-void ChangedCells::copy(QImage& target, QPoint at, const QImage& source, const QRect& sourceArea) {
+void ChangedCells::copy(QImage& target, QPoint at, const QImage& source, const QRect& sourceArea,
+                        const std::vector<QRect>* inked) {
     const QRect to = QRect(at + sourceArea.topLeft(), sourceArea.size()) & QRect(QPoint(), size_) & target.rect();
     if (to.isEmpty()) return;
     const QPoint from = to.topLeft() - at;
     const size_t bytes = static_cast<size_t>(to.width()) * sizeof(uint32_t);
-    if (!compare_) mark(to);
+    if (!compare_ && !inked) mark(to);
+    if (!compare_ && inked)
+        for (const QRect& r : *inked) mark(r & to);
     // Once per call: scanLine() checks for sharing on every row.
     uchar* out = target.bits();
     const uchar* in = source.constBits();

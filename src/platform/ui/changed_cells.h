@@ -43,8 +43,12 @@ public:
     void mark(const QRegion& area, int scale);
 
     // Copies `source` (RGB32, its own top left at `at` of `target`) onto
-    // `target` (RGB32, this grid's size), clipped to `target`.
-    void copy(QImage& target, QPoint at, const QImage& source, const QRect& sourceArea);
+    // `target` (RGB32, this grid's size), clipped to `target`. Where the old
+    // pixels are not read, and `inked` is given, only the cells of the copy
+    // under its boxes are marked: the caller knows that elsewhere the old
+    // and the new pixels are the same ground.
+    void copy(QImage& target, QPoint at, const QImage& source, const QRect& sourceArea,
+              const std::vector<QRect>* inked = nullptr);
     // Blends `source` (premultiplied ARGB32) over `target` as copy() copies,
     // the pixels a painter's source-over gives. Its cells are marked where
     // the pixels changed at any size: the old ones are read for the blend.
