@@ -400,9 +400,10 @@ bool MainWindow::presentBand(const QRegion& changed, const ChangedCells* cells, 
     // The focus mark of the band's stand-in is drawn over the band.
     if (const QWidget* f = focusWidget(); f && f != this && f->geometry().intersects(area)) return false;
     const QImage* image = lyricBandImage_();
-    X11AreaPresenter* presenter = presenter_.get();
-    if (!image || !presenter) return false;
+    // The ratio once a frame: asking the window for it goes through its screen each time.
     const int ratio = wholeRatio(*this);
+    X11AreaPresenter* presenter = !ratio ? nullptr : presenter_.made() ? presenter_.made() : presenter_.get();
+    if (!image || !presenter) return false;
     if (cells && cells->size() == image->size()) return presenter->present(*image, *cells, area.topLeft() * ratio);
     ChangedCells device;
     device.reset(image->size());
