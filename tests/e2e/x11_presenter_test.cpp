@@ -41,7 +41,7 @@ protected:
 ChangedCells cellsOf(const QImage& image, const QRegion& changed) {
     ChangedCells cells;
     cells.reset(image.size());
-    for (const QRect& r : changed) cells.mark(r);
+    cells.mark(changed, 1);
     return cells;
 }
 

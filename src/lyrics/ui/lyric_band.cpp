@@ -156,15 +156,14 @@ void LyricBand::drawPiece(const TextImages::Piece& piece) {
         if (r.intersects(a)) over |= r & a;
     const bool leftStrip = over.isEmpty() || (over.left() == a.left() && over.right() < a.right() &&
                                               over.top() <= a.top() && over.bottom() >= a.bottom());
-    const QPoint at = (piece.target.topLeft() * ratio_).toPoint();
+    const QPoint at = imageAt(piece);
     const QRect ink = TextImages::ink(piece).translated(at);
     if (!ink.isEmpty()) inked_.push_back(ink);
     if (!leftStrip) return blendPiece(piece, a);
     // Beside what was drawn the piece is copied whole over the background:
     // no clear under it, no blending.
-    const QRect source = device(over.isEmpty() ? a : QRect(QPoint(over.right() + 1, a.top()), a.bottomRight()))
-                             .translated(-at) &
-                         piece.source.toRect();
+    const QRect rest = over.isEmpty() ? a : QRect(QPoint(over.right() + 1, a.top()), a.bottomRight());
+    const QRect source = sourceUnder(piece, rest);
     // Outside its ink and last round's, the old and the new pixels are background.
     const QRect box = source.translated(at);
     inkedUnder_.clear();
@@ -177,8 +176,13 @@ void LyricBand::drawPiece(const TextImages::Piece& piece) {
 
 void LyricBand::blendPiece(const TextImages::Piece& piece, const QRect& area) {
     clearUnder(area);
-    const QPoint at = (piece.target.topLeft() * ratio_).toPoint();
-    cells_.blend(bitmap_->pixels(), at, TextImages::image(piece), device(area).translated(-at) & piece.source.toRect());
+    cells_.blend(bitmap_->pixels(), imageAt(piece), TextImages::image(piece), sourceUnder(piece, area));
+}
+
+QPoint LyricBand::imageAt(const TextImages::Piece& piece) const { return (piece.target.topLeft() * ratio_).toPoint(); }
+
+QRect LyricBand::sourceUnder(const TextImages::Piece& piece, const QRect& area) const {
+    return device(area).translated(-imageAt(piece)) & piece.source.toRect();
 }
 
 void LyricBand::drawMarking(const QRect& area, const std::function<void()>& draw) {

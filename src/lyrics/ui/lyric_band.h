@@ -72,6 +72,10 @@ private:
     QRect nowLineArea(int32_t x) const;
     // Draws the piece at a whole ratio, marking its cells.
     void drawPiece(const TextImages::Piece& piece);
+    // Where the top left of the piece's image lies in the bitmap, and the
+    // source pixels of the piece that fall in `area` (logical pixels).
+    QPoint imageAt(const TextImages::Piece& piece) const;
+    QRect sourceUnder(const TextImages::Piece& piece, const QRect& area) const;
     // Clears under `area` and blends that part of the piece there, marking its cells.
     void blendPiece(const TextImages::Piece& piece, const QRect& area);
     // Clears under `area` and draws there with the painter, marking its cells.

@@ -189,13 +189,12 @@ void StageWindow::paintArea(QPainter& painter, const QRegion& area) {
 }
 
 bool StageWindow::presentFrame(const QRegion& area) {
-    X11AreaPresenter* presenter = isVisible() ? presenter_.get() : nullptr;
+    const auto [presenter, ratio] = isVisible() ? presenter_.get() : PresenterSlot::Straight{};
     // Qt paints from the frame itself from now on: the picture would fall behind.
     if (!presenter) {
         picture_ = QImage();
         return false;
     }
-    const int ratio = wholeRatio(*this);
     const QSize size = this->size() * ratio;
     QRegion paint = area;
     if (picture_.size() != size) {

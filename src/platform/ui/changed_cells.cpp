@@ -85,9 +85,13 @@ void ChangedCells::copy(QImage& target, QPoint at, const QImage& source, const Q
     if (to.isEmpty()) return;
     const QPoint from = to.topLeft() - at;
     const size_t bytes = static_cast<size_t>(to.width()) * sizeof(uint32_t);
-    if (!compare_ && !inked) mark(to);
-    if (!compare_ && inked)
-        for (const QRect& r : *inked) mark(r & to);
+    if (!compare_) {
+        if (inked) {
+            for (const QRect& r : *inked) mark(r & to);
+        } else {
+            mark(to);
+        }
+    }
     // Once per call: scanLine() checks for sharing on every row.
     uchar* out = target.bits();
     const uchar* in = source.constBits();

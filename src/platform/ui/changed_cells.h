@@ -64,8 +64,8 @@ private:
     int columns_ = 0;
     int rows_ = 0;
     bool any_ = false;
-    bool compare_ = true;  // the old pixels are read to find the changed ones
-    std::vector<uint8_t> cells_;  // row by row
+    bool compare_ = true;              // the old pixels are read to find the changed ones
+    std::vector<uint8_t> cells_;       // row by row
     std::vector<uint32_t> groundRow_;  // a row of one pixel, to compare with and fill from
 };
 

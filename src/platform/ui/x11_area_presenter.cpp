@@ -205,23 +205,19 @@ void X11AreaPresenter::followWindow() {
     xcb_create_gc(c, gc_, id, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
 }
 
-int wholeRatio(const QWidget& window) {
-    const qreal dpr = window.devicePixelRatioF();
-    const int ratio = static_cast<int>(dpr);
-    return ratio == dpr ? ratio : 0;
-}
-
 PresenterSlot::PresenterSlot(QWidget& window) : window_(window) {}
 PresenterSlot::~PresenterSlot() = default;
 
-X11AreaPresenter* PresenterSlot::get() {
-    if (!wholeRatio(window_)) return nullptr;
+PresenterSlot::Straight PresenterSlot::get() {
+    const qreal dpr = window_.devicePixelRatioF();
+    const int ratio = static_cast<int>(dpr);
+    if (ratio != dpr) return {};
     if (!tried_) {
         tried_ = true;
         if (qEnvironmentVariable("KARVO_DIRECT_BAND") != QLatin1String("0"))
             presenter_ = X11AreaPresenter::create(window_);
     }
-    return presenter_.get();
+    return {presenter_.get(), ratio};
 }
 
 QImage X11AreaPresenter::image(QSize size) {

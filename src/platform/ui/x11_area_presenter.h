@@ -92,10 +92,6 @@ private:
     std::vector<Run> clip_;
 };
 
-// The whole device pixel ratio of `window`, or 0 at a fractional one, where
-// Qt scales pictures to the window and none goes straight.
-int wholeRatio(const QWidget& window);
-
 // A window's presenter, made at the first get() at a whole ratio: none
 // when KARVO_DIRECT_BAND=0 or create() gives none. GUI thread; the window
 // must outlive it.
@@ -103,8 +99,13 @@ class PresenterSlot {
 public:
     explicit PresenterSlot(QWidget& window);
     ~PresenterSlot();
-    // Null at a fractional ratio and when there is none.
-    X11AreaPresenter* get();
+    struct Straight {
+        X11AreaPresenter* presenter = nullptr;  // null when there is none
+        int ratio = 0;  // the window's whole device pixel ratio, when there is one
+    };
+    // None at a fractional ratio, where Qt scales pictures to the window.
+    // The window's ratio is asked once: that goes through its screen.
+    Straight get();
     // The one made, without making one.
     X11AreaPresenter* made() const { return presenter_.get(); }
 

@@ -387,7 +387,7 @@ void MainWindow::repaintLyricBand(const QRegion& changed, const ChangedCells* ce
 }
 
 QImage MainWindow::lyricBandPixels(QSize devicePixels) {
-    X11AreaPresenter* presenter = presenter_.get();
+    X11AreaPresenter* presenter = presenter_.get().presenter;
     return presenter ? presenter->image(devicePixels) : QImage();
 }
 
@@ -400,9 +400,7 @@ bool MainWindow::presentBand(const QRegion& changed, const ChangedCells* cells, 
     // The focus mark of the band's stand-in is drawn over the band.
     if (const QWidget* f = focusWidget(); f && f != this && f->geometry().intersects(area)) return false;
     const QImage* image = lyricBandImage_();
-    // The ratio once a frame: asking the window for it goes through its screen each time.
-    const int ratio = wholeRatio(*this);
-    X11AreaPresenter* presenter = !ratio ? nullptr : presenter_.made() ? presenter_.made() : presenter_.get();
+    const auto [presenter, ratio] = presenter_.get();
     if (!image || !presenter) return false;
     if (cells && cells->size() == image->size()) return presenter->present(*image, *cells, area.topLeft() * ratio);
     ChangedCells device;
