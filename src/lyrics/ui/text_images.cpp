@@ -35,6 +35,23 @@ QRect inkOf(const QImage& image) {
 
 }  // namespace
 
+void TextImages::cropToInk(Rendered& r) const {
+    // A line's box is the font's whole height, often twice the letters' (a
+    // hyphen's, many times): every frame would copy the empty rows. Cut on
+    // whole logical pixels, so the image still lands on whole device pixels.
+    const int ratio = static_cast<int>(ratio_);
+    if (r.ink.isEmpty() || ratio != ratio_) return;
+    const int left = r.ink.left() / ratio, top = r.ink.top() / ratio;
+    const int right = (r.ink.right() + ratio) / ratio, bottom = (r.ink.bottom() + ratio) / ratio;
+    const QRect kept(left * ratio, top * ratio, (right - left) * ratio, (bottom - top) * ratio);
+    if (kept == r.image.rect()) return;
+    r.image = r.image.copy(kept);
+    r.image.setDevicePixelRatio(ratio_);
+    r.ink.translate(-kept.topLeft());
+    r.dx += left;
+    r.dy += top;
+}
+
 TextImages::TextImages() : probe_(1, 1, QImage::Format_RGB32) {}
 
 void TextImages::reset(const QFont& font, qreal devicePixelRatio, bool antialiased) {
@@ -91,6 +108,7 @@ TextImages::Rendered& TextImages::rendered(std::string_view text, Color colour) 
     r.ink = inkOf(r.image);
     r.dx = left;
     r.dy = fm.ascent() + top;
+    cropToInk(r);
     renderedPixels_ += static_cast<int64_t>(r.image.width()) * r.image.height();
     return rendered_.emplace(std::move(key), std::move(r)).first->second;
 }

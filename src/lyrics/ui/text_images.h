@@ -70,6 +70,8 @@ private:
     };
     // Never drops an image: references stay valid until the next trimCache().
     Rendered& rendered(std::string_view text, Color colour);
+    // Cuts away the image's transparent border at whole device pixel ratios.
+    void cropToInk(Rendered& r) const;
     // Starts the images again once they take too much memory; called before a text's images are looked up.
     void trimCache();
 

@@ -192,6 +192,60 @@ TEST(LyricBandTest, DrawnAtTheDevicePixelRatioAntialiasedInTheSameGeometry) {
     }
 }
 
+// The band draws texts from images cut to their ink: the pixels are those of
+// the text drawn onto a roomy transparent image and that blended in, every
+// row and column of the letters kept, descenders and hyphen runs too.
+TEST(LyricBandTest, TextImagesKeepEveryPixelOfTheLetters) {
+    struct Case {
+        const char* text;
+        size_t hyphens;
+    };
+    const Case cases[] = {{"Sling", 0}, {"gly", 0}, {"hand,", 0}, {"---", 3}, {"'", 0}};
+    QFont font;
+    font.setPixelSize(37);
+    const Color ink{150, 0, 200};
+    const QPoint at(31, 7);
+    constexpr int kRoom = 20;  // logical pixels around the roomy image's text
+    for (const qreal ratio : {1.0, 2.0})  // fractional ratios keep the roomy images
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "\"" << c.text << "\" at ratio " << ratio);
+            TextImages texts;
+            texts.reset(font, ratio, true);
+            auto ground = [&] {
+                QImage image(QSize(200, 80) * ratio, QImage::Format_RGB32);
+                image.setDevicePixelRatio(ratio);
+                image.fill(toQColor(colors::kLightGrey));
+                return image;
+            };
+            QImage drawn = ground(), blended = ground();
+            {
+                QPainter p(&drawn);
+                texts.draw(p, at.x(), at.y(), c.text, c.hyphens, ink);
+            }
+            QImage roomy(QSize(160, 40 + 2 * kRoom) * ratio, QImage::Format_ARGB32_Premultiplied);
+            roomy.setDevicePixelRatio(ratio);
+            roomy.fill(Qt::transparent);
+            {
+                QPainter p(&roomy);
+                p.setRenderHint(QPainter::TextAntialiasing);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setFont(texts.font());
+                p.setPen(toQColor(ink));
+                p.drawText(QPoint(kRoom, kRoom + QFontMetrics(texts.font(), &roomy).ascent()), QString::fromUtf8(c.text));
+            }
+            QPainter(&blended).drawImage(at - QPoint(kRoom, kRoom), roomy);
+            // Glyphs rasterised at another place in an image may round a channel by one.
+            int worst = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x) {
+                    const QRgb a = drawn.pixel(x, y), b = blended.pixel(x, y);
+                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                      std::abs(qBlue(a) - qBlue(b))});
+                }
+            EXPECT_LE(worst, 1);
+        }
+}
+
 // The pacer on the event loop, the idle work over a player on a manual clock.
 // Rounds clear only what the last one drew and the window is told only what
 // changed: every round's picture must equal a fresh band's full paint, and
