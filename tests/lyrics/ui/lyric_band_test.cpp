@@ -205,7 +205,7 @@ TEST(LyricBandTest, TextImagesKeepEveryPixelOfTheLetters) {
     font.setPixelSize(37);
     const Color ink{150, 0, 200};
     const QPoint at(31, 7);
-    constexpr int kRoom = 20;  // logical pixels around the roomy image's text
+    constexpr int kRoom = 20;             // logical pixels around the roomy image's text
     for (const qreal ratio : {1.0, 2.0})  // fractional ratios keep the roomy images
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << "\"" << c.text << "\" at ratio " << ratio);
@@ -231,7 +231,8 @@ TEST(LyricBandTest, TextImagesKeepEveryPixelOfTheLetters) {
                 p.setRenderHint(QPainter::Antialiasing);
                 p.setFont(texts.font());
                 p.setPen(toQColor(ink));
-                p.drawText(QPoint(kRoom, kRoom + QFontMetrics(texts.font(), &roomy).ascent()), QString::fromUtf8(c.text));
+                p.drawText(QPoint(kRoom, kRoom + QFontMetrics(texts.font(), &roomy).ascent()),
+                           QString::fromUtf8(c.text));
             }
             QPainter(&blended).drawImage(at - QPoint(kRoom, kRoom), roomy);
             // Glyphs rasterised at another place in an image may round a channel by one.
