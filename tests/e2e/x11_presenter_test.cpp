@@ -85,12 +85,19 @@ TEST(X11AreaPresenter, TheWindowShowsEveryFrameWhetherItWentStraightOrWasPainted
         }
     }
 
-    // Only the cells told go to the window, and all of each.
+    // Only the cells told go to the window, and all of each: rows of cells
+    // alike go as one band, rows that differ as their own.
     QImage shown = w.image;
     w.image.fill(Qt::red);
-    ASSERT_TRUE(presenter->present(w.image, cellsOf(w.image, QRect(20, 9, 1, 1)), kAt));
-    for (int y = 8; y < 16; ++y)
-        for (int x = 16; x < 32; ++x) shown.setPixel(x, y, qRgb(255, 0, 0));
+    const QRegion told =
+        QRegion(20, 9, 1, 1) + QRegion(40, 17, 1, 16) + QRegion(20, 25, 1, 1) + QRegion(100, 40, 30, 20);
+    ASSERT_TRUE(presenter->present(w.image, cellsOf(w.image, told), kAt));
+    for (const QRect& r : told) {
+        const QRect cells(QPoint(r.left() / 16 * 16, r.top() / 8 * 8),
+                          QPoint(r.right() / 16 * 16 + 15, r.bottom() / 8 * 8 + 7));
+        for (int y = cells.top(); y <= cells.bottom(); ++y)
+            for (int x = cells.left(); x <= cells.right(); ++x) shown.setPixel(x, y, qRgb(255, 0, 0));
+    }
     ASSERT_EQ(shownArea(w, *presenter), shown);
     w.image = shown;
 

@@ -283,11 +283,15 @@ bool X11AreaPresenter::present(const QImage& image, const ChangedCells& changed,
     shown_ = QRect(at, size);
 
     // Each row of cells is a band of runs: the server copies only those.
+    // A row whose runs are the row above's widens that band instead: a tall
+    // syllable is then a few rectangles, not one a row.
     const int stride = size.width() * kBytesPerPixel;
     clip_.clear();
+    size_t band = 0;  // where the last band's runs begin
     for (int row = 0; row < changed.rows(); ++row) {
         const int top = row * ChangedCells::kHeight;
         const int height = std::min(ChangedCells::kHeight, size.height() - top);
+        const size_t begin = clip_.size();
         for (int col = 0; col < changed.columns();) {
             if (!changed.marked(col, row)) {
                 ++col;
@@ -305,6 +309,16 @@ bool X11AreaPresenter::present(const QImage& image, const ChangedCells& changed,
             clip_.push_back({static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<uint16_t>(width),
                              static_cast<uint16_t>(height)});
         }
+        const size_t count = clip_.size() - begin;
+        const bool same = count > 0 && begin - band == count && clip_[band].y + clip_[band].height == top &&
+                          std::equal(clip_.begin() + band, clip_.begin() + begin, clip_.begin() + begin,
+                                     [](const Run& a, const Run& b) { return a.x == b.x && a.width == b.width; });
+        if (!same) {
+            if (count > 0) band = begin;
+            continue;
+        }
+        for (size_t i = band; i < begin; ++i) clip_[i].height += static_cast<uint16_t>(height);
+        clip_.resize(begin);
     }
     // One put of the runs' bounds, clipped to the runs.
     int left = clip_.front().x, right = 0, bottom = 0;
