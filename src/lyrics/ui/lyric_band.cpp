@@ -154,8 +154,7 @@ void LyricBand::drawPiece(const TextImages::Piece& piece) {
     QRect over;
     for (const QRect& r : drawn_)
         if (r.intersects(a)) over |= r & a;
-    const bool leftStrip = over.isEmpty() || (over.left() == a.left() && over.right() < a.right() &&
-                                              over.top() <= a.top() && over.bottom() >= a.bottom());
+    const bool leftStrip = over.isEmpty() || (over.left() == a.left() && over.right() < a.right());
     const QPoint at = imageAt(piece);
     const QRect ink = TextImages::ink(piece).translated(at);
     if (!ink.isEmpty()) inked_.push_back(ink);
@@ -171,7 +170,8 @@ void LyricBand::drawPiece(const TextImages::Piece& piece) {
     for (const QRect& r : lastInked_)
         if (r.intersects(box)) inkedUnder_.push_back(r);
     cells_.copy(bitmap_->pixels(), at, texts_.grounded(piece, kBandBackground), source, &inkedUnder_);
-    if (!over.isEmpty()) blendPiece(piece, over);
+    // The strip is blended whole: boxes of other heights meet only part of it.
+    if (!over.isEmpty()) blendPiece(piece, QRect(a.topLeft(), QPoint(over.right(), a.bottom())));
 }
 
 void LyricBand::blendPiece(const TextImages::Piece& piece, const QRect& area) {
