@@ -119,7 +119,8 @@ Rect FaceModel::drawTrackRuler(Surface& s, const FaceScene& scene, std::optional
 
 Rect FaceModel::showPlaylistPosition(Surface& s, const FaceScene& scene, std::span<const int> order, int currentIndex,
                                      DiscPosition position) {
-    playlist_.showPosition(s, order, currentIndex, discOf(scene), position, input_.dragX());
+    // Called with every tick: most stand on the same pixel.
+    if (!playlist_.showPosition(s, order, currentIndex, discOf(scene), position, input_.dragX())) return {};
     return layout_.playlist.strip();
 }
 

@@ -63,6 +63,7 @@ public:
     Rect eraseLyrics(Surface& s, int bottomInset);
     Rect drawPlaylistRuler(Surface& s, const FaceScene& scene, std::span<const int> order, bool erase);
     Rect drawTrackRuler(Surface& s, const FaceScene& scene, std::optional<int> track);
+    // An empty area when the thumb stands where it was drawn.
     Rect showPlaylistPosition(Surface& s, const FaceScene& scene, std::span<const int> order, int currentIndex,
                               DiscPosition position);
     // The idle work's step: the track thumb at `position`, with a drag x of 0.

@@ -120,18 +120,18 @@ void PlaylistSlider::drawRuler(Surface& s, const CurrentDisc& disc, bool discLoa
     }
 }
 
-void PlaylistSlider::showPosition(Surface& s, std::span<const int> order, int currentIndex, const CurrentDisc& disc,
+bool PlaylistSlider::showPosition(Surface& s, std::span<const int> order, int currentIndex, const CurrentDisc& disc,
                                   DiscPosition position, int dragX) {
-    if (currentIndex < 0 || currentIndex >= static_cast<int>(order.size())) return;
+    if (currentIndex < 0 || currentIndex >= static_cast<int>(order.size())) return false;
     if (!dragging_) {
-        if (disc.playLength <= 0) return;
+        if (disc.playLength <= 0) return false;
         double start = currentIndex == 0 ? x_ + kMargin : endOf(disc, order, currentIndex - 1);
         double cs = positionToHundredths(position);
         newThumbX_ = roundPx(start + cs / 100 * (width_ - 2 * kMargin) / disc.playLength);
     } else {
         newThumbX_ = thumbX_;
     }
-    showThumb(s, disc.playLength, dragX);
+    return showThumb(s, disc.playLength, dragX);
 }
 
 int32_t TrackSlider::tickStep(int32_t lengthSeconds, int width) {

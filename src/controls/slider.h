@@ -66,8 +66,9 @@ public:
     // `order` holds the track numbers of the play order from its head.
     void drawRuler(Surface& s, const CurrentDisc& disc, bool discLoaded, std::span<const int> order, bool erase,
                    Color scrollBarColor);
-    // `currentIndex` is the current node's place in `order`; the caller has one.
-    void showPosition(Surface& s, std::span<const int> order, int currentIndex, const CurrentDisc& disc,
+    // `currentIndex` is the current node's place in `order`; the caller has
+    // one. False when the strip stays as it is: the thumb stands still.
+    bool showPosition(Surface& s, std::span<const int> order, int currentIndex, const CurrentDisc& disc,
                       DiscPosition position, int dragX);
 
 private:

@@ -129,6 +129,16 @@ TEST(FaceModel, EachRequestDrawsInsideTheAreaItReturns) {
     }
 }
 
+TEST(FaceModelTest, APlaylistThumbThatStandsStillIsNotDrawnAgain) {
+    const Player p;
+    FaceModel m = laidOut();
+    test::RecordingSurface s;
+    ASSERT_NE(m.showPlaylistPosition(s, p.at(1, 10), p.order, 1, p.at(1, 10).position), Rect{});
+    test::RecordingSurface again;
+    EXPECT_EQ(m.showPlaylistPosition(again, p.at(1, 10), p.order, 1, p.at(1, 10).position), Rect{});
+    EXPECT_TRUE(again.bitmaps.empty() && again.fills.empty() && again.lines.empty());
+}
+
 int count(const test::RecordingSurface& s, std::string_view bitmap) {
     int n = 0;
     for (const auto& b : s.bitmaps) n += b.name == bitmap;

@@ -20,16 +20,20 @@ BAND_TOP=79  # the band starts below the controls
 [ "$H" -gt $((BAND_TOP + 20)) ] || fail "the window is too low for a lyric band (height $H)"
 PART_COLOUR="150 0 200"  # the default colour of the first part
 band() { "$GRAB" "$X" $((Y + BAND_TOP)) "$W" $((H - BAND_TOP)) $PART_COLOUR; }
+SLIDERS_TOP=37  # the thumbs' strips, 14 rows above the sliders' baseline
+sliders() { "$GRAB" "$X" $((Y + SLIDERS_TOP)) "$W" 14 0 0 0; }
 
 playerctl -p karvo play || fail "playerctl play"
 waitFor 30 sh -c '[ "$(playerctl -p karvo status)" = Playing ]' || fail "track 1 did not play"
 expect "playing track" 1 "$(playerctl -p karvo metadata xesam:trackNumber)"
 sleep 3
 set -- $(band); TEXT1=$1 HASH1=$2
+THUMBS1=$(sliders)
 sleep 0.7
 set -- $(band); TEXT2=$1 HASH2=$2
 [ "$TEXT1" -gt 0 ] && [ "$TEXT2" -gt 0 ] || fail "no text in the part colour in the band ($TEXT1, $TEXT2)"
 [ "$HASH1" != "$HASH2" ] || fail "the lyrics did not move"
+[ "$THUMBS1" != "$(sliders)" ] || fail "the thumbs did not move"
 
 # Paused, the band keeps its picture and holds still.
 playerctl -p karvo pause || fail "playerctl pause"
@@ -39,6 +43,13 @@ sleep 0.5
 set -- $(band); HASH2=$2
 [ "$TEXT1" -gt 0 ] || fail "the band lost its text when paused"
 [ "$HASH1" = "$HASH2" ] || fail "the band moved while paused"
+# Shown anew after an expose, from the window's own picture: the same.
+THUMBS1=$(sliders)
+xdotool windowunmap --sync "$WIN" && xdotool windowmap --sync "$WIN" || fail "xdotool could not map the window again"
+sleep 0.5
+set -- $(band)
+[ "$2" = "$HASH1" ] || fail "the band shows another picture after an expose"
+[ "$(sliders)" = "$THUMBS1" ] || fail "the thumbs show another picture after an expose"
 
 # Stopped, and on track 3 that has no song, the band is empty rather than
 # showing the last lyrics standing still.

@@ -280,7 +280,7 @@ bool X11AreaPresenter::present(const QImage& image, const ChangedCells& changed,
         sync(xcb(qtConnection_));
     }
     const QSize size = image.size();
-    shown_ = QRect(at, size);
+    shown_ |= QRect(at, size);
 
     // Each row of cells is a band of runs: the server copies only those.
     // A row whose runs are the row above's widens that band instead: a tall

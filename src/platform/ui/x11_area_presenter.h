@@ -15,11 +15,11 @@ namespace karvo {
 
 class ChangedCells;
 
-// Shows a part of a top-level window that changes every frame (the lyric
-// band) straight from its image on an X server, through shared memory (the
-// image's own when image() made it, else a buffer it is copied to), and
-// only the cells of it whose pixels changed: the server copies those
-// alone. The window's backing store makes the program wait for the server
+// Shows parts of a top-level window that change many times a second (the
+// lyric band, a slider's thumb) straight from their image on an X server,
+// through shared memory (the image's own when image() made it, else a
+// buffer it is copied to), and only the cells of it whose pixels changed:
+// the server copies those alone. The window's backing store makes the program wait for the server
 // before every paint it sends; here a reply asked for behind each picture
 // tells that the server has read it, and only a frame that comes before
 // that waits. The pictures go over a connection of their own,
@@ -69,7 +69,7 @@ private:
     uint32_t drawable_ = 0;
     uint32_t gc_ = 0;
     int depth_;
-    QRect shown_;          // device pixels of the window it last put pictures in
+    QRect shown_;          // device pixels of the window it put pictures in, a box round all
     std::unique_ptr<QObject> exposeWatch_, paintWatch_;
     bool behindQt_ = false;  // Qt painted over the part since the last put
 

@@ -128,7 +128,7 @@ void MainWindow::ensureFace() {
     faceStale_ = true;
 }
 
-void MainWindow::onFace(const std::function<Rect(Canvas&)>& draw) {
+void MainWindow::onFace(const std::function<Rect(Canvas&)>& draw, bool straight) {
     ensureFace();
     QPainter p(&face_);
     Canvas c(p, &bitmaps_);
@@ -136,12 +136,30 @@ void MainWindow::onFace(const std::function<Rect(Canvas&)>& draw) {
     // Drawing goes onto an up-to-date face, as onto a window that has painted.
     if (faceStale_) {
         faceStale_ = false;
+        straight = false;
         paintFace(c);
         update();
     }
     const Rect area = draw(c);
     p.end();
-    update(toQRect(area));
+    if (!straight || !presentFace(toQRect(area))) update(toQRect(area));
+}
+
+bool MainWindow::presentFace(const QRect& area) {
+    if (area.isEmpty() || !isVisible() || isMinimized()) return false;
+    // Children are Qt's to paint; a drawn part's stand-in paints only its focus frame.
+    for (const QObject* o : children()) {
+        const auto* w = qobject_cast<const QWidget*>(o);
+        if (!w || w->isWindow() || !w->isVisible() || !w->geometry().intersects(area)) continue;
+        if (!dynamic_cast<const FacePartWidget*>(w) || w->hasFocus()) return false;
+    }
+    const auto [presenter, ratio] = presenter_.get();
+    if (!presenter) return false;
+    if (!faceCells_) faceCells_ = std::make_unique<ChangedCells>();
+    if (faceCells_->size() != face_.size()) faceCells_->reset(face_.size());
+    faceCells_->clear();
+    faceCells_->mark(QRect(area.topLeft() * ratio, area.size() * ratio));
+    return presenter->present(face_, *faceCells_, QPoint());
 }
 
 void MainWindow::paintFace(Canvas& c) {
@@ -412,7 +430,10 @@ bool MainWindow::presentBand(const QRegion& changed, const ChangedCells* cells, 
 void MainWindow::showTrackPosition(std::optional<int> track, const CurrentDisc& disc, DiscPosition position) {
     // Called every frame: most frames the thumb stands on the same pixel.
     if (!faceStale_ && !model_.trackSlider().wouldShow(track, disc, position)) return;
-    onFace([&](Canvas& c) { return model_.showTrackPosition(c, track, disc, position); });
+    // The thumb moves a pixel many times a second: it goes the band's way,
+    // without a repaint by Qt, which waits for the server before each (as
+    // the play order's thumb).
+    onFace([&](Canvas& c) { return model_.showTrackPosition(c, track, disc, position); }, true);
 }
 
 void MainWindow::setWindowSize(int width, int height) {
@@ -441,7 +462,8 @@ void MainWindow::drawTrackRuler(std::optional<int> track) {
 
 void MainWindow::showPlaylistPosition(std::span<const int> order, int currentIndex, DiscPosition position) {
     if (core_)
-        onFace([&](Canvas& c) { return model_.showPlaylistPosition(c, scene(), order, currentIndex, position); });
+        onFace([&](Canvas& c) { return model_.showPlaylistPosition(c, scene(), order, currentIndex, position); },
+               true);
 }
 
 void MainWindow::openProgramWindow() {

@@ -189,8 +189,10 @@ protected:
 private:
     // Shows a band frame straight through the X server's shared memory; false: paint it as usual.
     bool presentBand(const QRegion& changed, const ChangedCells* cells, const QRect& area);
-    // Runs `draw` on the up-to-date face and shows the area it returns.
-    void onFace(const std::function<Rect(Canvas&)>& draw);
+    // Runs `draw` on the up-to-date face and shows the area it returns;
+    // `straight`, the band's way where it may (presentFace()).
+    void onFace(const std::function<Rect(Canvas&)>& draw, bool straight = false);
+    bool presentFace(const QRect& area);
     void ensureFace();
     void paintFace(Canvas& c);
     // What the model draws and hit-tests with, read from the player.
@@ -232,6 +234,7 @@ private:
     LyricBandPainter lyricBand_;
     std::function<const QImage*()> lyricBandImage_;
     PresenterSlot presenter_{*this};  // the band's way straight to the X server
+    std::unique_ptr<ChangedCells> faceCells_;  // what presentFace() puts
     std::function<std::string()> sungLine_;
     std::map<FacePart, QWidget*> faceParts_;  // in tab order; buttons, the list and the drawn parts' stand-ins
     FaceTeller teller_{*this, [this](FacePart part) { return facePart(part); }};
