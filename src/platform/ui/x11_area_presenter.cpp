@@ -159,7 +159,8 @@ X11AreaPresenter::X11AreaPresenter(void* connection, void* qtConnection, QWidget
         const int ratio = static_cast<int>(window_.devicePixelRatioF());
         const QRect area(shown_.topLeft() / ratio, shown_.size() / ratio);
         if (!painted.intersects(area)) return;
-        waitUntilRead();
+        waitFor(shared_);
+        waitFor(buffered_);
         behindQt_ = true;
     });
     window_.installEventFilter(paintWatch_.get());
@@ -173,22 +174,26 @@ X11AreaPresenter::~X11AreaPresenter() {
 
 void X11AreaPresenter::finish() {
     if (behindQt_) sync(xcb(qtConnection_));
+    waitFor(shared_);
+    waitFor(buffered_);
     sync(xcb(connection_));
 }
 
-void X11AreaPresenter::waitUntilRead() {
-    if (!waiting_) return;
+void X11AreaPresenter::waitUntilRead() { waitFor(shared_); }
+
+void X11AreaPresenter::waitFor(Pending& put) {
+    if (!put.waiting) return;
     xcb_connection_t* c = xcb(connection_);
     void* reply = nullptr;
-    if (!xcb_poll_for_reply(c, reply_, &reply, nullptr)) {
+    if (!xcb_poll_for_reply(c, put.reply, &reply, nullptr)) {
         // The reply came long ago, as a rule: one read without a wait takes
         // it, where a wait would ask the socket first. Errors of the puts
         // come as events; they are only dropped.
         while (xcb_generic_event_t* e = xcb_poll_for_event(c)) std::free(e);
-        if (!xcb_poll_for_reply(c, reply_, &reply, nullptr)) reply = xcb_wait_for_reply(c, reply_, nullptr);
+        if (!xcb_poll_for_reply(c, put.reply, &reply, nullptr)) reply = xcb_wait_for_reply(c, put.reply, nullptr);
     }
     std::free(reply);
-    waiting_ = false;
+    put.waiting = false;
 }
 
 void X11AreaPresenter::followWindow() {
@@ -273,8 +278,11 @@ bool X11AreaPresenter::present(const QImage& image, const ChangedCells& changed,
     if (!gc_ || xcb_connection_has_error(c)) return false;
     // Errors of requests that have no reply come as events; a window Qt made anew is one.
     while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c)) std::free(e);
-    // The server is a frame behind: it reads the buffer still.
-    waitUntilRead();
+    // The server is a frame behind: it reads the buffer still. Only the
+    // memory written next waits: a thumb's put just before does not hold up
+    // the band's.
+    Pending& put = from == &*buffer_ ? buffered_ : shared_;
+    waitFor(put);
     if (behindQt_) {
         behindQt_ = false;
         sync(xcb(qtConnection_));
@@ -335,8 +343,7 @@ bool X11AreaPresenter::present(const QImage& image, const ChangedCells& changed,
     xcb_shm_put_image(c, drawable_, gc_, size.width(), size.height(), left, top, right - left, bottom - top,
                       at.x() + left, at.y() + top, depth_, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, from->id, 0);
     // Its reply comes after the server has read the buffer: the buffer is free again then.
-    reply_ = xcb_get_input_focus(c).sequence;
-    waiting_ = true;
+    put = {true, xcb_get_input_focus(c).sequence};
     xcb_flush(c);
     return true;
 }

@@ -53,7 +53,7 @@ public:
     // server may be reading the last picture still. Null when no memory is
     // shared. It may outlive the presenter.
     QImage image(QSize size);
-    // Until the server has read the last picture put.
+    // Until the server has read the last picture put from an image of image().
     void waitUntilRead();
 
 private:
@@ -82,8 +82,14 @@ private:
     struct Segments;
     std::shared_ptr<Segments> segments_;  // the images of image() hold it weakly
     std::optional<Segment> buffer_;       // what other images are copied to
-    bool waiting_ = false;   // for the reply behind the last put
-    unsigned int reply_ = 0;  // that request's sequence number
+    // The reply asked for behind the last put from images made here, and
+    // from the buffer: the server has read those pixels when it comes.
+    struct Pending {
+        bool waiting = false;
+        unsigned int reply = 0;  // the request's sequence number
+    };
+    Pending shared_, buffered_;
+    void waitFor(Pending& put);
     // What the server copies, laid out as X's rectangles.
     struct Run {
         int16_t x, y;
