@@ -19,15 +19,16 @@ class ChangedCells;
 // lyric band, a slider's thumb) straight from their image on an X server,
 // through shared memory (the image's own when image() made it, else a
 // buffer it is copied to), and only the cells of it whose pixels changed:
-// the server copies those alone. The window's backing store makes the program wait for the server
-// before every paint it sends; here a reply asked for behind each picture
-// tells that the server has read it, and only a frame that comes before
-// that waits. The pictures go over a connection of their own,
-// read only here, so that no reply wakes Qt's event reader. Qt's own
-// painting of the window stays as it is and paints the same part from the
-// same image whenever it repaints, in order with the puts. As its backing
-// store keeps an older picture of the part, the part is painted anew
-// whenever the window is exposed. GUI thread; the window must outlive it.
+// the server copies those alone. The window's backing store makes the
+// program wait for the server before every paint it sends; here a reply
+// asked for behind each picture tells that the server has read it, and
+// only a write to that memory that comes before waits. The pictures go
+// over a connection of their own, read only here, so that no reply wakes
+// Qt's event reader. Qt's own painting of the window stays as it is and
+// paints the same parts from the same images whenever it repaints, in
+// order with the puts. As its backing store keeps an older picture of the
+// parts, they are painted anew whenever the window is exposed. GUI thread;
+// the window must outlive it.
 class X11AreaPresenter {
 public:
     // Null unless the window is on an X server that offers shared memory to
