@@ -159,8 +159,7 @@ X11AreaPresenter::X11AreaPresenter(void* connection, void* qtConnection, QWidget
         const int ratio = static_cast<int>(window_.devicePixelRatioF());
         const QRect area(shown_.topLeft() / ratio, shown_.size() / ratio);
         if (!painted.intersects(area)) return;
-        waitFor(shared_);
-        waitFor(buffered_);
+        waitForAll();
         behindQt_ = true;
     });
     window_.installEventFilter(paintWatch_.get());
@@ -174,12 +173,16 @@ X11AreaPresenter::~X11AreaPresenter() {
 
 void X11AreaPresenter::finish() {
     if (behindQt_) sync(xcb(qtConnection_));
-    waitFor(shared_);
-    waitFor(buffered_);
+    waitForAll();
     sync(xcb(connection_));
 }
 
 void X11AreaPresenter::waitUntilRead() { waitFor(shared_); }
+
+void X11AreaPresenter::waitForAll() {
+    waitFor(shared_);
+    waitFor(buffered_);
+}
 
 void X11AreaPresenter::waitFor(Pending& put) {
     if (!put.waiting) return;

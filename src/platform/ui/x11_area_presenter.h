@@ -91,6 +91,7 @@ private:
     };
     Pending shared_, buffered_;
     void waitFor(Pending& put);
+    void waitForAll();
     // What the server copies, laid out as X's rectangles.
     struct Run {
         int16_t x, y;

@@ -145,7 +145,7 @@ void MainWindow::onFace(const std::function<Rect(Canvas&)>& draw, bool straight)
     if (!straight || !presentFace(toQRect(area))) update(toQRect(area));
 }
 
-bool MainWindow::presentFace(const QRect& area) {
+bool MainWindow::mayGoStraight(const QRect& area) const {
     if (area.isEmpty() || !isVisible() || isMinimized()) return false;
     // Children are Qt's to paint; a drawn part's stand-in paints only its focus frame.
     for (const QObject* o : children()) {
@@ -153,6 +153,11 @@ bool MainWindow::presentFace(const QRect& area) {
         if (!w || w->isWindow() || !w->isVisible() || !w->geometry().intersects(area)) continue;
         if (!dynamic_cast<const FacePartWidget*>(w) || w->hasFocus()) return false;
     }
+    return true;
+}
+
+bool MainWindow::presentFace(const QRect& area) {
+    if (!mayGoStraight(area)) return false;
     const auto [presenter, ratio] = presenter_.get();
     if (!presenter) return false;
     if (!faceCells_) faceCells_ = std::make_unique<ChangedCells>();
@@ -414,9 +419,7 @@ void MainWindow::lyricBandWillDraw() {
 }
 
 bool MainWindow::presentBand(const QRegion& changed, const ChangedCells* cells, const QRect& area) {
-    if (!lyricBandImage_ || !isVisible() || isMinimized()) return false;
-    // The focus mark of the band's stand-in is drawn over the band.
-    if (const QWidget* f = focusWidget(); f && f != this && f->geometry().intersects(area)) return false;
+    if (!lyricBandImage_ || !mayGoStraight(area)) return false;
     const QImage* image = lyricBandImage_();
     const auto [presenter, ratio] = presenter_.get();
     if (!image || !presenter) return false;

@@ -193,6 +193,8 @@ private:
     // `straight`, the band's way where it may (presentFace()).
     void onFace(const std::function<Rect(Canvas&)>& draw, bool straight = false);
     bool presentFace(const QRect& area);
+    // Whether a picture of `area` may go to the window past Qt: shown, and no child paints over it.
+    bool mayGoStraight(const QRect& area) const;
     void ensureFace();
     void paintFace(Canvas& c);
     // What the model draws and hit-tests with, read from the player.
