@@ -46,12 +46,15 @@ ChangedCells cellsOf(const QImage& image, const QRegion& changed) {
 }
 
 // The window's pixels as the server shows them, read over Qt's connection.
-QImage shownArea(ImageWindow& w, X11AreaPresenter& presenter) {
-    presenter.finish();
+QImage grabbedArea(ImageWindow& w) {
     return w.screen()
         ->grabWindow(w.winId(), kAt.x(), kAt.y(), w.image.width(), w.image.height())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
+}
+QImage shownArea(ImageWindow& w, X11AreaPresenter& presenter) {
+    presenter.finish();
+    return grabbedArea(w);
 }
 
 TEST(X11AreaPresenter, TheWindowShowsEveryFrameWhetherItWentStraightOrWasPaintedByQt) {
@@ -84,6 +87,12 @@ TEST(X11AreaPresenter, TheWindowShowsEveryFrameWhetherItWentStraightOrWasPainted
             ASSERT_EQ(shownArea(w, *presenter), w.image);
         }
     }
+
+    // A put left for the next goes out when the event loop comes round.
+    w.image.fill(Qt::green);
+    ASSERT_TRUE(presenter->present(w.image, cellsOf(w.image, w.image.rect()), kAt, false));
+    QTest::qWait(300);  // events, and time for the server to handle what it was sent
+    ASSERT_EQ(grabbedArea(w), w.image);
 
     // Only the cells told go to the window, and all of each: rows of cells
     // alike go as one band, rows that differ as their own.

@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <QEvent>
 #include <QPaintEvent>
+#include <QTimer>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <xcb/shm.h>
@@ -163,6 +164,9 @@ X11AreaPresenter::X11AreaPresenter(void* connection, void* qtConnection, QWidget
         behindQt_ = true;
     });
     window_.installEventFilter(paintWatch_.get());
+    flushLater_ = std::make_unique<QTimer>();
+    flushLater_->setSingleShot(true);
+    QObject::connect(flushLater_.get(), &QTimer::timeout, [c = xcb(connection_)] { xcb_flush(c); });
 }
 
 X11AreaPresenter::~X11AreaPresenter() {
@@ -269,7 +273,7 @@ void X11AreaPresenter::dropBuffer() {
     buffer_.reset();
 }
 
-bool X11AreaPresenter::present(const QImage& image, const ChangedCells& changed, QPoint at) {
+bool X11AreaPresenter::present(const QImage& image, const ChangedCells& changed, QPoint at, bool now) {
     if (!changed.any()) return true;
     if (image.format() != QImage::Format_RGB32 || changed.size() != image.size()) return false;
     // An image made here is read by the server as it is; another is copied to the buffer.
@@ -347,7 +351,11 @@ bool X11AreaPresenter::present(const QImage& image, const ChangedCells& changed,
                       at.x() + left, at.y() + top, depth_, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, from->id, 0);
     // Its reply comes after the server has read the buffer: the buffer is free again then.
     put = {true, xcb_get_input_focus(c).sequence};
-    xcb_flush(c);
+    if (now) {
+        xcb_flush(c);
+    } else if (!flushLater_->isActive()) {
+        flushLater_->start(0);
+    }
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QObject;
+class QTimer;
 class QWidget;
 
 namespace karvo {
@@ -43,8 +44,10 @@ public:
     // shows the image as it was but for them) with the image's top left at
     // `at` (device pixels of the window). False when it cannot (another
     // format, no shared memory, no native window): the caller paints them
-    // as usual.
-    bool present(const QImage& image, const ChangedCells& changed, QPoint at);
+    // as usual. `now` false leaves the requests to go with the next put's,
+    // or at the latest when the event loop comes round: a thumb's put then
+    // goes to the server with the band's frame, and wakes it once.
+    bool present(const QImage& image, const ChangedCells& changed, QPoint at, bool now = true);
     // Waits until the server has shown every picture put, for a reader of
     // the window's pixels over another connection.
     void finish();
@@ -72,6 +75,7 @@ private:
     int depth_;
     QRect shown_;          // device pixels of the window it put pictures in, a box round all
     std::unique_ptr<QObject> exposeWatch_, paintWatch_;
+    std::unique_ptr<QTimer> flushLater_;  // for puts sent with the next
     bool behindQt_ = false;  // Qt painted over the part since the last put
 
     // A shared-memory segment the server has attached.

@@ -164,7 +164,8 @@ bool MainWindow::presentFace(const QRect& area) {
     if (faceCells_->size() != face_.size()) faceCells_->reset(face_.size());
     faceCells_->clear();
     faceCells_->mark(QRect(area.topLeft() * ratio, area.size() * ratio));
-    return presenter->present(face_, *faceCells_, QPoint());
+    // With the band's frame, as a rule: one write wakes the server for both.
+    return presenter->present(face_, *faceCells_, QPoint(), false);
 }
 
 void MainWindow::paintFace(Canvas& c) {
