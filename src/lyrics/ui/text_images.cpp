@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "platform/ui/canvas.h"
@@ -18,6 +19,11 @@ constexpr int64_t kMaxRenderedPixels = int64_t{16} << 20;  // 64 MB of text imag
 constexpr int kInkMargin = 2;
 // Hyphens are drawn from one rendered run of this many.
 constexpr int kHyphenRun = 32;
+// Neighbouring strips stay one unless apart they copy at least this part
+// (in per cent) fewer pixels: each piece costs its own clears and rectangles.
+constexpr int kStripSavingPercent = 20;
+
+int64_t pixels(const QRect& r) { return int64_t{r.width()} * r.height(); }
 
 // The bounds of a premultiplied image's pixels that are not transparent.
 QRect inkOf(const QImage& image) {
@@ -50,6 +56,58 @@ void TextImages::cropToInk(Rendered& r) const {
     r.ink.translate(-kept.topLeft());
     r.dx += left;
     r.dy += top;
+}
+
+void TextImages::cutStrips(Rendered& r) {
+    const int ratio = static_cast<int>(ratio_);
+    if (r.ink.isEmpty() || ratio != ratio_) return;
+    // The ink rows of each logical column; top > bottom where it is empty.
+    const int columns = r.image.width() / ratio;
+    struct Column {
+        int top = INT_MAX, bottom = -1;
+    };
+    std::vector<Column> ink(static_cast<size_t>(columns));
+    for (int y = 0; y < r.image.height(); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(r.image.constScanLine(y));
+        for (int x = 0; x < columns * ratio; ++x) {
+            if (row[x] == 0) continue;
+            Column& c = ink[static_cast<size_t>(x / ratio)];
+            c.top = std::min(c.top, y / ratio), c.bottom = y / ratio;
+        }
+    }
+    // Runs of inked columns, joined while apart they would save little.
+    std::vector<QRect> strips;  // logical pixels of the image
+    for (int x = 0; x < columns;) {
+        if (ink[x].bottom < 0) {
+            ++x;
+            continue;
+        }
+        const int left = x;
+        int top = INT_MAX, bottom = -1;
+        for (; x < columns && ink[x].bottom >= 0; ++x)
+            top = std::min(top, ink[x].top), bottom = std::max(bottom, ink[x].bottom);
+        const QRect run(QPoint(left, top), QPoint(x - 1, bottom));
+        if (!strips.empty()) {
+            const QRect joined = strips.back() | run;
+            const int64_t apart = pixels(strips.back()) + pixels(run);
+            if (pixels(joined) * (100 - kStripSavingPercent) <= apart * 100) {
+                strips.back() = joined;
+                continue;
+            }
+        }
+        strips.push_back(run);
+    }
+    if (strips.size() < 2) return;
+    for (const QRect& logical : strips) {
+        Rendered s;
+        s.image = r.image.copy(QRect(logical.topLeft() * ratio, logical.size() * ratio));
+        s.image.setDevicePixelRatio(ratio_);
+        s.ink = inkOf(s.image);
+        s.dx = r.dx + logical.left();
+        s.dy = r.dy + logical.top();
+        renderedPixels_ += static_cast<int64_t>(s.image.width()) * s.image.height();
+        r.strips.push_back(std::move(s));
+    }
 }
 
 TextImages::TextImages() : probe_(1, 1, QImage::Format_RGB32) {}
@@ -109,6 +167,7 @@ TextImages::Rendered& TextImages::rendered(std::string_view text, Color colour) 
     r.dx = left;
     r.dy = fm.ascent() + top;
     cropToInk(r);
+    cutStrips(r);
     renderedPixels_ += static_cast<int64_t>(r.image.width()) * r.image.height();
     return rendered_.emplace(std::move(key), std::move(r)).first->second;
 }
@@ -124,7 +183,11 @@ const std::vector<TextImages::Piece>& TextImages::pieces(int x, int y, std::stri
     trimCache();
     if (!core.empty()) {
         Rendered& r = rendered(core, colour);
-        add(r, QRectF(QPointF(x + r.dx, y + r.dy), r.image.deviceIndependentSize()), QRectF(r.image.rect()));
+        auto whole = [&](Rendered& i) {
+            add(i, QRectF(QPointF(x + i.dx, y + i.dy), i.image.deviceIndependentSize()), QRectF(i.image.rect()));
+        };
+        if (r.strips.empty()) whole(r);
+        for (Rendered& strip : r.strips) whole(strip);
     }
     if (hyphens == 0) return pieces_;
     // Each hyphen advances by the same width, so a run of them is one image cut to length.

@@ -67,11 +67,17 @@ private:
         QRect ink;        // the image's pixels that are not transparent
         QImage grounded;  // the image blended onto groundColour, made when first asked
         Color groundColour;
+        // The image cut at its empty columns, each strip to its own rows: a
+        // short letter beside a tall one would copy the empty rows above it
+        // every frame. Empty when the image stays whole.
+        std::vector<Rendered> strips;
     };
     // Never drops an image: references stay valid until the next trimCache().
     Rendered& rendered(std::string_view text, Color colour);
     // Cuts away the image's transparent border at whole device pixel ratios.
     void cropToInk(Rendered& r) const;
+    // Cuts the strips of a cropped image at whole device pixel ratios.
+    void cutStrips(Rendered& r);
     // Starts the images again once they take too much memory; called before a text's images are looked up.
     void trimCache();
 
