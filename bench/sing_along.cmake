@@ -14,8 +14,11 @@ if(KARVO_BUILD_UI)
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/stage_bench.sh ${CMAKE_BINARY_DIR}
     DEPENDS karvo-sync-log karvo-demo-image
     USES_TERMINAL)
+  # What a window woken for every frame costs before it draws: window_cpu's reference.
+  add_executable(frame_floor ${CMAKE_CURRENT_LIST_DIR}/frame_floor.cpp)
+  target_link_libraries(frame_floor PRIVATE Qt6::Widgets PkgConfig::XCB)
   add_custom_target(window_cpu
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/window_cpu.sh ${CMAKE_BINARY_DIR}
-    DEPENDS karvo karvo-ctl karvo-demo-image
+    DEPENDS karvo karvo-ctl karvo-demo-image frame_floor
     USES_TERMINAL)
 endif()

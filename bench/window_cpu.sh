@@ -8,6 +8,9 @@
 # at most 1.0 at 550x200, 1.5 at 1600x900).
 # With KARVO_BENCH_BEFORE=OTHER_BUILD_DIR the karvo of that build runs too,
 # alternating with this one in every repetition, for a before and after.
+# When the build has bench/frame_floor, a last row gives what a window woken
+# for every frame pays before it draws (one X request a frame), beside mpv
+# alike: the part of karvo's figure that no drawing can save.
 # usage: bench/window_cpu.sh [BUILD_DIR] [SECONDS] [REPETITIONS]   (default: build 20 5)
 set -euo pipefail
 build=${1:-build}
@@ -100,29 +103,58 @@ run() {
         >>"$work/results"
 }
 
+# runFloor: one repetition of bench/frame_floor beside mpv; appends "floor 550x200 ..." to results.
+floor=$build/bench/frame_floor
+runFloor() {
+    "$floor" 550 200 &
+    kpid=$!
+    mpv --no-config --no-video --ao=null --really-quiet --length=$((seconds + 3)) --demuxer=rawaudio \
+        --demuxer-rawaudio-format=s16le --demuxer-rawaudio-rate=44100 --demuxer-rawaudio-channels=2 \
+        "$work/track2.raw" &
+    mpid=$!
+    sleep 1.5
+    local k0 m0 x0 t0 k1 m1 x1 t1
+    k0=$(cpuTicks $kpid) m0=$(cpuTicks $mpid) x0=$(cpuTicks $xpid) t0=$(date +%s.%N)
+    sleep "$seconds"
+    k1=$(cpuTicks $kpid) m1=$(cpuTicks $mpid) x1=$(cpuTicks $xpid) t1=$(date +%s.%N)
+    wait $mpid || true
+    mpid=""
+    kill -TERM $kpid && wait $kpid || true
+    kpid=""
+    awk -v k=$((k1 - k0)) -v m=$((m1 - m0)) -v x=$((x1 - x0)) -v t="$ticks" -v a="$t0" -v b="$t1" \
+        'BEGIN { r = (b - a) * t; printf "floor 550x200 %.2f %.2f %.2f\n", 100 * k / r, 100 * m / r, 100 * x / r }' \
+        >>"$work/results"
+}
+
 echo "== CPU in per cent of a core over $seconds s, $reps repetitions: min / median / max"
 for ((i = 0; i < reps; i++)); do
     for size in "${sizes[@]}"; do
         for p in "${!programs[@]}"; do run "$size" "${programs[$p]}" "${labels[$p]}"; done
     done
+    [ ! -x "$floor" ] || runFloor
 done
-printf '| window | karvo | X server | mpv --no-video | karvo / mpv (median) |\n|---|---|---|---|---|\n'
+rows=()
 for size in "${sizes[@]}"; do
     for label in "${labels[@]}"; do
         name=$size
         [ "$label" = this ] || name="$size $label"
-        grep "^$label $size " "$work/results" | awk -v s="$name" '
-            function stats(col,   n, i, j, t, v) {
-                n = 0
-                for (i = 1; i <= NR; i++) v[++n] = val[i, col]
-                for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
-                med[col] = n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
-                return sprintf("%.2f / %.2f / %.2f", v[1], med[col], v[n])
-            }
-            { val[NR, 1] = $3; val[NR, 2] = $4; val[NR, 3] = $5 }
-            END {
-                k = stats(1); m = stats(2); x = stats(3)
-                printf "| %s | %s | %s | %s | %.2f |\n", s, k, x, m, (med[2] > 0 ? med[1] / med[2] : 0)
-            }'
+        rows+=("$label $size|$name")
     done
+done
+[ ! -x "$floor" ] || rows+=("floor 550x200|frame floor: no drawing, one X request a frame")
+printf '| window | karvo | X server | mpv --no-video | karvo / mpv (median) |\n|---|---|---|---|---|\n'
+for row in "${rows[@]}"; do
+    grep "^${row%%|*} " "$work/results" | awk -v s="${row#*|}" '
+        function stats(col,   n, i, j, t, v) {
+            n = 0
+            for (i = 1; i <= NR; i++) v[++n] = val[i, col]
+            for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
+            med[col] = n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+            return sprintf("%.2f / %.2f / %.2f", v[1], med[col], v[n])
+        }
+        { val[NR, 1] = $3; val[NR, 2] = $4; val[NR, 3] = $5 }
+        END {
+            k = stats(1); m = stats(2); x = stats(3)
+            printf "| %s | %s | %s | %s | %.2f |\n", s, k, x, m, (med[2] > 0 ? med[1] / med[2] : 0)
+        }'
 done
