@@ -66,23 +66,9 @@ trackIs() { [ "$(playerctl -p karvo metadata xesam:trackNumber 2>/dev/null)" = "
 windowSize() { xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: *//p'; }
 discLoaded() { [ "$("$tools/karvo-ctl" disc-loaded 2>/dev/null)" = 1 ]; }
 
-# run SIZE PROGRAM LABEL: one repetition; appends "label size karvo mpv xserver" in per cent to results.
-run() {
-    local w=${1%x*} h=${1#*x} karvo=$2
-    rm -rf "$work/data" && "$tools/karvo-demo-image" "$work/fresh" >/dev/null && mv "$work/fresh/data" "$work/data"
-    rm -rf "$work/fresh"
-    "$karvo" --audio null --drive "$work/demo.cue" --data-dir "$work/data" >"$work/karvo.log" 2>&1 &
-    kpid=$!
-    waitFor 100 discLoaded || { echo "window_cpu: karvo did not load the disc" >&2; cat "$work/karvo.log" >&2; exit 1; }
-    local win
-    win=$(xdotool search --onlyvisible --pid "$kpid" 2>/dev/null | head -n 1)
-    playerctl -p karvo play
-    waitFor 50 trackIs 1 || { echo "window_cpu: track 1 did not play" >&2; exit 1; }
-    playerctl -p karvo next
-    waitFor 50 trackIs 2 || { echo "window_cpu: track 2 did not play" >&2; exit 1; }
-    # The window settles its geometry after it shows and a new track: size it until it stays.
-    sized() { xdotool windowsize "$win" "$w" "$h" && sleep 0.3 && [ "$(windowSize "$win")" = "${w}x${h}" ]; }
-    waitFor 30 sized || { echo "window_cpu: the window stays $(windowSize "$win"), not ${w}x${h}" >&2; exit 1; }
+# besideMpv LINE: mpv plays while the program $kpid runs; appends "LINE program mpv xserver" in per cent to
+# results, and stops the program.
+besideMpv() {
     mpv --no-config --no-video --ao=null --really-quiet --length=$((seconds + 3)) --demuxer=rawaudio \
         --demuxer-rawaudio-format=s16le --demuxer-rawaudio-rate=44100 --demuxer-rawaudio-channels=2 \
         "$work/track2.raw" &
@@ -93,37 +79,41 @@ run() {
     k0=$(cpuTicks $kpid) m0=$(cpuTicks $mpid) x0=$(cpuTicks $xpid) t0=$(date +%s.%N)
     sleep "$seconds"
     k1=$(cpuTicks $kpid) m1=$(cpuTicks $mpid) x1=$(cpuTicks $xpid) t1=$(date +%s.%N)
-    [ "$(windowSize "$win")" = "${w}x${h}" ] || echo "window_cpu: the window became $(windowSize "$win")" >&2
+    [ -z "${win:-}" ] || [ "$(windowSize "$win")" = "$size" ] || echo "window_cpu: the window became $(windowSize "$win")" >&2
     wait $mpid || true
     mpid=""
     kill -TERM $kpid && wait $kpid || true
     kpid=""
-    awk -v s="$3 $1" -v k=$((k1 - k0)) -v m=$((m1 - m0)) -v x=$((x1 - x0)) -v t="$ticks" -v a="$t0" -v b="$t1" \
+    awk -v s="$1" -v k=$((k1 - k0)) -v m=$((m1 - m0)) -v x=$((x1 - x0)) -v t="$ticks" -v a="$t0" -v b="$t1" \
         'BEGIN { r = (b - a) * t; printf "%s %.2f %.2f %.2f\n", s, 100 * k / r, 100 * m / r, 100 * x / r }' \
         >>"$work/results"
 }
 
-# runFloor: one repetition of bench/frame_floor beside mpv; appends "floor 550x200 ..." to results.
+# run SIZE PROGRAM LABEL: one repetition of karvo.
+run() {
+    local size=$1 w=${1%x*} h=${1#*x} karvo=$2 win
+    rm -rf "$work/data" && "$tools/karvo-demo-image" "$work/fresh" >/dev/null && mv "$work/fresh/data" "$work/data"
+    rm -rf "$work/fresh"
+    "$karvo" --audio null --drive "$work/demo.cue" --data-dir "$work/data" >"$work/karvo.log" 2>&1 &
+    kpid=$!
+    waitFor 100 discLoaded || { echo "window_cpu: karvo did not load the disc" >&2; cat "$work/karvo.log" >&2; exit 1; }
+    win=$(xdotool search --onlyvisible --pid "$kpid" 2>/dev/null | head -n 1)
+    playerctl -p karvo play
+    waitFor 50 trackIs 1 || { echo "window_cpu: track 1 did not play" >&2; exit 1; }
+    playerctl -p karvo next
+    waitFor 50 trackIs 2 || { echo "window_cpu: track 2 did not play" >&2; exit 1; }
+    # The window settles its geometry after it shows and a new track: size it until it stays.
+    sized() { xdotool windowsize "$win" "$w" "$h" && sleep 0.3 && [ "$(windowSize "$win")" = "$size" ]; }
+    waitFor 30 sized || { echo "window_cpu: the window stays $(windowSize "$win"), not $size" >&2; exit 1; }
+    besideMpv "$3 $size"
+}
+
+# runFloor: one repetition of bench/frame_floor.
 floor=$build/bench/frame_floor
 runFloor() {
     "$floor" 550 200 &
     kpid=$!
-    mpv --no-config --no-video --ao=null --really-quiet --length=$((seconds + 3)) --demuxer=rawaudio \
-        --demuxer-rawaudio-format=s16le --demuxer-rawaudio-rate=44100 --demuxer-rawaudio-channels=2 \
-        "$work/track2.raw" &
-    mpid=$!
-    sleep 1.5
-    local k0 m0 x0 t0 k1 m1 x1 t1
-    k0=$(cpuTicks $kpid) m0=$(cpuTicks $mpid) x0=$(cpuTicks $xpid) t0=$(date +%s.%N)
-    sleep "$seconds"
-    k1=$(cpuTicks $kpid) m1=$(cpuTicks $mpid) x1=$(cpuTicks $xpid) t1=$(date +%s.%N)
-    wait $mpid || true
-    mpid=""
-    kill -TERM $kpid && wait $kpid || true
-    kpid=""
-    awk -v k=$((k1 - k0)) -v m=$((m1 - m0)) -v x=$((x1 - x0)) -v t="$ticks" -v a="$t0" -v b="$t1" \
-        'BEGIN { r = (b - a) * t; printf "floor 550x200 %.2f %.2f %.2f\n", 100 * k / r, 100 * m / r, 100 * x / r }' \
-        >>"$work/results"
+    besideMpv "floor 550x200"
 }
 
 echo "== CPU in per cent of a core over $seconds s, $reps repetitions: min / median / max"
