@@ -49,16 +49,22 @@ void TextImages::cropToInk(Rendered& r) const {
     if (r.ink.isEmpty() || ratio != ratio_) return;
     const int left = r.ink.left() / ratio, top = r.ink.top() / ratio;
     const int right = (r.ink.right() + ratio) / ratio, bottom = (r.ink.bottom() + ratio) / ratio;
-    const QRect kept(left * ratio, top * ratio, (right - left) * ratio, (bottom - top) * ratio);
-    if (kept == r.image.rect()) return;
-    r.image = r.image.copy(kept);
-    r.image.setDevicePixelRatio(ratio_);
-    r.ink.translate(-kept.topLeft());
-    r.dx += left;
-    r.dy += top;
+    const QRect kept(left, top, right - left, bottom - top);
+    if (QRect(kept.topLeft() * ratio, kept.size() * ratio) != r.image.rect()) r = cutOut(r, kept);
 }
 
-void TextImages::cutStrips(Rendered& r) {
+TextImages::Rendered TextImages::cutOut(const Rendered& r, const QRect& logical) const {
+    const int ratio = static_cast<int>(ratio_);
+    Rendered part;
+    part.image = r.image.copy(QRect(logical.topLeft() * ratio, logical.size() * ratio));
+    part.image.setDevicePixelRatio(ratio_);
+    part.ink = inkOf(part.image);
+    part.dx = r.dx + logical.left();
+    part.dy = r.dy + logical.top();
+    return part;
+}
+
+void TextImages::cutStrips(Rendered& r) const {
     const int ratio = static_cast<int>(ratio_);
     if (r.ink.isEmpty() || ratio != ratio_) return;
     // The ink rows of each logical column; top > bottom where it is empty.
@@ -98,16 +104,7 @@ void TextImages::cutStrips(Rendered& r) {
         strips.push_back(run);
     }
     if (strips.size() < 2) return;
-    for (const QRect& logical : strips) {
-        Rendered s;
-        s.image = r.image.copy(QRect(logical.topLeft() * ratio, logical.size() * ratio));
-        s.image.setDevicePixelRatio(ratio_);
-        s.ink = inkOf(s.image);
-        s.dx = r.dx + logical.left();
-        s.dy = r.dy + logical.top();
-        renderedPixels_ += static_cast<int64_t>(s.image.width()) * s.image.height();
-        r.strips.push_back(std::move(s));
-    }
+    for (const QRect& logical : strips) r.strips.push_back(cutOut(r, logical));
 }
 
 TextImages::TextImages() : probe_(1, 1, QImage::Format_RGB32) {}
@@ -168,7 +165,8 @@ TextImages::Rendered& TextImages::rendered(std::string_view text, Color colour) 
     r.dy = fm.ascent() + top;
     cropToInk(r);
     cutStrips(r);
-    renderedPixels_ += static_cast<int64_t>(r.image.width()) * r.image.height();
+    renderedPixels_ += pixels(r.image.rect());
+    for (const Rendered& strip : r.strips) renderedPixels_ += pixels(strip.image.rect());
     return rendered_.emplace(std::move(key), std::move(r)).first->second;
 }
 
@@ -222,7 +220,7 @@ const QImage& TextImages::grounded(const Piece& piece, Color ground) {
         QPainter p(&r.grounded);
         p.drawImage(0, 0, r.image);
         r.groundColour = ground;
-        renderedPixels_ += static_cast<int64_t>(r.grounded.width()) * r.grounded.height();
+        renderedPixels_ += pixels(r.grounded.rect());
     }
     return r.grounded;
 }

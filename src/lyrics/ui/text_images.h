@@ -77,7 +77,9 @@ private:
     // Cuts away the image's transparent border at whole device pixel ratios.
     void cropToInk(Rendered& r) const;
     // Cuts the strips of a cropped image at whole device pixel ratios.
-    void cutStrips(Rendered& r);
+    void cutStrips(Rendered& r) const;
+    // The part of `r` under `logical` (its logical pixels), at a whole ratio.
+    Rendered cutOut(const Rendered& r, const QRect& logical) const;
     // Starts the images again once they take too much memory; called before a text's images are looked up.
     void trimCache();
 

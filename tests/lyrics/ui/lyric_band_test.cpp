@@ -225,10 +225,11 @@ TEST(LyricBandTest, TextImagesKeepEveryPixelOfTheLetters) {
             if (std::string_view(c.text) == "Sling") {
                 // A tail below some letters only: the others are pieces without its rows.
                 int64_t covered = 0;
-                for (const TextImages::Piece& piece : texts.pieces(at.x(), at.y(), c.text, 0, ink))
-                    covered += int64_t{piece.area.width()} * piece.area.height();
                 QRect box;
-                for (const TextImages::Piece& piece : texts.pieces(at.x(), at.y(), c.text, 0, ink)) box |= piece.area;
+                for (const TextImages::Piece& piece : texts.pieces(at.x(), at.y(), c.text, 0, ink)) {
+                    covered += int64_t{piece.area.width()} * piece.area.height();
+                    box |= piece.area;
+                }
                 EXPECT_LT(covered, int64_t{box.width()} * box.height());
             }
             QImage roomy(QSize(160, 40 + 2 * kRoom) * ratio, QImage::Format_ARGB32_Premultiplied);
