@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "database/settings_record.h"
 #include "platform/ui/canvas.h"
@@ -77,6 +78,8 @@ void LyricBand::rebuild(SingAlong& singAlong, int clientWidth, int clientHeight,
     cells_.reset(bitmap_->image().size());
     cells_.markAll();
     cellsShown_ = false;
+    onServer_ = drawingShown_ = bitmapStale_ = false;
+    drawing_.clear();
     drawn_.clear();  // the new bitmap is all background
     uncleared_.clear();
     inked_.clear();
@@ -89,11 +92,22 @@ void LyricBand::rebuild(SingAlong& singAlong, int clientWidth, int clientHeight,
 
 LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settings) {
     if (frame.part == 0) return LyricCopy::None;
-    Canvas& canvas = bitmap_->canvas();
     if (cellsShown_) {
         cells_.clear();
+        drawing_.clear();
+        drawingShown_ = false;
         cellsShown_ = false;
+        // Where the cells read no old pixels, the bitmap would have every
+        // moved text copied: the server copies them from its own images.
+        const QImage& pixels = bitmap_->image();
+        onServer_ = drawsOnServer_ && wholeDevicePixels_ && frame.clear &&
+                    int64_t{pixels.width()} * pixels.height() > ChangedCells::kComparedPixels;
     }
+    if (!onServer_) {
+        if (bitmapStale_) replay();
+        else if (beforeWrite_) beforeWrite_();
+    }
+    Canvas& canvas = bitmap_->canvas();
     if (frame.clear) {
         // Only what was drawn since the last clear is not background, and of
         // that only what this round does not cover again needs clearing.
@@ -112,7 +126,7 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
         roundCleared_ = true;
     }
     const Color colour = frame.oddColour ? settings.oddDuetColor : settings.evenDuetColor;
-    PartPicture picture{frame.part, colour, frame.texts, QRect()};
+    PartPicture picture{frame.part, colour, frame.texts, QRect(), std::nullopt};
     QPainter& painter = canvas.painter();
     for (const LyricText& t : frame.texts) {
         for (const TextImages::Piece& piece : texts_.pieces(t.x, t.y, t.text, t.hyphens, colour)) {
@@ -135,6 +149,7 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
             canvas.lineTo(frame.nowLineX, height_);
         });
         roundNowLine_ = frame.nowLineX;
+        round_.back().nowLine = frame.nowLineX;
         if (wholeDevicePixels_) inked_.push_back(device(nowLineArea(frame.nowLineX)));
         drawn_.push_back(nowLineArea(frame.nowLineX));
     }
@@ -163,20 +178,36 @@ void LyricBand::drawPiece(const TextImages::Piece& piece) {
     // no clear under it, no blending.
     const QRect rest = over.isEmpty() ? a : QRect(QPoint(over.right() + 1, a.top()), a.bottomRight());
     const QRect source = sourceUnder(piece, rest);
-    // Outside its ink and last round's, the old and the new pixels are background.
     const QRect box = source.translated(at);
-    inkedUnder_.clear();
-    if (ink.intersects(box)) inkedUnder_.push_back(ink);
-    for (const QRect& r : lastInked_)
-        if (r.intersects(box)) inkedUnder_.push_back(r);
-    cells_.copy(bitmap_->pixels(), at, texts_.grounded(piece, kBandBackground), source, &inkedUnder_);
+    if (onServer_) {
+        drawing_.copy(box, texts_.grounded(piece, kBandBackground), source.topLeft(), bitmapRect());
+    } else {
+        // Outside its ink and last round's, the old and the new pixels are background.
+        inkedUnder_.clear();
+        if (ink.intersects(box)) inkedUnder_.push_back(ink);
+        for (const QRect& r : lastInked_)
+            if (r.intersects(box)) inkedUnder_.push_back(r);
+        cells_.copy(bitmap_->pixels(), at, texts_.grounded(piece, kBandBackground), source, &inkedUnder_);
+    }
     // The strip is blended whole: boxes of other heights meet only part of it.
     if (!over.isEmpty()) blendPiece(piece, QRect(a.topLeft(), QPoint(over.right(), a.bottom())));
 }
 
 void LyricBand::blendPiece(const TextImages::Piece& piece, const QRect& area) {
     clearUnder(area);
-    cells_.blend(bitmap_->pixels(), imageAt(piece), TextImages::image(piece), sourceUnder(piece, area));
+    const QPoint at = imageAt(piece);
+    const QRect source = sourceUnder(piece, area);
+    if (!onServer_) return cells_.blend(bitmap_->pixels(), at, TextImages::image(piece), source);
+    // Under it the window holds this round's drawing on the background: the
+    // blend is made here and sent.
+    const QRect box = source.translated(at) & bitmapRect();
+    if (box.isEmpty()) return;
+    QImage patch(box.size(), QImage::Format_RGB32);
+    patch.fill(background());
+    drawing_.apply(patch, box.topLeft());
+    blendCells_.reset(patch.size());
+    blendCells_.blend(patch, at - box.topLeft(), TextImages::image(piece), source);
+    drawing_.put(box, std::move(patch), bitmapRect());
 }
 
 QPoint LyricBand::imageAt(const TextImages::Piece& piece) const { return (piece.target.topLeft() * ratio_).toPoint(); }
@@ -188,8 +219,7 @@ QRect LyricBand::sourceUnder(const TextImages::Piece& piece, const QRect& area) 
 void LyricBand::drawMarking(const QRect& area, const std::function<void()>& draw) {
     clearUnder(area);
     draw();
-    const QRect box = device(area) & bitmap_->image().rect();
-    cells_.mark(box);
+    if (!onServer_) cells_.mark(device(area) & bitmapRect());
 }
 
 void LyricBand::clearUnder(const QRect& area) {
@@ -206,7 +236,12 @@ void LyricBand::clearUnder(const QRect& area) {
             if (parts_.empty()) break;
         }
         // Boxes overlap: a pixel cleared twice is cleared alike.
-        for (const QRect& p : parts_) cells_.fill(bitmap_->pixels(), device(p), background());
+        for (const QRect& p : parts_) {
+            if (onServer_)
+                drawing_.fill(device(p), background(), bitmapRect());
+            else
+                cells_.fill(bitmap_->pixels(), device(p), background());
+        }
     }
 }
 
@@ -218,6 +253,11 @@ void LyricBand::drawNowLine(int32_t x) {
     const QRect column = device(QRect(x, 0, 1, 1));
     if (column.left() < 0 || column.right() >= image.width()) return;
     const uint32_t black = toQColor(colors::kBlack).rgb();
+    if (onServer_) {
+        for (int y = 0; y < height_; y += 2)
+            drawing_.fill(QRect(column.left(), y * ratio_, ratio_, ratio_), black, bitmapRect());
+        return;
+    }
     uchar* bits = image.bits();
     for (int y = 0; y < height_; y += 2)
         for (int row = y * ratio_; row < std::min((y + 1) * ratio_, image.height()); ++row)
@@ -227,6 +267,8 @@ void LyricBand::drawNowLine(int32_t x) {
 QRect LyricBand::device(const QRect& logical) const {
     return QRect(logical.topLeft() * ratio_, logical.size() * ratio_);
 }
+
+QRect LyricBand::bitmapRect() const { return QRect(QPoint(), bitmap_->image().size()); }
 
 QRect LyricBand::nowLineArea(int32_t x) const { return QRect(x - 1, 0, 3, std::max(height_, 1)); }
 
@@ -256,6 +298,12 @@ void LyricBand::endRound() {
         changed_ = whole;
         cells_.markAll();
     }
+    // A window that may not hold the last round gets the bitmap whole, drawn anew.
+    if (onServer_) {
+        bitmapStale_ = true;
+        drawingShown_ = comparable;
+        drawing_.imageGeneration = texts_.generation();
+    }
     cellsShown_ = true;
     shownKnown_ = roundCleared_;
     shown_ = std::move(round_);
@@ -265,7 +313,28 @@ void LyricBand::endRound() {
     roundCleared_ = false;
 }
 
-const QImage& LyricBand::image() const { return bitmap_->image(); }
+const QImage& LyricBand::image() {
+    if (bitmapStale_) replay();
+    return bitmap_->image();
+}
+
+void LyricBand::replay() {
+    bitmapStale_ = false;
+    if (beforeWrite_) beforeWrite_();
+    QImage& pixels = bitmap_->pixels();
+    pixels.fill(background());
+    // Blending every piece onto the background makes the pixels that their
+    // copies and blends made.
+    blendCells_.reset(pixels.size());
+    const bool onServer = std::exchange(onServer_, false);
+    for (const PartPicture& p : shown_) {
+        for (const LyricText& t : p.texts)
+            for (const TextImages::Piece& piece : texts_.pieces(t.x, t.y, t.text, t.hyphens, p.colour))
+                blendCells_.blend(pixels, imageAt(piece), TextImages::image(piece), piece.source.toRect());
+        if (p.nowLine) drawNowLine(*p.nowLine);
+    }
+    onServer_ = onServer;
+}
 
 int LyricBand::textWidth(std::string_view text) { return texts_.textWidth(text); }
 

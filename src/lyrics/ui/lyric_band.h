@@ -11,6 +11,7 @@
 #include "lyrics/sing_along.h"
 #include "lyrics/ui/text_images.h"
 #include "platform/ui/changed_cells.h"
+#include "platform/ui/draw_list.h"
 
 namespace karvo {
 
@@ -47,8 +48,19 @@ public:
     // round changed, in device pixels. Meant for a window shown every round.
     const ChangedCells& changedCells() const { return cells_; }
 
+    // The window system keeps the text images and draws a round on the
+    // window's own copy of the band (see drawing()). Set before rebuild().
+    void setDrawsOnServer(bool on) { drawsOnServer_ = on; }
+    // The last copied round as requests on the window's copy of the picture
+    // before it, when it went that way: a large band at a whole ratio, where
+    // the bitmap would have every moved text's pixels copied, and the
+    // server's copy costs the same. Its bitmap is drawn when image() is next
+    // asked for. Null when the round was drawn in the bitmap: changedCells()
+    // tells what to show.
+    const DrawList* drawing() const { return drawingShown_ ? &drawing_ : nullptr; }
+
     // The band's pixels: bandWidth() x bandHeight() logical pixels of it are the band.
-    const QImage& image() const;
+    const QImage& image();
     int bandWidth() const { return width_; }
     int bandHeight() const { return height_; }
     const QFont& font() const { return font_; }
@@ -59,6 +71,9 @@ public:
     // size in device pixels (memory the window system shares), or a null
     // one, when the band makes its own.
     void setPixelSource(std::function<QImage(QSize)> source) { pixelSource_ = std::move(source); }
+    // Called before the bitmap's pixels are written: the window system may
+    // be reading the last picture from them still.
+    void setBeforeWrite(std::function<void()> wait) { beforeWrite_ = std::move(wait); }
 
 private:
     // What one part drew in a round, to find what the next round changes.
@@ -67,6 +82,7 @@ private:
         Color colour;
         std::vector<LyricText> texts;
         QRect area;  // what the texts cover
+        std::optional<int32_t> nowLine;  // drawn after the texts
     };
     // The band's area the now line at `x` covers.
     QRect nowLineArea(int32_t x) const;
@@ -88,6 +104,9 @@ private:
     QRect device(const QRect& logical) const;
     // At a copy: what differs from the last copied round, and this round becomes it.
     void endRound();
+    // Draws the last copied round in the bitmap, from the background.
+    void replay();
+    QRect bitmapRect() const;  // device pixels
 
     std::vector<PartPicture> round_;  // the round being drawn, from its clear
     std::vector<PartPicture> shown_;  // the last round copied
@@ -111,6 +130,13 @@ private:
     ChangedCells cells_;
     bool cellsShown_ = false;  // cells_ went with the last copy: the next round starts them again
     int ratio_ = 1;            // device pixels to a logical one, when whole
+    bool drawsOnServer_ = false;
+    bool onServer_ = false;      // this round goes to drawing_, not to the bitmap
+    bool drawingShown_ = false;  // drawing_ is the last copied round's
+    bool bitmapStale_ = false;   // the bitmap lacks rounds drawn on the server
+    DrawList drawing_;
+    ChangedCells blendCells_;  // for blends outside the bitmap
+    std::function<void()> beforeWrite_;
 
     QFont font_;
     std::function<QImage(QSize)> pixelSource_;

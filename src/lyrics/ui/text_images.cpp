@@ -117,6 +117,7 @@ void TextImages::reset(const QFont& font, qreal devicePixelRatio, bool antialias
     widths_.clear();
     rendered_.clear();
     renderedPixels_ = 0;
+    ++generation_;
 }
 
 int TextImages::textWidth(std::string_view text) {
@@ -132,6 +133,7 @@ void TextImages::trimCache() {
     if (renderedPixels_ <= kMaxRenderedPixels) return;
     rendered_.clear();
     renderedPixels_ = 0;
+    ++generation_;
 }
 
 TextImages::Rendered& TextImages::rendered(std::string_view text, Color colour) {

@@ -58,6 +58,8 @@ public:
     const QImage& grounded(const Piece& piece, Color ground);
 
     int textWidth(std::string_view text) override;
+    // Bumped whenever the images go (a reset, a trim): none made before comes again.
+    uint64_t generation() const { return generation_; }
 
 private:
     struct Rendered {
@@ -91,6 +93,7 @@ private:
     std::unordered_map<std::string, int> widths_;
     std::unordered_map<std::string, Rendered> rendered_;  // by colour and text
     int64_t renderedPixels_ = 0;
+    uint64_t generation_ = 0;
     std::vector<Piece> pieces_;
 };
 

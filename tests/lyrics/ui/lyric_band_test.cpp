@@ -279,6 +279,13 @@ TEST(LyricBandTest, EachRoundsPictureIsAPlainPaintsAndItsChangesLieInTheChangedA
         singAlong.reset(song, &track);
         LyricBand band;
         band.rebuild(singAlong, 640, 300, 2, settings, false, ratio);
+        // The same rounds drawn by a window system from its copies of the
+        // text images, on a window that holds what it was last shown.
+        LyricBand onServer;
+        onServer.setDrawsOnServer(true);
+        onServer.rebuild(singAlong, 640, 300, 2, settings, false, ratio);
+        QImage window(onServer.image().size(), QImage::Format_RGB32);
+        int drawnOnServer = 0;
         MeasuredStub measure(band);
         QImage before;
         int partial = 0;  // rounds that changed less than the whole band
@@ -293,10 +300,27 @@ TEST(LyricBandTest, EachRoundsPictureIsAPlainPaintsAndItsChangesLieInTheChangedA
                 singAlong.idleRound(song, 2, clock, clock, false, measure, frame);
                 round.push_back(frame);
                 copy = band.paint(frame, settings);
+                onServer.paint(frame, settings);
             }
             ASSERT_EQ(copy, LyricCopy::ToClient);
             const QImage& now = band.image();
             ASSERT_EQ(now, blendedPicture(round, settings, band, ratio)) << "the picture differs from a plain paint";
+            if (const DrawList* drawing = onServer.drawing()) {
+                drawing->apply(window);
+                ++drawnOnServer;
+            } else {
+                const ChangedCells& shown = onServer.changedCells();
+                const QImage& image = onServer.image();
+                for (int y = 0; y < window.height(); ++y)
+                    for (int x = 0; x < window.width(); ++x)
+                        if (shown.marked(x / ChangedCells::kWidth, y / ChangedCells::kHeight))
+                            window.setPixel(x, y, image.pixel(x, y));
+            }
+            ASSERT_EQ(window, now) << "the window system's drawing differs";
+            // Its bitmap, drawn when asked for, now and then: rounds go on after it.
+            if (clock % 7 == 0) {
+                ASSERT_EQ(onServer.image(), now) << "the bitmap drawn after rounds on the server";
+            }
             const ChangedCells& cells = band.changedCells();
             if (!before.isNull()) {
                 int outside = 0, outsideCells = 0;
@@ -319,6 +343,8 @@ TEST(LyricBandTest, EachRoundsPictureIsAPlainPaintsAndItsChangesLieInTheChangedA
             before = now.copy();
         }
         // Whole ratios copy parts of the band; a fractional one the whole band.
+        // A large band at a whole ratio goes to the window system.
+        EXPECT_EQ(drawnOnServer > 0, ratio == 2.0);
         if (ratio == std::floor(ratio)) {
             EXPECT_GT(partial, 0) << "no round changed less than the whole band";
             EXPECT_LT(cellPixels, changedPixels) << "the cells are no closer than the area";
