@@ -238,11 +238,12 @@ int run(int argc, char** argv) {
     band.minimised = [&] { return window.isMinimized(); };
     band.clientSize = [&] { return window.isMinimized() ? window.frameGeometry().size() : window.size(); };
     band.devicePixelRatio = [&] { return window.devicePixelRatioF(); };
-    band.bandChanged = [&](LyricCopy, const QRegion& changed, const ChangedCells& cells) {
-        window.repaintLyricBand(changed, &cells);
+    band.bandChanged = [&](LyricCopy, const QRegion& changed, const ChangedCells& cells, const DrawList* drawing) {
+        window.repaintLyricBand(changed, &cells, drawing);
     };
     band.bandPixels = [&](QSize size) { return window.lyricBandPixels(size); };
     band.bandWillDraw = [&] { window.lyricBandWillDraw(); };
+    band.bandDrawsOnServer = [&] { return window.lyricBandDrawsOnServer(); };
     std::unique_ptr<LyricEditors> editors;
     band.tabStripStep = [&] {
         if (!editors || !editors->tabStrip().animating()) return false;

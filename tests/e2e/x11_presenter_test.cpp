@@ -4,6 +4,7 @@
 #include "platform/ui/x11_area_presenter.h"
 
 #include "platform/ui/changed_cells.h"
+#include "platform/ui/draw_list.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,50 @@ TEST(X11AreaPresenter, TheWindowShowsEveryFrameWhetherItWentStraightOrWasPainted
 
     EXPECT_FALSE(presenter->present(w.image.convertToFormat(QImage::Format_ARGB32), cellsOf(w.image, QRect(0, 0, 5, 5)), kAt))
         << "only the window's own pixel layout goes straight";
+}
+
+QImage noise(QSize size, std::mt19937& random) {
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) image.setPixel(x, y, 0xff000000 | (random() & 0xffffff));
+    return image;
+}
+
+TEST(X11AreaPresenter, ADrawingIsCarriedOutOnTheWindowFromTheImagesTheServerKeeps) {
+    ImageWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QApplication::processEvents();
+    auto presenter = X11AreaPresenter::create(w);
+    ASSERT_NE(presenter, nullptr);
+    std::mt19937 random(5);
+    // Text images, and one taller than a request holds: it goes up in parts.
+    const QImage small = noise(QSize(40, 30), random), other = noise(QSize(25, 20), random);
+    const QImage tall = noise(QSize(1100, 4000), random);
+    const QRect bounds = w.image.rect();
+    for (int frame = 0; frame < 40; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        DrawList drawing;
+        drawing.imageGeneration = frame / 20;  // the kept images go halfway
+        auto anywhere = [&](int w, int h) { return QRect(int(random() % 220) - 20, int(random() % 100) - 20, w, h); };
+        const uint32_t colour = 0xff000000 | (random() & 0xffffff);
+        drawing.fill(anywhere(30, 10), colour, bounds);
+        drawing.fill(anywhere(5, 40), colour, bounds);
+        drawing.copy(anywhere(30, 25), small, QPoint(random() % 10, random() % 5), bounds);
+        drawing.fill(anywhere(12, 12), 0xff000000 | (random() & 0xffffff), bounds);
+        drawing.copy(anywhere(25, 20), other, QPoint(), bounds);
+        drawing.copy(anywhere(60, 40), tall, QPoint(1000 + random() % 40, 3900 + random() % 60), bounds);
+        drawing.put(anywhere(9, 7), noise(QSize(9, 7), random), bounds);
+        drawing.apply(w.image);
+        // Some frames painted by Qt in between: the drawing goes on from its picture.
+        if (frame % 8 == 7)
+            w.repaint();
+        else
+            ASSERT_TRUE(presenter->draw(drawing, kAt));
+        if (frame % 5 == 4) {
+            ASSERT_EQ(shownArea(w, *presenter), w.image);
+        }
+    }
 }
 
 TEST(X11AreaPresenter, AnImageInSharedMemoryIsShownAsDrawnAndMayOutliveThePresenter) {

@@ -217,7 +217,7 @@ int run(int argc, char** argv) {
     int frames = 0;
     SingAlongWindow hooks;
     hooks.clientSize = [&] { return QSize(window.width, window.height); };
-    hooks.bandChanged = [&](LyricCopy, const QRegion&, const ChangedCells&) { ++frames; };
+    hooks.bandChanged = [&](LyricCopy, const QRegion&, const ChangedCells&, const DrawList*) { ++frames; };
     SingAlongDisplay display(core, db, cd, clock, prompts, random, host,
                              std::filesystem::path(options->dataDir) / "SONGS", hooks);
     display.setSyncLog(&log);

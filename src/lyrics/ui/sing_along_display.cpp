@@ -28,6 +28,7 @@ SingAlongDisplay::SingAlongDisplay(PlayerCore& core, Database& db, CdDriver& cd,
       band_(std::make_unique<LyricBand>()),
       pacer_(std::make_unique<FramePacer>(*idle_, clock, FramePacer::screenRefreshRate())) {
     if (window_.bandPixels) band_->setPixelSource(window_.bandPixels);
+    if (window_.bandWillDraw) band_->setBeforeWrite(window_.bandWillDraw);
     idle_->setPartObserver([this](int part, int32_t clockMs) {
         if (syncLog_) syncLog_->partDrawn(lyrics_->song(), lyrics_->singAlong(), part, clockMs);
     });
@@ -48,6 +49,7 @@ void SingAlongDisplay::rebuild() {
     }
     const QSize size = window_.clientSize ? window_.clientSize() : QSize();
     const qreal ratio = window_.devicePixelRatio ? window_.devicePixelRatio() : 1.0;
+    band_->setDrawsOnServer(window_.bandDrawsOnServer && window_.bandDrawsOnServer());
     band_->rebuild(lyrics_->singAlong(), size.width(), size.height(), parts, core_.settings(), minimised(), ratio);
     if (syncLog_) syncLog_->restart();
     if (follower_.rebuilt) follower_.rebuilt();
@@ -76,10 +78,9 @@ bool SingAlongDisplay::minimised() { return window_.minimised && window_.minimis
 TextMeasure& SingAlongDisplay::lyricMeasure() { return *band_; }
 
 void SingAlongDisplay::paintLyrics(const LyricFrame& frame) {
-    if (frame.part != 0 && window_.bandWillDraw) window_.bandWillDraw();
     const LyricCopy copy = band_->paint(frame, core_.settings());
     if (copy == LyricCopy::None) return;
-    if (window_.bandChanged) window_.bandChanged(copy, band_->changed(), band_->changedCells());
+    if (window_.bandChanged) window_.bandChanged(copy, band_->changed(), band_->changedCells(), band_->drawing());
     if (follower_.round) follower_.round(lyricsClockMs(), clock_.nowMs());
 }
 

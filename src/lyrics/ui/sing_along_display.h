@@ -14,6 +14,7 @@ namespace karvo {
 
 class Canvas;
 class ChangedCells;
+class DrawList;
 class CdDriver;
 class Clock;
 class Database;
@@ -41,13 +42,18 @@ struct SingAlongWindow {
     // The band has a new picture: copy it at (0, 79) of the client area, or
     // at (0, 0) of the whole window when minimised (paintBand draws it).
     // `changed` is where it differs from the last copy, in band pixels;
-    // `cells` the same closer, in device pixels of the band's image.
-    std::function<void(LyricCopy copy, const QRegion& changed, const ChangedCells& cells)> bandChanged;
+    // `cells` the same closer, in device pixels of the band's image;
+    // `drawing`, when not null, what the window system draws instead (see
+    // LyricBand::drawing()).
+    std::function<void(LyricCopy copy, const QRegion& changed, const ChangedCells& cells, const DrawList* drawing)>
+        bandChanged;
     // Pixels for the band's bitmap of a size in device pixels, in memory the
     // window system shares; a null image: the band makes its own.
     std::function<QImage(QSize)> bandPixels;
     // The band is about to draw: the window system may be reading its last picture still.
     std::function<void()> bandWillDraw;
+    // The window system keeps the band's text images and draws on its own copy of the band.
+    std::function<bool()> bandDrawsOnServer;
 };
 
 // The sing-along side of the main window, put together: the lyrics source

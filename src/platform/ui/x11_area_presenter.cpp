@@ -1,6 +1,7 @@
 #include "platform/ui/x11_area_presenter.h"
 
 #include "platform/ui/changed_cells.h"
+#include "platform/ui/draw_list.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -161,6 +162,10 @@ X11AreaPresenter::X11AreaPresenter(void* connection, void* qtConnection, QWidget
         const QRect area(shown_.topLeft() / ratio, shown_.size() / ratio);
         if (!painted.intersects(area)) return;
         waitForAll();
+        if (unsynced_) {
+            sync(xcb(connection_));
+            unsynced_ = false;
+        }
         behindQt_ = true;
     });
     window_.installEventFilter(paintWatch_.get());
@@ -179,6 +184,7 @@ void X11AreaPresenter::finish() {
     if (behindQt_) sync(xcb(qtConnection_));
     waitForAll();
     sync(xcb(connection_));
+    unsynced_ = false;
 }
 
 void X11AreaPresenter::waitUntilRead() { waitFor(shared_); }
@@ -210,6 +216,8 @@ void X11AreaPresenter::followWindow() {
     xcb_connection_t* c = xcb(connection_);
     if (gc_) xcb_free_gc(c, gc_);
     gc_ = 0;
+    foreground_.reset();
+    clipped_ = false;
     drawable_ = id;
     if (!id) return;
     gc_ = xcb_generate_id(c);
@@ -347,6 +355,7 @@ bool X11AreaPresenter::present(const QImage& image, const ChangedCells& changed,
     xcb_set_clip_rectangles(c, XCB_CLIP_ORDERING_YX_BANDED, gc_, static_cast<int16_t>(at.x()),
                             static_cast<int16_t>(at.y()), static_cast<uint32_t>(clip_.size()),
                             reinterpret_cast<const xcb_rectangle_t*>(clip_.data()));
+    clipped_ = true;
     xcb_shm_put_image(c, drawable_, gc_, size.width(), size.height(), left, top, right - left, bottom - top,
                       at.x() + left, at.y() + top, depth_, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, from->id, 0);
     // Its reply comes after the server has read the buffer: the buffer is free again then.
@@ -357,6 +366,111 @@ bool X11AreaPresenter::present(const QImage& image, const ChangedCells& changed,
         flushLater_->start(0);
     }
     return true;
+}
+
+bool X11AreaPresenter::draw(const DrawList& drawing, QPoint at) {
+    followWindow();
+    xcb_connection_t* c = xcb(connection_);
+    if (!gc_ || xcb_connection_has_error(c)) return false;
+    while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c)) std::free(e);
+    if (behindQt_) {
+        behindQt_ = false;
+        sync(xcb(qtConnection_));
+    }
+    if (drawing.imageGeneration != keptGeneration_) {
+        dropKept();
+        keptGeneration_ = drawing.imageGeneration;
+    }
+    if (clipped_) {
+        const uint32_t none = XCB_NONE;
+        xcb_change_gc(c, gc_, XCB_GC_CLIP_MASK, &none);
+        clipped_ = false;
+    }
+    const std::vector<DrawList::Op>& ops = drawing.ops();
+    QRect bounds;
+    for (size_t i = 0; i < ops.size();) {
+        const DrawList::Op& op = ops[i];
+        const QPoint to = at + op.area.topLeft();
+        bounds |= op.area;
+        if (op.kind == DrawList::Kind::Fill) {
+            // A run of fills in one colour is one request.
+            clip_.clear();
+            for (; i < ops.size() && ops[i].kind == DrawList::Kind::Fill && ops[i].pixel == op.pixel; ++i) {
+                const QRect& r = ops[i].area;
+                bounds |= r;
+                clip_.push_back({static_cast<int16_t>(at.x() + r.left()), static_cast<int16_t>(at.y() + r.top()),
+                                 static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height())});
+            }
+            // A pixel of the window's depth: 24 bits but at 32.
+            const uint32_t pixel = depth_ == 32 ? op.pixel : op.pixel & 0xffffff;
+            if (foreground_ != pixel) {
+                xcb_change_gc(c, gc_, XCB_GC_FOREGROUND, &pixel);
+                foreground_ = pixel;
+            }
+            xcb_poly_fill_rectangle(c, drawable_, gc_, static_cast<uint32_t>(clip_.size()),
+                                    reinterpret_cast<const xcb_rectangle_t*>(clip_.data()));
+            continue;
+        }
+        const uint32_t pixmap = op.kind == DrawList::Kind::Copy ? keptPixmap(op.image) : 0;
+        if (pixmap)
+            xcb_copy_area(c, pixmap, drawable_, gc_, static_cast<int16_t>(op.from.x()),
+                          static_cast<int16_t>(op.from.y()), static_cast<int16_t>(to.x()), static_cast<int16_t>(to.y()),
+                          static_cast<uint16_t>(op.area.width()), static_cast<uint16_t>(op.area.height()));
+        else
+            putPixels(drawable_, op.image, op.from, to, op.area.size());
+        ++i;
+    }
+    shown_ |= bounds.translated(at);
+    unsynced_ = true;
+    xcb_flush(c);
+    return true;
+}
+
+uint32_t X11AreaPresenter::keptPixmap(const QImage& image) {
+    if (image.format() != QImage::Format_RGB32 || image.isNull()) return 0;
+    if (const auto it = kept_.find(image.cacheKey()); it != kept_.end()) return it->second.pixmap;
+    const int64_t pixels = int64_t{image.width()} * image.height();
+    if (pixels > kKeptPixels) return 0;
+    if (keptPixels_ + pixels > kKeptPixels) dropKept();
+    xcb_connection_t* c = xcb(connection_);
+    const uint32_t pixmap = xcb_generate_id(c);
+    xcb_create_pixmap(c, static_cast<uint8_t>(depth_), pixmap, drawable_, static_cast<uint16_t>(image.width()),
+                      static_cast<uint16_t>(image.height()));
+    putPixels(pixmap, image, QPoint(), QPoint(), image.size());
+    kept_.emplace(image.cacheKey(), Kept{pixmap, pixels});
+    keptPixels_ += pixels;
+    return pixmap;
+}
+
+void X11AreaPresenter::dropKept() {
+    for (const auto& [key, k] : kept_) xcb_free_pixmap(xcb(connection_), k.pixmap);
+    kept_.clear();
+    keptPixels_ = 0;
+}
+
+void X11AreaPresenter::putPixels(uint32_t drawable, const QImage& image, QPoint from, QPoint to, QSize size) {
+    if (image.format() != QImage::Format_RGB32 || size.isEmpty()) return;
+    xcb_connection_t* c = xcb(connection_);
+    // What a request may hold, less its header.
+    constexpr size_t kPutHeaderBytes = 32;
+    const size_t rowBytes = static_cast<size_t>(size.width()) * kBytesPerPixel;
+    const size_t most = size_t{xcb_get_maximum_request_length(c)} * 4 - kPutHeaderBytes;
+    const int rowsPerPut = static_cast<int>(std::max<size_t>(1, most / rowBytes));
+    const bool asItIs = static_cast<size_t>(image.bytesPerLine()) == rowBytes;  // whole rows, one after another
+    for (int y = 0; y < size.height(); y += rowsPerPut) {
+        const int rows = std::min(rowsPerPut, size.height() - y);
+        const uint8_t* data = image.constScanLine(from.y() + y) + from.x() * kBytesPerPixel;
+        if (!asItIs) {
+            rows_.resize(static_cast<size_t>(rows) * size.width());
+            for (int r = 0; r < rows; ++r)
+                std::memcpy(rows_.data() + static_cast<size_t>(r) * size.width(),
+                            image.constScanLine(from.y() + y + r) + from.x() * kBytesPerPixel, rowBytes);
+            data = reinterpret_cast<const uint8_t*>(rows_.data());
+        }
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, gc_, static_cast<uint16_t>(size.width()),
+                      static_cast<uint16_t>(rows), static_cast<int16_t>(to.x()), static_cast<int16_t>(to.y() + y), 0,
+                      static_cast<uint8_t>(depth_), static_cast<uint32_t>(rows * rowBytes), data);
+    }
 }
 
 }  // namespace karvo

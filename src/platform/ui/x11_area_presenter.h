@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class QObject;
@@ -15,6 +16,7 @@ class QWidget;
 namespace karvo {
 
 class ChangedCells;
+class DrawList;
 
 // Shows parts of a top-level window that change many times a second (the
 // lyric band, a slider's thumb) straight from their image on an X server,
@@ -48,6 +50,15 @@ public:
     // or at the latest when the event loop comes round: a thumb's put then
     // goes to the server with the band's frame, and wakes it once.
     bool present(const QImage& image, const ChangedCells& changed, QPoint at, bool now = true);
+    // Carries out `drawing` with its picture's top left at `at` (device
+    // pixels of the window, which shows that picture as it was but for the
+    // drawing). The images it copies from are sent once and kept by the
+    // server, until the list's imageGeneration moves on or they would take
+    // more than kKeptPixels. False when it cannot (no native window): the
+    // caller paints as usual.
+    bool draw(const DrawList& drawing, QPoint at);
+    // The server's memory for kept images: 64 MB of pixels, as the program's own text images.
+    static constexpr int64_t kKeptPixels = int64_t{1} << 24;
     // Waits until the server has shown every picture put, for a reader of
     // the window's pixels over another connection.
     void finish();
@@ -96,6 +107,24 @@ private:
     Pending shared_, buffered_;
     void waitFor(Pending& put);
     void waitForAll();
+    bool unsynced_ = false;  // drawn since the server last answered
+
+    // Images the server keeps, by QImage::cacheKey().
+    struct Kept {
+        uint32_t pixmap;
+        int64_t pixels;
+    };
+    std::unordered_map<int64_t, Kept> kept_;
+    int64_t keptPixels_ = 0;
+    uint64_t keptGeneration_ = 0;
+    // The pixmap that holds `image` (RGB32), sent now if it is new; 0 when it cannot be kept.
+    uint32_t keptPixmap(const QImage& image);
+    void dropKept();
+    // Sends `size` pixels of `image` from `from` to `to` of `drawable`, in as few puts as the server takes.
+    void putPixels(uint32_t drawable, const QImage& image, QPoint from, QPoint to, QSize size);
+    std::vector<uint32_t> rows_;  // a put's pixels, when the image's rows are longer
+    std::optional<uint32_t> foreground_;  // the GC's
+    bool clipped_ = false;  // the GC clips to the last put's runs
     // What the server copies, laid out as X's rectangles.
     struct Run {
         int16_t x, y;

@@ -395,7 +395,7 @@ void MainWindow::rebuildLyricsSurface() {
     if (lyricsRebuilder_) lyricsRebuilder_();
 }
 
-void MainWindow::repaintLyricBand(const QRegion& changed, const ChangedCells* cells) {
+void MainWindow::repaintLyricBand(const QRegion& changed, const ChangedCells* cells, const DrawList* drawing) {
     teller_.mark(FacePart::LyricBand);
     if (!lyricBand_) return;
     const QRect area = toQRect(model_.layout().lyricBand);
@@ -406,7 +406,7 @@ void MainWindow::repaintLyricBand(const QRegion& changed, const ChangedCells* ce
         repaint(area);
         return;
     }
-    if (changed.isEmpty() || presentBand(changed, cells, area)) return;
+    if (changed.isEmpty() || presentBand(changed, cells, drawing, area)) return;
     repaint(changed.translated(area.topLeft()) & area);
 }
 
@@ -419,11 +419,18 @@ void MainWindow::lyricBandWillDraw() {
     if (X11AreaPresenter* presenter = presenter_.made()) presenter->waitUntilRead();
 }
 
-bool MainWindow::presentBand(const QRegion& changed, const ChangedCells* cells, const QRect& area) {
+bool MainWindow::lyricBandDrawsOnServer() {
+    return presenter_.get().presenter && qEnvironmentVariable("KARVO_SERVER_BAND") != QLatin1String("0");
+}
+
+bool MainWindow::presentBand(const QRegion& changed, const ChangedCells* cells, const DrawList* drawing,
+                             const QRect& area) {
     if (!lyricBandImage_ || !mayGoStraight(area)) return false;
-    const QImage* image = lyricBandImage_();
     const auto [presenter, ratio] = presenter_.get();
-    if (!image || !presenter) return false;
+    if (!presenter) return false;
+    if (drawing) return presenter->draw(*drawing, area.topLeft() * ratio);
+    const QImage* image = lyricBandImage_();
+    if (!image) return false;
     if (cells && cells->size() == image->size()) return presenter->present(*image, *cells, area.topLeft() * ratio);
     ChangedCells device;
     device.reset(image->size());

@@ -23,6 +23,7 @@ class QComboBox;
 namespace karvo {
 
 class ChangedCells;
+class DrawList;
 
 class BitmapStore;
 class Canvas;
@@ -105,12 +106,15 @@ public:
     void setLyricsRebuilder(std::function<void()> rebuild) { lyricsRebuilder_ = std::move(rebuild); }
     // The band has a new picture: shows where it changed (band pixels), or
     // all of it after the face's band was erased or repainted. `cells`, when
-    // given, tells the changed pixels closer, in device pixels of the image.
-    void repaintLyricBand(const QRegion& changed, const ChangedCells* cells = nullptr);
+    // given, tells the changed pixels closer, in device pixels of the image;
+    // `drawing`, when given, is what the X server draws on the window instead.
+    void repaintLyricBand(const QRegion& changed, const ChangedCells* cells = nullptr, const DrawList* drawing = nullptr);
     // Pixels for the band's bitmap that go to the window without a copy, or
     // a null image; and the wait before drawing on them again.
     QImage lyricBandPixels(QSize devicePixels);
     void lyricBandWillDraw();
+    // The X server may keep the band's text images and draw its rounds (X11AreaPresenter::draw).
+    bool lyricBandDrawsOnServer();
     // The idle work's track slider step: the thumb at the play position.
     void showTrackPosition(std::optional<int> track, const CurrentDisc& disc, DiscPosition position);
     bool trackSliderDragging() const { return model_.trackSlider().dragging(); }
@@ -188,7 +192,7 @@ protected:
 
 private:
     // Shows a band frame straight through the X server's shared memory; false: paint it as usual.
-    bool presentBand(const QRegion& changed, const ChangedCells* cells, const QRect& area);
+    bool presentBand(const QRegion& changed, const ChangedCells* cells, const DrawList* drawing, const QRect& area);
     // Runs `draw` on the up-to-date face and shows the area it returns;
     // `straight`, the band's way where it may (presentFace()).
     void onFace(const std::function<Rect(Canvas&)>& draw, bool straight = false);

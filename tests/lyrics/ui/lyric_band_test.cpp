@@ -391,7 +391,9 @@ TEST(SingAlongDisplayTest, ThePlayersSongScrollsIntoTheBandTheWindowGetsItsPictu
     std::vector<LyricCopy> copies;
     SingAlongWindow window;
     window.clientSize = [] { return QSize(640, 319); };
-    window.bandChanged = [&](LyricCopy copy, const QRegion&, const ChangedCells&) { copies.push_back(copy); };
+    window.bandChanged = [&](LyricCopy copy, const QRegion&, const ChangedCells&, const DrawList*) {
+        copies.push_back(copy);
+    };
     SingAlongDisplay display(*f.core, f.db, *f.cd, f.clock, f.prompts, f.random, host, dir, window);
     f.core->setLyricsSource(&display.lyrics());
     f.setUp();
