@@ -253,11 +253,7 @@ void LyricBand::drawNowLine(int32_t x) {
     const QRect column = device(QRect(x, 0, 1, 1));
     if (column.left() < 0 || column.right() >= image.width()) return;
     const uint32_t black = toQColor(colors::kBlack).rgb();
-    if (onServer_) {
-        for (int y = 0; y < height_; y += 2)
-            drawing_.fill(QRect(column.left(), y * ratio_, ratio_, ratio_), black, bitmapRect());
-        return;
-    }
+    if (onServer_) return drawing_.dots(QRect(column.left(), 0, ratio_, height_ * ratio_), black, ratio_, 2 * ratio_, bitmapRect());
     uchar* bits = image.bits();
     for (int y = 0; y < height_; y += 2)
         for (int row = y * ratio_; row < std::min((y + 1) * ratio_, image.height()); ++row)
