@@ -2,8 +2,6 @@
 # The real karvo with the demo disc and its data folder: once track 1 plays,
 # the lyric band below the controls holds text in the part colour, and the
 # text moves from one grab to the next; on a track without lyrics it is empty.
-# With KARVO_E2E_WINDOW=WxH the window is sized so once play has begun: a
-# large band is drawn by the X server from the text images it keeps.
 # usage (inside run_session.sh): lyrics_scroll_e2e.sh KARVO KARVO_CTL DEMO_IMAGE_TOOL BAND_GRAB WORK_DIR
 set -u
 KARVO=$1 CTL=$2 DEMO=$3 GRAB=$4 WORK=$5
@@ -14,17 +12,6 @@ startKarvo --data-dir "$WORK/disc/data" --drive "$WORK/disc/demo.cue"
 
 WIN=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | head -n 1)
 [ -n "$WIN" ] || fail "no window"
-playerctl -p karvo play || fail "playerctl play"
-waitFor 30 sh -c '[ "$(playerctl -p karvo status)" = Playing ]' || fail "track 1 did not play"
-expect "playing track" 1 "$(playerctl -p karvo metadata xesam:trackNumber)"
-if [ -n "${KARVO_E2E_WINDOW:-}" ]; then
-    # The window settles its geometry as a track begins: sized until it stays.
-    sized() {
-        xdotool windowsize "$WIN" "${KARVO_E2E_WINDOW%x*}" "${KARVO_E2E_WINDOW#*x}" && sleep 0.3 &&
-            [ "$(xdotool getwindowgeometry "$WIN" | sed -n 's/.*Geometry: *//p')" = "$KARVO_E2E_WINDOW" ]
-    }
-    waitFor 30 sized || fail "the window does not stay $KARVO_E2E_WINDOW"
-fi
 X=$(xwininfo -id "$WIN" | sed -n 's/.*Absolute upper-left X: *//p')
 Y=$(xwininfo -id "$WIN" | sed -n 's/.*Absolute upper-left Y: *//p')
 W=$(xwininfo -id "$WIN" | sed -n 's/.*Width: *//p')
@@ -36,6 +23,9 @@ band() { "$GRAB" "$X" $((Y + BAND_TOP)) "$W" $((H - BAND_TOP)) $PART_COLOUR; }
 SLIDERS_TOP=37  # the thumbs' strips, 14 rows above the sliders' baseline
 sliders() { "$GRAB" "$X" $((Y + SLIDERS_TOP)) "$W" 14 0 0 0; }
 
+playerctl -p karvo play || fail "playerctl play"
+waitFor 30 sh -c '[ "$(playerctl -p karvo status)" = Playing ]' || fail "track 1 did not play"
+expect "playing track" 1 "$(playerctl -p karvo metadata xesam:trackNumber)"
 sleep 3
 set -- $(band); TEXT1=$1 HASH1=$2
 THUMBS1=$(sliders)

@@ -10,11 +10,12 @@ add_test(NAME e2e.real_lyrics_scroll
          COMMAND ${KARVO_E2E_SESSION} ${CMAKE_CURRENT_LIST_DIR}/lyrics_scroll_e2e.sh $<TARGET_FILE:karvo>
                  $<TARGET_FILE:karvo-ctl> $<TARGET_FILE:karvo-demo-image> $<TARGET_FILE:band-grab>
                  ${KARVO_E2E_WORK}/e2e-real-lyrics)
-add_test(NAME e2e.real_lyrics_scroll_large
+# The same with the band's rounds drawn in its bitmap and sent as cells.
+add_test(NAME e2e.real_lyrics_scroll_bitmap
          COMMAND ${KARVO_E2E_SESSION} ${CMAKE_CURRENT_LIST_DIR}/lyrics_scroll_e2e.sh $<TARGET_FILE:karvo>
                  $<TARGET_FILE:karvo-ctl> $<TARGET_FILE:karvo-demo-image> $<TARGET_FILE:band-grab>
-                 ${KARVO_E2E_WORK}/e2e-real-lyrics-large)
-set_tests_properties(e2e.real_lyrics_scroll_large PROPERTIES ENVIRONMENT KARVO_E2E_WINDOW=1000x519)
+                 ${KARVO_E2E_WORK}/e2e-real-lyrics-bitmap)
+set_tests_properties(e2e.real_lyrics_scroll_bitmap PROPERTIES ENVIRONMENT KARVO_SERVER_BAND=0)
 add_test(NAME e2e.real_skip_detection
          COMMAND ${KARVO_E2E_SESSION} ${CMAKE_CURRENT_LIST_DIR}/skip_detection_e2e.sh $<TARGET_FILE:karvo>
                  $<TARGET_FILE:karvo-ctl> $<TARGET_FILE:karvo-db> $<TARGET_FILE:karvo-demo-image>
@@ -41,6 +42,6 @@ add_test(NAME e2e.real_stage
                  ${KARVO_E2E_WORK}/e2e-real-stage)
 set_tests_properties(e2e.real_stage PROPERTIES ENVIRONMENT
                      "KARVO_E2E_SCREENS=-screen 0 1920x1080x24 -screen 1 1920x1080x24")
-set_tests_properties(e2e.real_second_start_and_ctl e2e.real_lyrics_scroll e2e.real_lyrics_scroll_large e2e.real_skip_detection e2e.real_desktop e2e.real_rip_images
+set_tests_properties(e2e.real_second_start_and_ctl e2e.real_lyrics_scroll e2e.real_lyrics_scroll_bitmap e2e.real_skip_detection e2e.real_desktop e2e.real_rip_images
                      e2e.real_saves e2e.real_other_user e2e.real_stage PROPERTIES TIMEOUT 90 LABELS e2e)
 set_tests_properties(e2e.real_other_user PROPERTIES SKIP_RETURN_CODE 77)

@@ -97,11 +97,9 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
         drawing_.clear();
         drawingShown_ = false;
         cellsShown_ = false;
-        // Where the cells read no old pixels, the bitmap would have every
-        // moved text copied: the server copies them from its own images.
-        const QImage& pixels = bitmap_->image();
-        onServer_ = drawsOnServer_ && wholeDevicePixels_ && frame.clear &&
-                    int64_t{pixels.width()} * pixels.height() > ChangedCells::kComparedPixels;
+        // The server copies moved texts from its own images: the program
+        // writes none of their pixels, and the server copies no more.
+        onServer_ = drawsOnServer_ && wholeDevicePixels_ && frame.clear;
     }
     if (!onServer_) {
         if (bitmapStale_) replay();

@@ -52,11 +52,10 @@ public:
     // window's own copy of the band (see drawing()). Set before rebuild().
     void setDrawsOnServer(bool on) { drawsOnServer_ = on; }
     // The last copied round as requests on the window's copy of the picture
-    // before it, when it went that way: a large band at a whole ratio, where
-    // the bitmap would have every moved text's pixels copied, and the
-    // server's copy costs the same. Its bitmap is drawn when image() is next
-    // asked for. Null when the round was drawn in the bitmap: changedCells()
-    // tells what to show.
+    // before it, when it went that way (at a whole ratio, a round that
+    // begins with a clear): its bitmap is drawn when image() is next asked
+    // for. Null when the round was drawn in the bitmap: changedCells() tells
+    // what to show.
     const DrawList* drawing() const { return drawingShown_ ? &drawing_ : nullptr; }
 
     // The band's pixels: bandWidth() x bandHeight() logical pixels of it are the band.

@@ -343,8 +343,8 @@ TEST(LyricBandTest, EachRoundsPictureIsAPlainPaintsAndItsChangesLieInTheChangedA
             before = now.copy();
         }
         // Whole ratios copy parts of the band; a fractional one the whole band.
-        // A large band at a whole ratio goes to the window system.
-        EXPECT_EQ(drawnOnServer > 0, ratio == 2.0);
+        // At a whole ratio the rounds go to the window system.
+        EXPECT_EQ(drawnOnServer > 0, ratio == std::floor(ratio));
         if (ratio == std::floor(ratio)) {
             EXPECT_GT(partial, 0) << "no round changed less than the whole band";
             EXPECT_LT(cellPixels, changedPixels) << "the cells are no closer than the area";
