@@ -102,8 +102,10 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
         onServer_ = drawsOnServer_ && wholeDevicePixels_ && frame.clear;
     }
     if (!onServer_) {
-        if (bitmapStale_) replay();
-        else if (beforeWrite_) beforeWrite_();
+        if (bitmapStale_)
+            replay();
+        else if (beforeWrite_)
+            beforeWrite_();
     }
     Canvas& canvas = bitmap_->canvas();
     if (frame.clear) {
@@ -251,7 +253,10 @@ void LyricBand::drawNowLine(int32_t x) {
     const QRect column = device(QRect(x, 0, 1, 1));
     if (column.left() < 0 || column.right() >= image.width()) return;
     const uint32_t black = toQColor(colors::kBlack).rgb();
-    if (onServer_) return drawing_.dots(QRect(column.left(), 0, ratio_, height_ * ratio_), black, ratio_, 2 * ratio_, bitmapRect());
+    if (onServer_) {
+        const QRect line(column.left(), 0, ratio_, height_ * ratio_);
+        return drawing_.dots(line, black, ratio_, 2 * ratio_, bitmapRect());
+    }
     uchar* bits = image.bits();
     for (int y = 0; y < height_; y += 2)
         for (int row = y * ratio_; row < std::min((y + 1) * ratio_, image.height()); ++row)

@@ -80,7 +80,7 @@ private:
         int part = 0;
         Color colour;
         std::vector<LyricText> texts;
-        QRect area;  // what the texts cover
+        QRect area;                      // what the texts cover
         std::optional<int32_t> nowLine;  // drawn after the texts
     };
     // The band's area the now line at `x` covers.

@@ -27,11 +27,9 @@ void DrawList::dots(const QRect& area, uint32_t pixel, int on, int period, const
         ops_.push_back({Kind::Dots, in, pixel, QImage(), QPoint(area.left(), area.top()), on, period});
 }
 
-void DrawList::apply(QImage& target, QPoint origin, size_t count) const {
+void DrawList::apply(QImage& target, QPoint origin) const {
     const QRect shown(origin, target.size());
-    count = std::min(count, ops_.size());
-    for (size_t i = 0; i < count; ++i) {
-        const Op& op = ops_[i];
+    for (const Op& op : ops_) {
         const QRect in = op.area & shown;
         if (in.isEmpty()) continue;
         for (int y = in.top(); y <= in.bottom(); ++y) {

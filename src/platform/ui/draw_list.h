@@ -2,7 +2,6 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,16 +24,14 @@ public:
     struct Op {
         Kind kind;
         QRect area;
-        uint32_t pixel = 0;  // Fill: 0xffRRGGBB
-        QImage image;        // Copy and Put: RGB32
-        QPoint from;         // the pixel of `image` that goes to the area's top left; Dots: the pattern's top left
+        uint32_t pixel = 0;      // Fill: 0xffRRGGBB
+        QImage image;            // Copy and Put: RGB32
+        QPoint from;             // the pixel of `image` that goes to the area's top left; Dots: the pattern's top left
         int on = 0, period = 0;  // Dots
     };
 
     void clear() { ops_.clear(); }
-    bool empty() const { return ops_.empty(); }
     const std::vector<Op>& ops() const { return ops_; }
-    size_t size() const { return ops_.size(); }
 
     // Each is clipped to `bounds`, the picture's rectangle; nothing when that leaves nothing.
     void fill(const QRect& area, uint32_t pixel, const QRect& bounds);
@@ -43,10 +40,10 @@ public:
     // A dotted line is one request, not one a dot.
     void dots(const QRect& area, uint32_t pixel, int on, int period, const QRect& bounds);
 
-    // Carries out the first `count` requests on `target` (RGB32), whose top
-    // left is `origin` of the picture, clipped to it: the picture they make
-    // there from what it held.
-    void apply(QImage& target, QPoint origin = QPoint(), size_t count = SIZE_MAX) const;
+    // Carries out the requests on `target` (RGB32), whose top left is
+    // `origin` of the picture, clipped to it: the picture they make there
+    // from what it held.
+    void apply(QImage& target, QPoint origin = QPoint()) const;
 
     // Bumped when the images of earlier lists are gone for good: the window
     // system may free its copies of them.

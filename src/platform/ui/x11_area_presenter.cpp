@@ -459,8 +459,7 @@ void X11AreaPresenter::fillDots(int on, int period, uint32_t pixel, QPoint origi
     }
     const uint32_t values[] = {pixelOf(pixel), static_cast<uint32_t>(static_cast<int32_t>(origin.x())),
                                static_cast<uint32_t>(static_cast<int32_t>(origin.y()))};
-    xcb_change_gc(c, dotsGc_,
-                  XCB_GC_FOREGROUND | XCB_GC_TILE_STIPPLE_ORIGIN_X | XCB_GC_TILE_STIPPLE_ORIGIN_Y, values);
+    xcb_change_gc(c, dotsGc_, XCB_GC_FOREGROUND | XCB_GC_TILE_STIPPLE_ORIGIN_X | XCB_GC_TILE_STIPPLE_ORIGIN_Y, values);
     const xcb_rectangle_t r{static_cast<int16_t>(area.left()), static_cast<int16_t>(area.top()),
                             static_cast<uint16_t>(area.width()), static_cast<uint16_t>(area.height())};
     xcb_poly_fill_rectangle(c, drawable_, dotsGc_, 1, &r);

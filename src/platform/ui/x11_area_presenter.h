@@ -22,7 +22,8 @@ class DrawList;
 // lyric band, a slider's thumb) straight from their image on an X server,
 // through shared memory (the image's own when image() made it, else a
 // buffer it is copied to), and only the cells of it whose pixels changed:
-// the server copies those alone. The window's backing store makes the
+// the server copies those alone. Or it has the server draw a part itself,
+// from images it keeps (draw()). The window's backing store makes the
 // program wait for the server before every paint it sends; here a reply
 // asked for behind each picture tells that the server has read it, and
 // only a write to that memory that comes before waits. The pictures go
@@ -122,9 +123,9 @@ private:
     void dropKept();
     // Sends `size` pixels of `image` from `from` to `to` of `drawable`, in as few puts as the server takes.
     void putPixels(uint32_t drawable, const QImage& image, QPoint from, QPoint to, QSize size);
-    std::vector<uint32_t> rows_;  // a put's pixels, when the image's rows are longer
+    std::vector<uint32_t> rows_;          // a put's pixels, when the image's rows are longer
     std::optional<uint32_t> foreground_;  // the GC's
-    bool clipped_ = false;  // the GC clips to the last put's runs
+    bool clipped_ = false;                // the GC clips to the last put's runs
     // Dots: a GC that fills through a stipple of `on` rows set in every `period`.
     void fillDots(int on, int period, uint32_t pixel, QPoint origin, const QRect& area);
     uint32_t dotsGc_ = 0;
@@ -149,7 +150,7 @@ public:
     ~PresenterSlot();
     struct Straight {
         X11AreaPresenter* presenter = nullptr;  // null when there is none
-        int ratio = 0;  // the window's whole device pixel ratio, when there is one
+        int ratio = 0;                          // the window's whole device pixel ratio, when there is one
     };
     // None at a fractional ratio, where Qt scales pictures to the window.
     // The window's ratio is asked once: that goes through its screen.
