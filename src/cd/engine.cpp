@@ -29,6 +29,7 @@ PlaybackEngine::~PlaybackEngine() {
         drive_.setReadsCancelled(true);
     }
     changed_.notify_all();
+    readerWake_.notify_all();
     reader_.request_stop();
     player_.request_stop();
     reader_.join();
@@ -91,6 +92,7 @@ void PlaybackEngine::kickLocked() {
     kicked_ = true;
     wake_.request_stop();
     changed_.notify_all();
+    readerWake_.notify_all();
 }
 
 void PlaybackEngine::settle() {
@@ -159,7 +161,7 @@ void PlaybackEngine::readerLoop(std::stop_token stop) {
     while (!quitting_) {
         readerWaiting_ = true;
         changed_.notify_all();
-        changed_.wait(lock, stop, [&] { return quitting_ || readerHasWorkLocked(); });
+        readerWake_.wait(lock, stop, [&] { return quitting_ || readerHasWorkLocked(); });
         readerWaiting_ = false;
         if (quitting_ || stop.stop_requested()) break;
         const auto plan = planReadLocked();
@@ -278,7 +280,7 @@ PlaybackEngine::Wait PlaybackEngine::playStepLocked() {
         // Asked again, not added up: a clock-paced sink that ran dry counts
         // the frames it was owed as played at once.
         pending = sink_.pendingFrames();
-        changed_.notify_all();  // room for the reader
+        if (readerWaiting_ && readerHasWorkLocked()) readerWake_.notify_one();  // room for a read
     }
     wakeUs_ = clock_.nowUs() + usForFrames(pending - (lookAheadFrames_ - kRefillFrames));
     return Wait::Clock;

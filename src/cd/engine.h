@@ -100,6 +100,9 @@ private:
 
     std::mutex mutex_;
     std::condition_variable_any changed_;
+    // The reader's own, woken when it may have work: each step of play
+    // would otherwise wake it twenty times a second for nothing.
+    std::condition_variable_any readerWake_;
     bool quitting_ = false;
     State state_ = State::Stopped;
     uint64_t generation_ = 0;  // bumped by each command; reads begun before are dropped
