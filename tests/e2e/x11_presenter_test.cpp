@@ -161,9 +161,6 @@ TEST(X11AreaPresenter, ADrawingIsCarriedOutOnTheWindowFromTheImagesTheServerKeep
         drawing.copy(anywhere(25, 20), other, QPoint(), bounds);
         drawing.copy(anywhere(60, 40), tall, QPoint(1000 + random() % 40, 3900 + random() % 60), bounds);
         drawing.put(anywhere(9, 7), noise(QSize(9, 7), random), bounds);
-        // A dotted line, at ratios 1 and 2, cut at the top now and then.
-        const int on = 1 + frame % 2;
-        drawing.dots(anywhere(on, 90), 0xff000000 | (random() & 0xffffff), on, 2 * on, bounds);
         drawing.apply(w.image);
         // Some frames painted by Qt in between: the drawing goes on from its picture.
         if (frame % 8 == 7)

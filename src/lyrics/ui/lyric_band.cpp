@@ -198,16 +198,21 @@ void LyricBand::blendPiece(const TextImages::Piece& piece, const QRect& area) {
     const QPoint at = imageAt(piece);
     const QRect source = sourceUnder(piece, area);
     if (!onServer_) return cells_.blend(bitmap_->pixels(), at, TextImages::image(piece), source);
-    // Under it the window holds this round's drawing on the background: the
-    // blend is made here and sent.
+    // The blend is made here and sent.
     const QRect box = source.translated(at) & bitmapRect();
     if (box.isEmpty()) return;
-    QImage patch(box.size(), QImage::Format_RGB32);
-    patch.fill(background());
-    drawing_.apply(patch, box.topLeft());
+    QImage patch = windowUnder(box);
     blendCells_.reset(patch.size());
     blendCells_.blend(patch, at - box.topLeft(), TextImages::image(piece), source);
     drawing_.put(box, std::move(patch), bitmapRect());
+}
+
+QImage LyricBand::windowUnder(const QRect& box) const {
+    // Cleared under what is drawn, the window holds this round's drawing on the background there.
+    QImage pixels(box.size(), QImage::Format_RGB32);
+    pixels.fill(background());
+    drawing_.apply(pixels, box.topLeft());
+    return pixels;
 }
 
 QPoint LyricBand::imageAt(const TextImages::Piece& piece) const { return (piece.target.topLeft() * ratio_).toPoint(); }
@@ -249,18 +254,19 @@ void LyricBand::drawNowLine(int32_t x) {
     // The dotted pen's picture: every other logical pixel from the top, each
     // a square of device pixels; written here, a painter's dots cost more
     // than the rest of the line's frame.
-    QImage& image = bitmap_->pixels();
-    const QRect column = device(QRect(x, 0, 1, 1));
-    if (column.left() < 0 || column.right() >= image.width()) return;
+    const QRect column = device(QRect(x, 0, 1, height_)) & bitmapRect();
+    if (column.width() != ratio_) return;
+    // On the server the column is made here and sent: one request, where
+    // the server would fill the dots one by one.
+    QImage patch = onServer_ ? windowUnder(column) : QImage();
+    QImage& image = onServer_ ? patch : bitmap_->pixels();
+    const QPoint origin = onServer_ ? column.topLeft() : QPoint();
     const uint32_t black = toQColor(colors::kBlack).rgb();
-    if (onServer_) {
-        const QRect line(column.left(), 0, ratio_, height_ * ratio_);
-        return drawing_.dots(line, black, ratio_, 2 * ratio_, bitmapRect());
-    }
-    uchar* bits = image.bits();
     for (int y = 0; y < height_; y += 2)
-        for (int row = y * ratio_; row < std::min((y + 1) * ratio_, image.height()); ++row)
-            std::fill_n(reinterpret_cast<uint32_t*>(bits + row * image.bytesPerLine()) + column.left(), ratio_, black);
+        for (int row = y * ratio_; row < std::min((y + 1) * ratio_, column.bottom() + 1); ++row)
+            std::fill_n(reinterpret_cast<uint32_t*>(image.scanLine(row - origin.y())) + column.left() - origin.x(),
+                        ratio_, black);
+    if (onServer_) drawing_.put(column, std::move(patch), bitmapRect());
 }
 
 QRect LyricBand::device(const QRect& logical) const {

@@ -99,6 +99,8 @@ private:
     void clearUnder(const QRect& area);
     // The dotted now line at `x`, at a whole ratio.
     void drawNowLine(int32_t x);
+    // What the window holds under `box` (device pixels) in a round on the server.
+    QImage windowUnder(const QRect& box) const;
     // Device pixels of the bitmap, at the whole ratio.
     QRect device(const QRect& logical) const;
     // At a copy: what differs from the last copied round, and this round becomes it.

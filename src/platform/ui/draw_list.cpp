@@ -21,12 +21,6 @@ void DrawList::put(const QRect& area, QImage patch, const QRect& bounds) {
     if (!in.isEmpty()) ops_.push_back({Kind::Put, in, 0, std::move(patch), in.topLeft() - area.topLeft()});
 }
 
-void DrawList::dots(const QRect& area, uint32_t pixel, int on, int period, const QRect& bounds) {
-    const QRect in = area & bounds;
-    if (on > 0 && period > 0 && !in.isEmpty())
-        ops_.push_back({Kind::Dots, in, pixel, QImage(), QPoint(area.left(), area.top()), on, period});
-}
-
 void DrawList::apply(QImage& target, QPoint origin) const {
     const QRect shown(origin, target.size());
     for (const Op& op : ops_) {
@@ -34,11 +28,10 @@ void DrawList::apply(QImage& target, QPoint origin) const {
         if (in.isEmpty()) continue;
         for (int y = in.top(); y <= in.bottom(); ++y) {
             auto* row = reinterpret_cast<uint32_t*>(target.scanLine(y - origin.y())) + (in.left() - origin.x());
-            if (op.kind == Kind::Fill || (op.kind == Kind::Dots && (y - op.from.y()) % op.period < op.on)) {
+            if (op.kind == Kind::Fill) {
                 std::fill_n(row, in.width(), op.pixel);
                 continue;
             }
-            if (op.kind == Kind::Dots) continue;
             const QPoint from = op.from + (QPoint(in.left(), y) - op.area.topLeft());
             std::memcpy(row, reinterpret_cast<const uint32_t*>(op.image.constScanLine(from.y())) + from.x(),
                         static_cast<size_t>(in.width()) * sizeof(uint32_t));

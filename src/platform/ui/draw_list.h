@@ -19,15 +19,13 @@ public:
         Fill,  // `area` in `pixel`
         Copy,  // `image` from `from`: the window system keeps a copy, as the same image comes round after round
         Put,   // `image` from `from`, sent each time: a patch made for this round
-        Dots,  // `area` in `pixel` on the first `on` rows of every `period` from row `from.y()`; the rest as it was
     };
     struct Op {
         Kind kind;
         QRect area;
-        uint32_t pixel = 0;      // Fill: 0xffRRGGBB
-        QImage image;            // Copy and Put: RGB32
-        QPoint from;             // the pixel of `image` that goes to the area's top left; Dots: the pattern's top left
-        int on = 0, period = 0;  // Dots
+        uint32_t pixel = 0;  // Fill: 0xffRRGGBB
+        QImage image;        // Copy and Put: RGB32
+        QPoint from;         // the pixel of `image` that goes to the area's top left
     };
 
     void clear() { ops_.clear(); }
@@ -37,8 +35,6 @@ public:
     void fill(const QRect& area, uint32_t pixel, const QRect& bounds);
     void copy(const QRect& area, const QImage& image, QPoint from, const QRect& bounds);
     void put(const QRect& area, QImage patch, const QRect& bounds);
-    // A dotted line is one request, not one a dot.
-    void dots(const QRect& area, uint32_t pixel, int on, int period, const QRect& bounds);
 
     // Carries out the requests on `target` (RGB32), whose top left is
     // `origin` of the picture, clipped to it: the picture they make there

@@ -215,9 +215,7 @@ void X11AreaPresenter::followWindow() {
     if (id == drawable_) return;
     xcb_connection_t* c = xcb(connection_);
     if (gc_) xcb_free_gc(c, gc_);
-    if (dotsGc_) xcb_free_gc(c, dotsGc_);
-    if (stipple_) xcb_free_pixmap(c, stipple_);
-    gc_ = dotsGc_ = stipple_ = 0;
+    gc_ = 0;
     foreground_.reset();
     clipped_ = false;
     drawable_ = id;
@@ -403,18 +401,14 @@ bool X11AreaPresenter::draw(const DrawList& drawing, QPoint at) {
                 clip_.push_back({static_cast<int16_t>(at.x() + r.left()), static_cast<int16_t>(at.y() + r.top()),
                                  static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height())});
             }
-            const uint32_t pixel = pixelOf(op.pixel);
+            // A pixel of the window's depth: 24 bits but at 32.
+            const uint32_t pixel = depth_ == 32 ? op.pixel : op.pixel & 0xffffff;
             if (foreground_ != pixel) {
                 xcb_change_gc(c, gc_, XCB_GC_FOREGROUND, &pixel);
                 foreground_ = pixel;
             }
             xcb_poly_fill_rectangle(c, drawable_, gc_, static_cast<uint32_t>(clip_.size()),
                                     reinterpret_cast<const xcb_rectangle_t*>(clip_.data()));
-            continue;
-        }
-        if (op.kind == DrawList::Kind::Dots) {
-            fillDots(op.on, op.period, op.pixel, at + op.from, op.area.translated(at));
-            ++i;
             continue;
         }
         const uint32_t pixmap = op.kind == DrawList::Kind::Copy ? keptPixmap(op.image) : 0;
@@ -430,39 +424,6 @@ bool X11AreaPresenter::draw(const DrawList& drawing, QPoint at) {
     unsynced_ = true;
     xcb_flush(c);
     return true;
-}
-
-void X11AreaPresenter::fillDots(int on, int period, uint32_t pixel, QPoint origin, const QRect& area) {
-    xcb_connection_t* c = xcb(connection_);
-    constexpr uint16_t kStippleWidth = 32;  // a word of bits a row
-    if (!dotsGc_ || on != stippleOn_ || period != stipplePeriod_) {
-        if (dotsGc_) xcb_free_gc(c, dotsGc_);
-        if (stipple_) xcb_free_pixmap(c, stipple_);
-        stipple_ = xcb_generate_id(c);
-        xcb_create_pixmap(c, 1, stipple_, drawable_, kStippleWidth, static_cast<uint16_t>(period));
-        // Its bits drawn, not sent: no bit order to mind.
-        const uint32_t bits = xcb_generate_id(c);
-        uint32_t value = 0;
-        xcb_create_gc(c, bits, stipple_, XCB_GC_FOREGROUND, &value);
-        const xcb_rectangle_t all{0, 0, kStippleWidth, static_cast<uint16_t>(period)};
-        xcb_poly_fill_rectangle(c, stipple_, bits, 1, &all);
-        value = 1;
-        xcb_change_gc(c, bits, XCB_GC_FOREGROUND, &value);
-        const xcb_rectangle_t set{0, 0, kStippleWidth, static_cast<uint16_t>(on)};
-        xcb_poly_fill_rectangle(c, stipple_, bits, 1, &set);
-        xcb_free_gc(c, bits);
-        dotsGc_ = xcb_generate_id(c);
-        const uint32_t values[] = {XCB_FILL_STYLE_STIPPLED, stipple_, 0};
-        xcb_create_gc(c, dotsGc_, drawable_, XCB_GC_FILL_STYLE | XCB_GC_STIPPLE | XCB_GC_GRAPHICS_EXPOSURES, values);
-        stippleOn_ = on;
-        stipplePeriod_ = period;
-    }
-    const uint32_t values[] = {pixelOf(pixel), static_cast<uint32_t>(static_cast<int32_t>(origin.x())),
-                               static_cast<uint32_t>(static_cast<int32_t>(origin.y()))};
-    xcb_change_gc(c, dotsGc_, XCB_GC_FOREGROUND | XCB_GC_TILE_STIPPLE_ORIGIN_X | XCB_GC_TILE_STIPPLE_ORIGIN_Y, values);
-    const xcb_rectangle_t r{static_cast<int16_t>(area.left()), static_cast<int16_t>(area.top()),
-                            static_cast<uint16_t>(area.width()), static_cast<uint16_t>(area.height())};
-    xcb_poly_fill_rectangle(c, drawable_, dotsGc_, 1, &r);
 }
 
 uint32_t X11AreaPresenter::keptPixmap(const QImage& image) {

@@ -126,13 +126,6 @@ private:
     std::vector<uint32_t> rows_;          // a put's pixels, when the image's rows are longer
     std::optional<uint32_t> foreground_;  // the GC's
     bool clipped_ = false;                // the GC clips to the last put's runs
-    // Dots: a GC that fills through a stipple of `on` rows set in every `period`.
-    void fillDots(int on, int period, uint32_t pixel, QPoint origin, const QRect& area);
-    uint32_t dotsGc_ = 0;
-    uint32_t stipple_ = 0;
-    int stippleOn_ = 0, stipplePeriod_ = 0;
-    // What a window's pixel is from a 0xffRRGGBB: 24 bits but at depth 32.
-    uint32_t pixelOf(uint32_t rgb) const { return depth_ == 32 ? rgb : rgb & 0xffffff; }
     // What the server copies, laid out as X's rectangles.
     struct Run {
         int16_t x, y;
