@@ -208,7 +208,7 @@ void LyricBand::blendPiece(const TextImages::Piece& piece, const QRect& area) {
 }
 
 QImage LyricBand::windowUnder(const QRect& box) const {
-    // Cleared under what is drawn, the window holds this round's drawing on the background there.
+    // Where this round draws, it clears first: there the window holds its requests on the background.
     QImage pixels(box.size(), QImage::Format_RGB32);
     pixels.fill(background());
     drawing_.apply(pixels, box.topLeft());
