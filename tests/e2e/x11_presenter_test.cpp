@@ -57,13 +57,17 @@ QImage shownArea(ImageWindow& w, X11AreaPresenter& presenter) {
     presenter.finish();
     return grabbedArea(w);
 }
+// Shows the window and makes its presenter.
+std::unique_ptr<X11AreaPresenter> shownWithPresenter(ImageWindow& w) {
+    w.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QApplication::processEvents();
+    return X11AreaPresenter::create(w);
+}
 
 TEST(X11AreaPresenter, TheWindowShowsEveryFrameWhetherItWentStraightOrWasPaintedByQt) {
     ImageWindow w;
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    QApplication::processEvents();
-    auto presenter = X11AreaPresenter::create(w);
+    auto presenter = shownWithPresenter(w);
     ASSERT_NE(presenter, nullptr) << "Xvfb offers shared memory";
 
     std::mt19937 random(7);
@@ -138,10 +142,7 @@ QImage noise(QSize size, std::mt19937& random) {
 
 TEST(X11AreaPresenter, ADrawingIsCarriedOutOnTheWindowFromTheImagesTheServerKeeps) {
     ImageWindow w;
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    QApplication::processEvents();
-    auto presenter = X11AreaPresenter::create(w);
+    auto presenter = shownWithPresenter(w);
     ASSERT_NE(presenter, nullptr);
     std::mt19937 random(5);
     // Text images, and one taller than a request holds: it goes up in parts.
@@ -175,9 +176,7 @@ TEST(X11AreaPresenter, ADrawingIsCarriedOutOnTheWindowFromTheImagesTheServerKeep
 
 TEST(X11AreaPresenter, AnImageInSharedMemoryIsShownAsDrawnAndMayOutliveThePresenter) {
     ImageWindow w;
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    auto presenter = X11AreaPresenter::create(w);
+    auto presenter = shownWithPresenter(w);
     ASSERT_NE(presenter, nullptr);
     QImage shared = presenter->image(w.image.size());
     ASSERT_FALSE(shared.isNull());

@@ -288,20 +288,13 @@ bool X11AreaPresenter::present(const QImage& image, const ChangedCells& changed,
     const Segment* from = segments_->madeFor(image.constBits(), image.size());
     if (!from && !ensureBuffer(image.size())) return false;
     if (!from) from = &*buffer_;
-    followWindow();
+    if (!begin()) return false;
     xcb_connection_t* c = xcb(connection_);
-    if (!gc_ || xcb_connection_has_error(c)) return false;
-    // Errors of requests that have no reply come as events; a window Qt made anew is one.
-    while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c)) std::free(e);
     // The server is a frame behind: it reads the buffer still. Only the
     // memory written next waits: a thumb's put just before does not hold up
     // the band's.
     Pending& put = from == &*buffer_ ? buffered_ : shared_;
     waitFor(put);
-    if (behindQt_) {
-        behindQt_ = false;
-        sync(xcb(qtConnection_));
-    }
     const QSize size = image.size();
     shown_ |= QRect(at, size);
 
@@ -368,15 +361,22 @@ bool X11AreaPresenter::present(const QImage& image, const ChangedCells& changed,
     return true;
 }
 
-bool X11AreaPresenter::draw(const DrawList& drawing, QPoint at) {
+bool X11AreaPresenter::begin() {
     followWindow();
     xcb_connection_t* c = xcb(connection_);
     if (!gc_ || xcb_connection_has_error(c)) return false;
+    // Errors of requests that have no reply come as events; a window Qt made anew is one.
     while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c)) std::free(e);
     if (behindQt_) {
         behindQt_ = false;
         sync(xcb(qtConnection_));
     }
+    return true;
+}
+
+bool X11AreaPresenter::draw(const DrawList& drawing, QPoint at) {
+    if (!begin()) return false;
+    xcb_connection_t* c = xcb(connection_);
     if (drawing.imageGeneration != keptGeneration_) {
         dropKept();
         keptGeneration_ = drawing.imageGeneration;

@@ -78,6 +78,9 @@ private:
     void dropBuffer();
     // The window's native window, which Qt may make anew, and a GC for it.
     void followWindow();
+    // Before a put or a drawing: a window and GC to draw with, and Qt's
+    // painting of it handled first. False when there is no window.
+    bool begin();
 
     void* connection_;    // xcb_connection_t, this presenter's own
     void* qtConnection_;  // Qt's, which its painting of the window goes over
