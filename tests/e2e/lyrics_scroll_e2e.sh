@@ -16,12 +16,16 @@ X=$(xwininfo -id "$WIN" | sed -n 's/.*Absolute upper-left X: *//p')
 Y=$(xwininfo -id "$WIN" | sed -n 's/.*Absolute upper-left Y: *//p')
 W=$(xwininfo -id "$WIN" | sed -n 's/.*Width: *//p')
 H=$(xwininfo -id "$WIN" | sed -n 's/.*Height: *//p')
-BAND_TOP=79  # the band starts below the controls
+# Logical pixels to the window's, up: a fractional ratio may blend the first row.
+SCALE=${QT_SCALE_FACTOR:-1}
+device() { awk -v n="$1" -v s="$SCALE" 'BEGIN { d = n * s; print (d == int(d)) ? d : int(d) + 1 }'; }
+BAND_TOP=$(device 79)  # the band starts below the controls
 [ "$H" -gt $((BAND_TOP + 20)) ] || fail "the window is too low for a lyric band (height $H)"
 PART_COLOUR="150 0 200"  # the default colour of the first part
-band() { "$GRAB" "$X" $((Y + BAND_TOP)) "$W" $((H - BAND_TOP)) $PART_COLOUR; }
-SLIDERS_TOP=37  # the thumbs' strips, 14 rows above the sliders' baseline
-sliders() { "$GRAB" "$X" $((Y + SLIDERS_TOP)) "$W" 14 0 0 0; }
+# The grabs read the server's pixels as they are, unscaled.
+band() { env -u QT_SCALE_FACTOR "$GRAB" "$X" $((Y + BAND_TOP)) "$W" $((H - BAND_TOP)) $PART_COLOUR; }
+SLIDERS_TOP=$(device 37)  # the thumbs' strips, 14 rows above the sliders' baseline
+sliders() { env -u QT_SCALE_FACTOR "$GRAB" "$X" $((Y + SLIDERS_TOP)) "$W" $(($(device 51) - SLIDERS_TOP)) 0 0 0; }
 
 playerctl -p karvo play || fail "playerctl play"
 waitFor 30 sh -c '[ "$(playerctl -p karvo status)" = Playing ]' || fail "track 1 did not play"

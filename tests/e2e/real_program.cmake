@@ -16,6 +16,12 @@ add_test(NAME e2e.real_lyrics_scroll_bitmap
                  $<TARGET_FILE:karvo-ctl> $<TARGET_FILE:karvo-demo-image> $<TARGET_FILE:band-grab>
                  ${KARVO_E2E_WORK}/e2e-real-lyrics-bitmap)
 set_tests_properties(e2e.real_lyrics_scroll_bitmap PROPERTIES ENVIRONMENT KARVO_SERVER_BAND=0)
+# At a fractional device pixel ratio, where Qt rounds the band's place its own way.
+add_test(NAME e2e.real_lyrics_scroll_fractional
+         COMMAND ${KARVO_E2E_SESSION} ${CMAKE_CURRENT_LIST_DIR}/lyrics_scroll_e2e.sh $<TARGET_FILE:karvo>
+                 $<TARGET_FILE:karvo-ctl> $<TARGET_FILE:karvo-demo-image> $<TARGET_FILE:band-grab>
+                 ${KARVO_E2E_WORK}/e2e-real-lyrics-fractional)
+set_tests_properties(e2e.real_lyrics_scroll_fractional PROPERTIES ENVIRONMENT QT_SCALE_FACTOR=1.5)
 add_test(NAME e2e.real_skip_detection
          COMMAND ${KARVO_E2E_SESSION} ${CMAKE_CURRENT_LIST_DIR}/skip_detection_e2e.sh $<TARGET_FILE:karvo>
                  $<TARGET_FILE:karvo-ctl> $<TARGET_FILE:karvo-db> $<TARGET_FILE:karvo-demo-image>
@@ -42,6 +48,7 @@ add_test(NAME e2e.real_stage
                  ${KARVO_E2E_WORK}/e2e-real-stage)
 set_tests_properties(e2e.real_stage PROPERTIES ENVIRONMENT
                      "KARVO_E2E_SCREENS=-screen 0 1920x1080x24 -screen 1 1920x1080x24")
-set_tests_properties(e2e.real_second_start_and_ctl e2e.real_lyrics_scroll e2e.real_lyrics_scroll_bitmap e2e.real_skip_detection e2e.real_desktop e2e.real_rip_images
+set_tests_properties(e2e.real_second_start_and_ctl e2e.real_lyrics_scroll e2e.real_lyrics_scroll_bitmap
+                     e2e.real_lyrics_scroll_fractional e2e.real_skip_detection e2e.real_desktop e2e.real_rip_images
                      e2e.real_saves e2e.real_other_user e2e.real_stage PROPERTIES TIMEOUT 90 LABELS e2e)
 set_tests_properties(e2e.real_other_user PROPERTIES SKIP_RETURN_CODE 77)

@@ -115,6 +115,15 @@ TEST(X11AreaPresenter, TheWindowShowsEveryFrameWhetherItWentStraightOrWasPainted
     ASSERT_EQ(shownArea(w, *presenter), shown);
     w.image = shown;
 
+    // Where the window shows only part of the image (its top left), the rest stays as it was.
+    QImage next(w.image.size(), QImage::Format_RGB32);
+    next.fill(Qt::magenta);
+    const QSize part(w.image.width() - 7, w.image.height() - 3);  // not whole cells
+    ASSERT_TRUE(presenter->present(next, cellsOf(next, next.rect()), kAt, true, part));
+    QPainter(&shown).fillRect(QRect(QPoint(), part), Qt::magenta);
+    ASSERT_EQ(shownArea(w, *presenter), shown);
+    w.image = shown;
+
     // A repaint by Qt (an expose) paints the same picture; frames go on straight after it.
     w.update();
     QApplication::processEvents();

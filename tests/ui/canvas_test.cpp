@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QWidget>
 #include <functional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -279,6 +280,41 @@ TEST(CanvasCopy, NamedBitmapsHonourTheirPixelRatio) {
         },
         &store);
     EXPECT_EQ(inked(image), (Pixels{{5, 1}, {5, 2}}));
+}
+
+TEST(CanvasCopy, CopiedPixelsAreWhereThePainterPutsAWholeImageAtAnyRatio) {
+    // Each pixel of the image carries its own place: the copy shows where every one went.
+    std::mt19937 random(7);
+    for (const qreal ratio : {1.0, 2.0, 1.25, 1.5, 1.75, 2.5}) {
+        for (int i = 0; i < 40; ++i) {
+            const QRect logical(static_cast<int>(random() % 30), static_cast<int>(random() % 30),
+                                1 + static_cast<int>(random() % 40), 1 + static_cast<int>(random() % 20));
+            SCOPED_TRACE(testing::Message() << "ratio " << ratio << ", " << logical.x() << "," << logical.y() << " "
+                                            << logical.width() << "x" << logical.height());
+            const QSize pixels = MemoryBitmap::devicePixels(logical.width(), logical.height(), ratio);
+            QImage image(pixels, QImage::Format_RGB32);
+            image.setDevicePixelRatio(ratio);
+            for (int y = 0; y < pixels.height(); ++y)
+                for (int x = 0; x < pixels.width(); ++x) image.setPixel(x, y, 0xff000000u | (y << 12) | x);
+            QImage window(MemoryBitmap::devicePixels(80, 60, ratio), QImage::Format_RGB32);
+            window.setDevicePixelRatio(ratio);
+            window.fill(0xffffffffu);
+            {
+                QPainter p(&window);
+                Canvas(p).copyFrom(image, logical.x(), logical.y(), logical.width(), logical.height());
+            }
+            const std::optional<QRect> placed = copiedPixels(logical, ratio);
+            ASSERT_TRUE(placed);
+            for (int y = 0; y < window.height(); ++y) {
+                for (int x = 0; x < window.width(); ++x) {
+                    const QPoint at(x, y);
+                    const QRgb want = placed->contains(at) ? 0xff000000u | ((y - placed->y()) << 12) | (x - placed->x())
+                                                           : 0xffffffffu;
+                    ASSERT_EQ(window.pixel(at), want) << "at " << x << "," << y;
+                }
+            }
+        }
+    }
 }
 
 // A widget that paints through the canvas shows what a QImage render shows.

@@ -72,9 +72,10 @@ void LyricBand::rebuild(SingAlong& singAlong, int clientWidth, int clientHeight,
     bitmap_ = std::make_unique<MemoryBitmap>(w, h, kBandBackground, nullptr, devicePixelRatio, std::move(pixels));
     texts_.reset(font_, devicePixelRatio, true);
     // At a fractional ratio the edges of logical rectangles fall inside device
-    // pixels, where neighbouring fills would blend: the whole band, as ever.
+    // pixels, where neighbouring fills would blend: the whole band is drawn.
     wholeDevicePixels_ = std::floor(devicePixelRatio) == devicePixelRatio;
     ratio_ = wholeDevicePixels_ ? std::max(static_cast<int>(devicePixelRatio), 1) : 1;
+    devicePixelRatio_ = std::max<qreal>(devicePixelRatio, 1);
     cells_.reset(bitmap_->image().size());
     cells_.markAll();
     cellsShown_ = false;
@@ -117,7 +118,6 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
             inked_.clear();
         } else {
             canvas.fillRect(Rect{0, 0, bitmap_->width(), bitmap_->height()}, kBandBackground);
-            cells_.markAll();
         }
         drawn_.clear();
         // The bitmap holds the last round's drawing now, on the background.
@@ -134,7 +134,7 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
             if (wholeDevicePixels_) {
                 drawPiece(piece);
             } else {
-                drawMarking(a, [&] { texts_.blend(painter, piece); });
+                texts_.blend(painter, piece);
             }
             drawn_.push_back(a);
             picture.area |= a;
@@ -224,7 +224,7 @@ QRect LyricBand::sourceUnder(const TextImages::Piece& piece, const QRect& area) 
 void LyricBand::drawMarking(const QRect& area, const std::function<void()>& draw) {
     clearUnder(area);
     draw();
-    if (!onServer_) cells_.mark(device(area) & bitmapRect());
+    if (!onServer_ && wholeDevicePixels_) cells_.mark(device(area) & bitmapRect());
 }
 
 void LyricBand::clearUnder(const QRect& area) {
@@ -299,9 +299,21 @@ void LyricBand::endRound() {
         if (roundNowLine_) line |= nowLineArea(*roundNowLine_);
         add(line);
     }
-    if (!comparable || !wholeDevicePixels_) {
+    if (!comparable) {
         changed_ = whole;
         cells_.markAll();
+    } else if (!wholeDevicePixels_) {
+        // The whole band was drawn anew. A logical edge falls inside a device
+        // pixel, which the pixels on both sides blend into: a pixel more each way.
+        QRegion grown;
+        cells_.clear();
+        for (const QRect& r : changed_) {
+            const QRect g = r.adjusted(-1, -1, 1, 1) & whole;
+            grown += g;
+            cells_.mark(QRectF(QPointF(g.topLeft()) * devicePixelRatio_, QSizeF(g.size()) * devicePixelRatio_)
+                            .toAlignedRect());
+        }
+        changed_ = grown;
     }
     // A window that may not hold the last round gets the bitmap whole, drawn anew.
     if (onServer_) {

@@ -126,11 +126,14 @@ private:
     // this round's and, until its copy, the last round's; the rest is background.
     std::vector<QRect> inked_, lastInked_;
     std::vector<QRect> inkedUnder_;  // those under a copy
-    bool wholeDevicePixels_ = true;  // the ratio is whole: parts of the band are cleared and copied
+    // The ratio is whole: parts of the band are cleared and copied. At
+    // another the band is cleared and drawn whole, and only what differs shown.
+    bool wholeDevicePixels_ = true;
     QRegion changed_;
     ChangedCells cells_;
     bool cellsShown_ = false;  // cells_ went with the last copy: the next round starts them again
     int ratio_ = 1;            // device pixels to a logical one, when whole
+    qreal devicePixelRatio_ = 1;
     bool drawsOnServer_ = false;
     bool onServer_ = false;      // this round goes to drawing_, not to the bitmap
     bool drawingShown_ = false;  // drawing_ is the last copied round's

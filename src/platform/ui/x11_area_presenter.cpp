@@ -232,12 +232,16 @@ PresenterSlot::Straight PresenterSlot::get() {
     const qreal dpr = window_.devicePixelRatioF();
     const int ratio = static_cast<int>(dpr);
     if (ratio != dpr) return {};
+    return {anyRatio(), ratio};
+}
+
+X11AreaPresenter* PresenterSlot::anyRatio() {
     if (!tried_) {
         tried_ = true;
         if (qEnvironmentVariable("KARVO_DIRECT_BAND") != QLatin1String("0"))
             presenter_ = X11AreaPresenter::create(window_);
     }
-    return {presenter_.get(), ratio};
+    return presenter_.get();
 }
 
 QImage X11AreaPresenter::image(QSize size) {
@@ -281,7 +285,8 @@ void X11AreaPresenter::dropBuffer() {
     buffer_.reset();
 }
 
-bool X11AreaPresenter::present(const QImage& image, const ChangedCells& changed, QPoint at, bool now) {
+bool X11AreaPresenter::present(const QImage& image, const ChangedCells& changed, QPoint at, bool now,
+                               QSize shown) {
     if (!changed.any()) return true;
     if (image.format() != QImage::Format_RGB32 || changed.size() != image.size()) return false;
     // An image made here is read by the server as it is; another is copied to the buffer.
@@ -296,7 +301,8 @@ bool X11AreaPresenter::present(const QImage& image, const ChangedCells& changed,
     Pending& put = from == &*buffer_ ? buffered_ : shared_;
     waitFor(put);
     const QSize size = image.size();
-    shown_ |= QRect(at, size);
+    const QSize visible = shown.isValid() ? shown.boundedTo(size) : size;
+    shown_ |= QRect(at, visible);
 
     // Each row of cells is a band of runs: the server copies only those.
     // A row whose runs are the row above's widens that band instead: a tall
@@ -304,19 +310,21 @@ bool X11AreaPresenter::present(const QImage& image, const ChangedCells& changed,
     const int stride = size.width() * kBytesPerPixel;
     clip_.clear();
     size_t band = 0;  // where the last band's runs begin
-    for (int row = 0; row < changed.rows(); ++row) {
+    const int rows = (visible.height() + ChangedCells::kHeight - 1) / ChangedCells::kHeight;
+    const int columns = (visible.width() + ChangedCells::kWidth - 1) / ChangedCells::kWidth;
+    for (int row = 0; row < rows; ++row) {
         const int top = row * ChangedCells::kHeight;
-        const int height = std::min(ChangedCells::kHeight, size.height() - top);
+        const int height = std::min(ChangedCells::kHeight, visible.height() - top);
         const size_t begin = clip_.size();
-        for (int col = 0; col < changed.columns();) {
+        for (int col = 0; col < columns;) {
             if (!changed.marked(col, row)) {
                 ++col;
                 continue;
             }
             const int first = col;
-            while (col < changed.columns() && changed.marked(col, row)) ++col;
+            while (col < columns && changed.marked(col, row)) ++col;
             const int left = first * ChangedCells::kWidth;
-            const int width = std::min(col * ChangedCells::kWidth, size.width()) - left;
+            const int width = std::min(col * ChangedCells::kWidth, visible.width()) - left;
             if (from == &*buffer_)
                 for (int y = top; y < top + height; ++y)
                     std::memcpy(from->data + y * stride + left * kBytesPerPixel,
@@ -336,6 +344,7 @@ bool X11AreaPresenter::present(const QImage& image, const ChangedCells& changed,
         for (size_t i = band; i < begin; ++i) clip_[i].height += static_cast<uint16_t>(height);
         clip_.resize(begin);
     }
+    if (clip_.empty()) return true;  // the changes lie where the window does not show the image
     // One put of the runs' bounds, clipped to the runs.
     int left = clip_.front().x, right = 0, bottom = 0;
     const int top = clip_.front().y;

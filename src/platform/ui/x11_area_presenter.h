@@ -49,8 +49,10 @@ public:
     // format, no shared memory, no native window): the caller paints them
     // as usual. `now` false leaves the requests to go with the next put's,
     // or at the latest when the event loop comes round: a thumb's put then
-    // goes to the server with the band's frame, and wakes it once.
-    bool present(const QImage& image, const ChangedCells& changed, QPoint at, bool now = true);
+    // goes to the server with the band's frame, and wakes it once. Where the
+    // window shows only `shown` of the image's top left, the rest is not put.
+    bool present(const QImage& image, const ChangedCells& changed, QPoint at, bool now = true,
+                 QSize shown = QSize());
     // Carries out `drawing` with its picture's top left at `at` (device
     // pixels of the window, which shows that picture as it was but for the
     // drawing). The images it copies from are sent once and kept by the
@@ -137,9 +139,9 @@ private:
     std::vector<Run> clip_;
 };
 
-// A window's presenter, made at the first get() at a whole ratio: none
-// when KARVO_DIRECT_BAND=0 or create() gives none. GUI thread; the window
-// must outlive it.
+// A window's presenter, made when first asked for: none when
+// KARVO_DIRECT_BAND=0 or create() gives none. GUI thread; the window must
+// outlive it.
 class PresenterSlot {
 public:
     explicit PresenterSlot(QWidget& window);
@@ -151,6 +153,8 @@ public:
     // None at a fractional ratio, where Qt scales pictures to the window.
     // The window's ratio is asked once: that goes through its screen.
     Straight get();
+    // The presenter at any ratio, for a caller that knows where Qt puts its pixels.
+    X11AreaPresenter* anyRatio();
     // The one made, without making one.
     X11AreaPresenter* made() const { return presenter_.get(); }
 

@@ -411,7 +411,7 @@ void MainWindow::repaintLyricBand(const QRegion& changed, const ChangedCells* ce
 }
 
 QImage MainWindow::lyricBandPixels(QSize devicePixels) {
-    X11AreaPresenter* presenter = presenter_.get().presenter;
+    X11AreaPresenter* presenter = presenter_.anyRatio();
     return presenter ? presenter->image(devicePixels) : QImage();
 }
 
@@ -427,7 +427,7 @@ bool MainWindow::presentBand(const QRegion& changed, const ChangedCells* cells, 
                              const QRect& area) {
     if (!lyricBandImage_ || !mayGoStraight(area)) return false;
     const auto [presenter, ratio] = presenter_.get();
-    if (!presenter) return false;
+    if (!presenter) return presentScaledBand(cells, area);
     if (drawing) return presenter->draw(*drawing, area.topLeft() * ratio);
     const QImage* image = lyricBandImage_();
     if (!image) return false;
@@ -436,6 +436,21 @@ bool MainWindow::presentBand(const QRegion& changed, const ChangedCells* cells, 
     device.reset(image->size());
     device.mark(changed & QRect(QPoint(), area.size()), ratio);
     return presenter->present(*image, device, area.topLeft() * ratio);
+}
+
+bool MainWindow::presentScaledBand(const ChangedCells* cells, const QRect& area) {
+    X11AreaPresenter* presenter = presenter_.anyRatio();
+    const QImage* image = presenter ? lyricBandImage_() : nullptr;
+    if (!image || !cells || cells->size() != image->size()) return false;
+    // The band copies its whole logical pixels that fit the area.
+    const QSizeF size = image->deviceIndependentSize();
+    const QRect logical(area.topLeft(), QSize(static_cast<int>(size.width()), static_cast<int>(size.height()))
+                                            .boundedTo(area.size()));
+    const qreal ratio = devicePixelRatioF();
+    if (!bandPlace_ || bandPlace_->logical != logical || bandPlace_->ratio != ratio)
+        bandPlace_ = ScaledPlace{logical, ratio, copiedPixels(logical, ratio)};
+    const std::optional<QRect>& device = bandPlace_->device;
+    return device && presenter->present(*image, *cells, device->topLeft(), true, device->size());
 }
 
 void MainWindow::showTrackPosition(std::optional<int> track, const CurrentDisc& disc, DiscPosition position) {

@@ -193,6 +193,8 @@ protected:
 private:
     // Shows a band frame straight through the X server's shared memory; false: paint it as usual.
     bool presentBand(const QRegion& changed, const ChangedCells* cells, const DrawList* drawing, const QRect& area);
+    // The same at a fractional ratio, where only the changed cells go.
+    bool presentScaledBand(const ChangedCells* cells, const QRect& area);
     // Runs `draw` on the up-to-date face and shows the area it returns;
     // `straight`, the band's way where it may (presentFace()).
     void onFace(const std::function<Rect(Canvas&)>& draw, bool straight = false);
@@ -241,6 +243,13 @@ private:
     std::function<const QImage*()> lyricBandImage_;
     PresenterSlot presenter_{*this};  // the band's way straight to the X server
     std::unique_ptr<ChangedCells> faceCells_;  // what presentFace() puts
+    // Where Qt puts the band's device pixels at a fractional ratio, for the band's logical place then.
+    struct ScaledPlace {
+        QRect logical;
+        qreal ratio = 0;
+        std::optional<QRect> device;
+    };
+    std::optional<ScaledPlace> bandPlace_;
     std::function<std::string()> sungLine_;
     std::map<FacePart, QWidget*> faceParts_;  // in tab order; buttons, the list and the drawn parts' stand-ins
     FaceTeller teller_{*this, [this](FacePart part) { return facePart(part); }};

@@ -273,7 +273,7 @@ TEST(LyricBandTest, EachRoundsPictureIsAPlainPaintsAndItsChangesLieInTheChangedA
     TrackEntry track;
     copyBounded(track.file, "11111111.KCD");
     track.partCount = 2;
-    for (const qreal ratio : {1.0, 2.0, 1.5}) {
+    for (const qreal ratio : {1.0, 2.0, 1.5, 1.25}) {
         SCOPED_TRACE(testing::Message() << "device pixel ratio " << ratio);
         SingAlong singAlong;
         singAlong.reset(song, &track);
@@ -342,14 +342,13 @@ TEST(LyricBandTest, EachRoundsPictureIsAPlainPaintsAndItsChangesLieInTheChangedA
             }
             before = now.copy();
         }
-        // Whole ratios copy parts of the band; a fractional one the whole band.
-        // At a whole ratio the rounds go to the window system.
+        // At a whole ratio the rounds go to the window system, and the cells
+        // find the changes closer than the area.
         EXPECT_EQ(drawnOnServer > 0, ratio == std::floor(ratio));
+        EXPECT_GT(partial, 0) << "no round changed less than the whole band";
         if (ratio == std::floor(ratio)) {
-            EXPECT_GT(partial, 0) << "no round changed less than the whole band";
             EXPECT_LT(cellPixels, changedPixels) << "the cells are no closer than the area";
-        } else
-            EXPECT_EQ(partial, 0);
+        }
     }
 }
 

@@ -159,7 +159,9 @@ TEST_F(Commands, FindLyricsOnlineAsksTheLibraryOffTheGuiThread) {
         while (!answered && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         ASSERT_TRUE(answered);
         EXPECT_EQ(server.requests().size(), 1u);
-        if (!c.song.empty()) EXPECT_EQ(firstText(), c.song);
+        if (!c.song.empty()) {
+            EXPECT_EQ(firstText(), c.song);
+        }
         LyricsWindow* window = editors.lyricsWindow();
         if (!c.window.empty()) {
             ASSERT_NE(window, nullptr);
