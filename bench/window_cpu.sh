@@ -8,6 +8,8 @@
 # at most 1.0 at 550x200, 1.5 at 1600x900).
 # With KARVO_BENCH_BEFORE=OTHER_BUILD_DIR the karvo of that build runs too,
 # alternating with this one in every repetition, for a before and after.
+# With KARVO_BENCH_SCALE=RATIO (1.5, say) karvo runs at that device pixel
+# ratio, the window still at the sizes in device pixels.
 # When the build has bench/frame_floor, a last row gives what a window woken
 # for every frame pays before it draws (one X request a frame), beside mpv
 # alike: the part of karvo's figure that no drawing can save.
@@ -94,7 +96,8 @@ run() {
     local size=$1 w=${1%x*} h=${1#*x} karvo=$2 win
     rm -rf "$work/data" && "$tools/karvo-demo-image" "$work/fresh" >/dev/null && mv "$work/fresh/data" "$work/data"
     rm -rf "$work/fresh"
-    "$karvo" --audio null --drive "$work/demo.cue" --data-dir "$work/data" >"$work/karvo.log" 2>&1 &
+    env ${KARVO_BENCH_SCALE:+QT_SCALE_FACTOR=$KARVO_BENCH_SCALE} \
+        "$karvo" --audio null --drive "$work/demo.cue" --data-dir "$work/data" >"$work/karvo.log" 2>&1 &
     kpid=$!
     waitFor 100 discLoaded || { echo "window_cpu: karvo did not load the disc" >&2; cat "$work/karvo.log" >&2; exit 1; }
     win=$(xdotool search --onlyvisible --pid "$kpid" 2>/dev/null | head -n 1)
@@ -116,7 +119,7 @@ runFloor() {
     besideMpv "floor 550x200"
 }
 
-echo "== CPU in per cent of a core over $seconds s, $reps repetitions: min / median / max"
+echo "== CPU in per cent of a core over $seconds s, $reps repetitions: min / median / max${KARVO_BENCH_SCALE:+, karvo at device pixel ratio $KARVO_BENCH_SCALE}"
 for ((i = 0; i < reps; i++)); do
     for size in "${sizes[@]}"; do
         for p in "${!programs[@]}"; do run "$size" "${programs[$p]}" "${labels[$p]}"; done
