@@ -228,6 +228,23 @@ TEST(CanvasText, MeasuresLegacyTextAsShown) {
     EXPECT_EQ(metrics.textWidth(""), 0);
 }
 
+TEST(CanvasText, WidthsKeptFromEarlierTextsFollowTheFontAndTheText) {
+    // Widths are remembered between canvases: each answer is still its own font's.
+    const QFont small(QStringLiteral("DejaVu Sans"), 8), large(QStringLiteral("DejaVu Sans"), 20);
+    QImage image(10, 10, QImage::Format_RGB32);
+    for (int round = 0; round < 2; ++round) {
+        for (const QFont& font : {small, large}) {
+            for (const char* text : {"0:45", "0:46", "Sing"}) {
+                QPainter p(&image);
+                Canvas c(p);
+                c.setFont(font);
+                EXPECT_EQ(c.textWidth(text), QFontMetrics(font, &image).horizontalAdvance(QString::fromUtf8(text)))
+                    << text << " at " << font.pointSize() << " points";
+            }
+        }
+    }
+}
+
 TEST(CanvasCopy, BetweenMemoryBitmaps) {
     MemoryBitmap source(8, 4, kPaper);
     source.canvas().fillRect(Rect{0, 0, 4, 4}, kInk);              // left half black

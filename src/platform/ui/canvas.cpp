@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -37,6 +38,28 @@ QRectF sourceRect(const QImage& image, int sx, int sy, int w, int h) {
 }
 
 constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+// The widths last measured: a slider's label is drawn again each time its
+// thumb moves, and shaping a text costs more than drawing it.
+constexpr size_t kKeptWidths = 16;
+struct KeptWidth {
+    QFont font;
+    int dpi = 0;
+    QString text;
+    int width = 0;
+};
+
+int widthOf(const QFont& font, const QPaintDevice* device, const QString& text) {
+    thread_local std::array<KeptWidth, kKeptWidths> kept;
+    thread_local size_t next = 0;
+    const int dpi = device ? device->logicalDpiX() : 0;
+    for (const KeptWidth& k : kept)
+        if (k.dpi == dpi && k.text == text && k.font == font && !k.text.isNull()) return k.width;
+    const int width = QFontMetrics(font, device).horizontalAdvance(text);
+    kept[next] = KeptWidth{font, dpi, text, width};
+    next = (next + 1) % kKeptWidths;
+    return width;
+}
 
 }  // namespace
 
@@ -151,7 +174,7 @@ void Canvas::rectangle(const Rect& r, std::optional<Color> fill) {
 void Canvas::drawText(int x, int y, std::string_view text, const TextStyle& style) {
     const QString s = toQString(text);
     const QFontMetrics fm(font_, painter_.device());
-    const int width = fm.horizontalAdvance(s);
+    const int width = widthOf(font_, painter_.device(), s);
     int left = x;
     if (style.align == TextAlign::Center) left = x - width / 2;
     if (style.align == TextAlign::Right) left = x - width;
@@ -181,7 +204,7 @@ void Canvas::copyFrom(const QImage& source, int dx, int dy, int w, int h, int sx
 }
 
 int Canvas::textWidth(std::string_view text) {
-    return QFontMetrics(font_, painter_.device()).horizontalAdvance(toQString(text));
+    return widthOf(font_, painter_.device(), toQString(text));
 }
 int Canvas::textHeight() { return QFontMetrics(font_, painter_.device()).height(); }
 int Canvas::textAscent() { return QFontMetrics(font_, painter_.device()).ascent(); }
