@@ -1,5 +1,7 @@
 #include "platform/ui/canvas.h"
 
+#include "platform/ui/painter_places.h"
+
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
@@ -332,6 +334,52 @@ TEST(CanvasCopy, CopiedPixelsAreWhereThePainterPutsAWholeImageAtAnyRatio) {
             }
         }
     }
+}
+
+TEST(CanvasCopy, BlendPlacesAreWhereThePainterBlendsAnImageAtItsRatio) {
+    // As the lyric texts are drawn: a premultiplied image at the ratio into its logical size, in
+    // whole logical pixels, some across the device's edges, some off it.
+    std::mt19937 random(11);
+    for (const qreal ratio : {1.25, 1.5, 1.75}) {
+        BlendPlaces places(ratio);
+        ASSERT_TRUE(places.usable());
+        const QSize deviceSize = MemoryBitmap::devicePixels(60, 40, ratio);
+        int placed = 0;
+        for (int i = 0; i < 200; ++i) {
+            QImage image(1 + static_cast<int>(random() % 50), 1 + static_cast<int>(random() % 30),
+                         QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    reinterpret_cast<uint32_t*>(image.scanLine(y))[x] = 0xff000000u | (y << 12) | x;
+            const QRectF target(QPointF(static_cast<int>(random() % 80) - 15, static_cast<int>(random() % 55) - 10),
+                                image.deviceIndependentSize());
+            SCOPED_TRACE(testing::Message() << "ratio " << ratio << ", " << target.x() << "," << target.y() << " "
+                                            << image.width() << "x" << image.height());
+            QImage device(deviceSize, QImage::Format_RGB32);
+            device.setDevicePixelRatio(ratio);
+            device.fill(0xffffffffu);
+            {
+                QPainter p(&device);
+                p.drawImage(target, image, QRectF(image.rect()));
+            }
+            const auto at = places.place(target, QRectF(image.rect()), image.size(), QRect(QPoint(), deviceSize));
+            if (!at) continue;
+            ++placed;
+            const QRect to(at->at, at->from.size());
+            for (int y = 0; y < device.height(); ++y) {
+                for (int x = 0; x < device.width(); ++x) {
+                    const QPoint d(x, y);
+                    const QPoint from = d - at->at + at->from.topLeft();
+                    const QRgb want = to.contains(d) ? 0xff000000u | (from.y() << 12) | from.x() : 0xffffffffu;
+                    ASSERT_EQ(device.pixel(d), want) << "at " << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GT(placed, 150) << "the painter was asked to blend for most";
+    }
+    EXPECT_FALSE(BlendPlaces(1.2).usable()) << "a ratio of many binary places is left to the painter";
+    EXPECT_FALSE(BlendPlaces(2).usable());
 }
 
 // A widget that paints through the canvas shows what a QImage render shows.

@@ -76,12 +76,14 @@ void LyricBand::rebuild(SingAlong& singAlong, int clientWidth, int clientHeight,
     wholeDevicePixels_ = std::floor(devicePixelRatio) == devicePixelRatio;
     ratio_ = wholeDevicePixels_ ? std::max(static_cast<int>(devicePixelRatio), 1) : 1;
     devicePixelRatio_ = std::max<qreal>(devicePixelRatio, 1);
+    places_ = BlendPlaces(devicePixelRatio_);
     cells_.reset(bitmap_->image().size());
     cells_.markAll();
     cellsShown_ = false;
     onServer_ = drawingShown_ = bitmapStale_ = false;
     drawing_.clear();
     drawn_.clear();  // the new bitmap is all background
+    drawnDevice_.clear();
     uncleared_.clear();
     inked_.clear();
     lastInked_.clear();
@@ -120,6 +122,7 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
             canvas.fillRect(Rect{0, 0, bitmap_->width(), bitmap_->height()}, kBandBackground);
         }
         drawn_.clear();
+        drawnDevice_.clear();
         // The bitmap holds the last round's drawing now, on the background.
         round_.clear();
         roundNowLine_.reset();
@@ -131,11 +134,10 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
     for (const LyricText& t : frame.texts) {
         for (const TextImages::Piece& piece : texts_.pieces(t.x, t.y, t.text, t.hyphens, colour)) {
             const QRect& a = piece.area;
-            if (wholeDevicePixels_) {
+            if (wholeDevicePixels_)
                 drawPiece(piece);
-            } else {
-                texts_.blend(painter, piece);
-            }
+            else
+                blendAtFraction(piece, painter);
             drawn_.push_back(a);
             picture.area |= a;
         }
@@ -150,7 +152,10 @@ LyricCopy LyricBand::paint(const LyricFrame& frame, const SettingsRecord& settin
         });
         roundNowLine_ = frame.nowLineX;
         round_.back().nowLine = frame.nowLineX;
-        if (wholeDevicePixels_) inked_.push_back(device(nowLineArea(frame.nowLineX)));
+        if (wholeDevicePixels_)
+            inked_.push_back(device(nowLineArea(frame.nowLineX)));
+        else
+            drawnDevice_.push_back(deviceAround(nowLineArea(frame.nowLineX)));
         drawn_.push_back(nowLineArea(frame.nowLineX));
     }
     if (frame.copy != LyricCopy::None) {
@@ -205,6 +210,38 @@ void LyricBand::blendPiece(const TextImages::Piece& piece, const QRect& area) {
     blendCells_.reset(patch.size());
     blendCells_.blend(patch, at - box.topLeft(), TextImages::image(piece), source);
     drawing_.put(box, std::move(patch), bitmapRect());
+}
+
+void LyricBand::blendAtFraction(const TextImages::Piece& piece, QPainter& painter) {
+    const QImage& image = TextImages::image(piece);
+    const auto placed = places_.place(piece.target, piece.source, image.size(), bitmapRect());
+    if (!placed) {
+        // What the painter may touch, for the pieces after it to blend over.
+        drawnDevice_.push_back(deviceAround(piece.target));
+        return texts_.blend(painter, piece);
+    }
+    // The painter's pixels, made here where it copies them one for one: as
+    // at a whole ratio, beside what this round drew the piece is copied onto
+    // the background it was blended onto, and blended only where it meets
+    // what was drawn.
+    const QRect to(placed->at, placed->from.size());
+    const QPoint origin = placed->at - placed->from.topLeft();  // where the image's top left lies
+    QRect over;
+    for (const QRect& r : drawnDevice_)
+        if (r.intersects(to)) over |= r & to;
+    drawnDevice_.push_back(to);
+    QImage& pixels = bitmap_->pixels();
+    const bool leftStrip = over.isEmpty() || (over.left() == to.left() && over.right() < to.right());
+    if (!leftStrip) return blendOver(pixels, origin, image, placed->from);
+    const QRect rest = over.isEmpty() ? to : QRect(QPoint(over.right() + 1, to.top()), to.bottomRight());
+    copyPixels(pixels, origin, texts_.grounded(piece, kBandBackground), rest.translated(-origin));
+    if (!over.isEmpty())
+        blendOver(pixels, origin, image, QRect(to.topLeft(), QPoint(over.right(), to.bottom())).translated(-origin));
+}
+
+QRect LyricBand::deviceAround(const QRectF& logical) const {
+    const QRectF d(logical.topLeft() * devicePixelRatio_, logical.size() * devicePixelRatio_);
+    return d.toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
 QImage LyricBand::windowUnder(const QRect& box) const {
@@ -310,8 +347,7 @@ void LyricBand::endRound() {
         for (const QRect& r : changed_) {
             const QRect g = r.adjusted(-1, -1, 1, 1) & whole;
             grown += g;
-            cells_.mark(QRectF(QPointF(g.topLeft()) * devicePixelRatio_, QSizeF(g.size()) * devicePixelRatio_)
-                            .toAlignedRect());
+            cells_.mark(deviceAround(g));
         }
         changed_ = grown;
     }

@@ -12,6 +12,9 @@
 #include "lyrics/ui/text_images.h"
 #include "platform/ui/changed_cells.h"
 #include "platform/ui/draw_list.h"
+#include "platform/ui/painter_places.h"
+
+class QPainter;
 
 namespace karvo {
 
@@ -93,6 +96,8 @@ private:
     QRect sourceUnder(const TextImages::Piece& piece, const QRect& area) const;
     // Clears under `area` and blends that part of the piece there, marking its cells.
     void blendPiece(const TextImages::Piece& piece, const QRect& area);
+    // Blends the piece at a fractional ratio, the painter's pixels.
+    void blendAtFraction(const TextImages::Piece& piece, QPainter& painter);
     // Clears under `area` and draws there with the painter, marking its cells.
     void drawMarking(const QRect& area, const std::function<void()>& draw);
     // Clears what is left of the last round under `area`, marking its cells.
@@ -103,6 +108,8 @@ private:
     QImage windowUnder(const QRect& box) const;
     // Device pixels of the bitmap, at the whole ratio.
     QRect device(const QRect& logical) const;
+    // At a fractional ratio: the device pixels a painter may touch drawing in `logical`.
+    QRect deviceAround(const QRectF& logical) const;
     // At a copy: what differs from the last copied round, and this round becomes it.
     void endRound();
     // Draws the last copied round in the bitmap, from the background.
@@ -134,6 +141,8 @@ private:
     bool cellsShown_ = false;  // cells_ went with the last copy: the next round starts them again
     int ratio_ = 1;            // device pixels to a logical one, when whole
     qreal devicePixelRatio_ = 1;
+    BlendPlaces places_;              // where the painter blends texts at a fractional ratio
+    std::vector<QRect> drawnDevice_;  // there, what was drawn since the clear, in device pixels
     bool drawsOnServer_ = false;
     bool onServer_ = false;      // this round goes to drawing_, not to the bitmap
     bool drawingShown_ = false;  // drawing_ is the last copied round's

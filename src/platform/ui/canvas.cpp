@@ -245,47 +245,4 @@ int FontMetrics::textHeight() { return QFontMetrics(font_).height(); }
 int FontMetrics::textAscent() { return QFontMetrics(font_).ascent(); }
 int FontMetrics::averageCharWidth() { return karvo::averageCharWidth(font_); }
 
-std::optional<QRect> copiedPixels(const QRect& logical, qreal ratio) {
-    if (logical.isEmpty()) return std::nullopt;
-    // The device pixels one axis covers, from a strip a pixel across whose
-    // pixels carry their own index: first and count.
-    auto axis = [ratio](int start, int length, bool across) -> std::optional<std::pair<int, int>> {
-        const int pixels = static_cast<int>(std::ceil(length * ratio));
-        const int thick = static_cast<int>(std::ceil(ratio));
-        QImage strip(across ? QSize(pixels, thick) : QSize(thick, pixels), QImage::Format_RGB32);
-        strip.setDevicePixelRatio(ratio);
-        for (int i = 0; i < pixels; ++i) {
-            const uint32_t code = 0xff000000u | static_cast<uint32_t>(i + 1);
-            for (int j = 0; j < thick; ++j) strip.setPixel(across ? i : j, across ? j : i, code);
-        }
-        const int room = static_cast<int>(std::ceil((start + length) * ratio)) + 2;
-        QImage target(across ? QSize(room, thick) : QSize(thick, room), QImage::Format_RGB32);
-        target.setDevicePixelRatio(ratio);
-        target.fill(0xff000000u);
-        {
-            QPainter painter(&target);
-            Canvas canvas(painter, nullptr);
-            if (across)
-                canvas.copyFrom(strip, start, 0, length, 1);
-            else
-                canvas.copyFrom(strip, 0, start, 1, length);
-        }
-        int first = -1, count = 0;
-        for (int i = 0; i < room; ++i) {
-            const uint32_t code = (across ? target.pixel(i, 0) : target.pixel(0, i)) & 0xffffffu;
-            if (code == 0) continue;
-            if (first < 0) first = i;
-            // Pixel by pixel from the image's first, without a gap.
-            if (static_cast<int>(code) - 1 != i - first) return std::nullopt;
-            ++count;
-        }
-        if (first < 0) return std::nullopt;
-        return std::pair{first, count};
-    };
-    const auto x = axis(logical.left(), logical.width(), true);
-    const auto y = axis(logical.top(), logical.height(), false);
-    if (!x || !y) return std::nullopt;
-    return QRect(x->first, y->first, x->second, y->second);
-}
-
 }  // namespace karvo

@@ -156,12 +156,4 @@ int averageCharWidth(const QFont& font);
 
 QColor toQColor(Color color);
 
-// Where copyFrom() at the device pixel ratio `ratio` puts an image's device
-// pixels copied whole into `logical` (logical pixels of the painter's
-// device): the device pixels it covers, the image's top left at the
-// rectangle's. Asked of the painter itself, a row and a column at a time,
-// as its rounding at a fractional ratio is its own. Null when it does not
-// copy them one for one.
-std::optional<QRect> copiedPixels(const QRect& logical, qreal ratio);
-
 }  // namespace karvo

@@ -126,6 +126,30 @@ void ChangedCells::blend(QImage& target, QPoint at, const QImage& source, const 
     }
 }
 
+void blendOver(QImage& target, QPoint at, const QImage& source, const QRect& sourceArea) {
+    const QRect to = QRect(at + sourceArea.topLeft(), sourceArea.size()) & target.rect();
+    if (to.isEmpty()) return;
+    const QPoint from = to.topLeft() - at;
+    for (int y = 0; y < to.height(); ++y) {
+        uint32_t* row = pixelAt(target.bits(), target.bytesPerLine(), to.left(), to.top() + y);
+        const uint32_t* line = pixelAt(source.constBits(), source.bytesPerLine(), from.x(), from.y() + y);
+        for (int x = 0; x < to.width(); ++x) {
+            const uint32_t s = line[x];
+            if (s != 0) row[x] = s >= 0xff000000u ? s : s + byteMul(row[x], 255 - (s >> 24));
+        }
+    }
+}
+
+void copyPixels(QImage& target, QPoint at, const QImage& source, const QRect& sourceArea) {
+    const QRect to = QRect(at + sourceArea.topLeft(), sourceArea.size()) & target.rect();
+    if (to.isEmpty()) return;
+    const QPoint from = to.topLeft() - at;
+    for (int y = 0; y < to.height(); ++y)
+        std::memcpy(pixelAt(target.bits(), target.bytesPerLine(), to.left(), to.top() + y),
+                    pixelAt(source.constBits(), source.bytesPerLine(), from.x(), from.y() + y),
+                    static_cast<size_t>(to.width()) * sizeof(uint32_t));
+}
+
 void ChangedCells::fill(QImage& target, const QRect& area, uint32_t pixel) {
     const QRect to = area & QRect(QPoint(), size_) & target.rect();
     if (to.isEmpty()) return;

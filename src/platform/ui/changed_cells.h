@@ -69,4 +69,11 @@ private:
     std::vector<uint32_t> groundRow_;  // a row of one pixel, to compare with and fill from
 };
 
+// Blends `source` (premultiplied ARGB32, its top left at `at` of `target`)
+// over `target` (RGB32) as ChangedCells::blend() does, marking nothing: a
+// painter's source-over, pixel for pixel. Clipped to `target`.
+void blendOver(QImage& target, QPoint at, const QImage& source, const QRect& sourceArea);
+// Copies `source` (RGB32) onto `target` alike.
+void copyPixels(QImage& target, QPoint at, const QImage& source, const QRect& sourceArea);
+
 }  // namespace karvo

@@ -20,6 +20,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/changed_cells.h"
 #include "platform/ui/help_viewer.h"
+#include "platform/ui/painter_places.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/system_menu.h"
 #include "platform/ui/window_system.h"
