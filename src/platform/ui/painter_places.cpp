@@ -42,22 +42,24 @@ std::optional<PaintedPixels> probe(const QRectF& target, const QRectF& source, Q
         painter.setTransform(QTransform(ratio, 0, 0, ratio, -shift.x(), -shift.y()));
         painter.drawImage(target, image, source);
     }
-    std::optional<PaintedPixels> found;
+    // Every pixel drawn from the image's pixel the same way off, and a rectangle of them.
+    std::optional<QPoint> offset;  // from a device pixel to its image pixel
+    QRect to;
     int64_t covered = 0;
     for (int y = 0; y < room.height(); ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(device.constScanLine(y));
         for (int x = 0; x < room.width(); ++x) {
             const QPoint place(static_cast<int>(row[x] & 0xfffu), static_cast<int>(row[x] >> 12 & 0xfffu));
             if (place.isNull()) continue;
-            const QPoint from = place - QPoint(1, 1);
-            if (!found) found = PaintedPixels{QRect(x, y, 1, 1), from};
-            if (from - found->from != QPoint(x, y) - found->to.topLeft()) return std::nullopt;
-            found->to |= QRect(x, y, 1, 1);
+            const QPoint off = place - QPoint(1, 1) - QPoint(x, y);
+            if (!offset) offset = off;
+            if (off != *offset) return std::nullopt;
+            to |= QRect(x, y, 1, 1);
             ++covered;
         }
     }
-    if (!found || covered != int64_t{found->to.width()} * found->to.height()) return std::nullopt;
-    return found;
+    if (!offset || covered != int64_t{to.width()} * to.height()) return std::nullopt;
+    return PaintedPixels{to, to.topLeft() + *offset};
 }
 
 }  // namespace
