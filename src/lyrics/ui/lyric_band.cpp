@@ -35,6 +35,26 @@ void appendOutside(const QRect& r, const QRect& cut, std::vector<QRect>& out) {
 constexpr int kMinStretch = 1;
 constexpr int kMaxStretch = 4000;
 
+// How a piece's box meets the boxes drawn before it in its round: as a
+// rule its neighbour's margin, a strip at its left. Beside that the piece
+// may be copied onto the background, and is blended in the strip; met
+// otherwise, it is blended whole.
+struct Beside {
+    bool whole = false;  // blended whole
+    QRect rest;          // copied
+    QRect strip;         // blended; empty when nothing was drawn under the box
+};
+Beside besideDrawn(const QRect& box, const std::vector<QRect>& drawn) {
+    QRect over;
+    for (const QRect& r : drawn)
+        if (r.intersects(box)) over |= r & box;
+    if (over.isEmpty()) return {false, box, QRect()};
+    if (over.left() != box.left() || over.right() >= box.right()) return {true, QRect(), QRect()};
+    // The strip is whole: boxes of other heights meet only part of it.
+    return {false, QRect(QPoint(over.right() + 1, box.top()), box.bottomRight()),
+            QRect(box.topLeft(), QPoint(over.right(), box.bottom()))};
+}
+
 }  // namespace
 
 QFont lyricFont(std::string_view face, int height, int width) {
@@ -171,18 +191,14 @@ void LyricBand::drawPiece(const TextImages::Piece& piece) {
     // What this round drew under the piece: its neighbour's margin, as a
     // rule, a strip at its left.
     const QRect& a = piece.area;
-    QRect over;
-    for (const QRect& r : drawn_)
-        if (r.intersects(a)) over |= r & a;
-    const bool leftStrip = over.isEmpty() || (over.left() == a.left() && over.right() < a.right());
+    const Beside beside = besideDrawn(a, drawn_);
     const QPoint at = imageAt(piece);
     const QRect ink = TextImages::ink(piece).translated(at);
     if (!ink.isEmpty()) inked_.push_back(ink);
-    if (!leftStrip) return blendPiece(piece, a);
+    if (beside.whole) return blendPiece(piece, a);
     // Beside what was drawn the piece is copied whole over the background:
     // no clear under it, no blending.
-    const QRect rest = over.isEmpty() ? a : QRect(QPoint(over.right() + 1, a.top()), a.bottomRight());
-    const QRect source = sourceUnder(piece, rest);
+    const QRect source = sourceUnder(piece, beside.rest);
     const QRect box = source.translated(at);
     if (onServer_) {
         drawing_.copy(box, texts_.grounded(piece, kBandBackground), source.topLeft(), bitmapRect());
@@ -194,8 +210,8 @@ void LyricBand::drawPiece(const TextImages::Piece& piece) {
             if (r.intersects(box)) inkedUnder_.push_back(r);
         cells_.copy(bitmap_->pixels(), at, texts_.grounded(piece, kBandBackground), source, &inkedUnder_);
     }
-    // The strip is blended whole: boxes of other heights meet only part of it.
-    if (!over.isEmpty()) blendPiece(piece, QRect(a.topLeft(), QPoint(over.right(), a.bottom())));
+    // The strip, blended whole.
+    if (!beside.strip.isEmpty()) blendPiece(piece, beside.strip);
 }
 
 void LyricBand::blendPiece(const TextImages::Piece& piece, const QRect& area) {
@@ -207,8 +223,7 @@ void LyricBand::blendPiece(const TextImages::Piece& piece, const QRect& area) {
     const QRect box = source.translated(at) & bitmapRect();
     if (box.isEmpty()) return;
     QImage patch = windowUnder(box);
-    blendCells_.reset(patch.size());
-    blendCells_.blend(patch, at - box.topLeft(), TextImages::image(piece), source);
+    blendOver(patch, at - box.topLeft(), TextImages::image(piece), source);
     drawing_.put(box, std::move(patch), bitmapRect());
 }
 
@@ -226,17 +241,12 @@ void LyricBand::blendAtFraction(const TextImages::Piece& piece, QPainter& painte
     // what was drawn.
     const QRect to(placed->at, placed->from.size());
     const QPoint origin = placed->at - placed->from.topLeft();  // where the image's top left lies
-    QRect over;
-    for (const QRect& r : drawnDevice_)
-        if (r.intersects(to)) over |= r & to;
+    const Beside beside = besideDrawn(to, drawnDevice_);
     drawnDevice_.push_back(to);
     QImage& pixels = bitmap_->pixels();
-    const bool leftStrip = over.isEmpty() || (over.left() == to.left() && over.right() < to.right());
-    if (!leftStrip) return blendOver(pixels, origin, image, placed->from);
-    const QRect rest = over.isEmpty() ? to : QRect(QPoint(over.right() + 1, to.top()), to.bottomRight());
-    copyPixels(pixels, origin, texts_.grounded(piece, kBandBackground), rest.translated(-origin));
-    if (!over.isEmpty())
-        blendOver(pixels, origin, image, QRect(to.topLeft(), QPoint(over.right(), to.bottom())).translated(-origin));
+    if (beside.whole) return blendOver(pixels, origin, image, placed->from);
+    copyPixels(pixels, origin, texts_.grounded(piece, kBandBackground), beside.rest.translated(-origin));
+    blendOver(pixels, origin, image, beside.strip.translated(-origin));
 }
 
 QRect LyricBand::deviceAround(const QRectF& logical) const {
@@ -378,12 +388,11 @@ void LyricBand::replay() {
     pixels.fill(background());
     // Blending every piece onto the background makes the pixels that their
     // copies and blends made.
-    blendCells_.reset(pixels.size());
     const bool onServer = std::exchange(onServer_, false);
     for (const PartPicture& p : shown_) {
         for (const LyricText& t : p.texts)
             for (const TextImages::Piece& piece : texts_.pieces(t.x, t.y, t.text, t.hyphens, p.colour))
-                blendCells_.blend(pixels, imageAt(piece), TextImages::image(piece), piece.source.toRect());
+                blendOver(pixels, imageAt(piece), TextImages::image(piece), piece.source.toRect());
         if (p.nowLine) drawNowLine(*p.nowLine);
     }
     onServer_ = onServer;

@@ -148,7 +148,6 @@ private:
     bool drawingShown_ = false;  // drawing_ is the last copied round's
     bool bitmapStale_ = false;   // the bitmap lacks rounds drawn on the server
     DrawList drawing_;
-    ChangedCells blendCells_;  // for blends outside the bitmap
     std::function<void()> beforeWrite_;
 
     QFont font_;

@@ -67,6 +67,9 @@ uint32_t byteMul(uint32_t x, uint32_t a) {
     return static_cast<uint32_t>(t) | static_cast<uint32_t>(t >> 24);
 }
 
+// `s` (premultiplied) over `d`, as the raster painter's source-over makes it.
+uint32_t over(uint32_t s, uint32_t d) { return s >= 0xff000000u ? s : s + byteMul(d, 255 - (s >> 24)); }
+
 }  // namespace
 
 void ChangedCells::markRow(int y, int left, int width, const uint32_t* before, const uint32_t* now) {
@@ -117,7 +120,7 @@ void ChangedCells::blend(QImage& target, QPoint at, const QImage& source, const 
             const uint32_t s = line[x];
             if (s == 0) continue;
             const uint32_t d = row[x];
-            const uint32_t n = s >= 0xff000000u ? s : s + byteMul(d, 255 - (s >> 24));
+            const uint32_t n = over(s, d);
             if (n == d) continue;
             row[x] = n;
             cells[(to.left() + x) / kWidth] = 1;
@@ -135,7 +138,7 @@ void blendOver(QImage& target, QPoint at, const QImage& source, const QRect& sou
         const uint32_t* line = pixelAt(source.constBits(), source.bytesPerLine(), from.x(), from.y() + y);
         for (int x = 0; x < to.width(); ++x) {
             const uint32_t s = line[x];
-            if (s != 0) row[x] = s >= 0xff000000u ? s : s + byteMul(row[x], 255 - (s >> 24));
+            if (s != 0) row[x] = over(s, row[x]);
         }
     }
 }
