@@ -5,8 +5,12 @@
 // says what it could not find and ends with status 1;
 //   strip-place --background FILE.png [LEFT TOP WIDTH HEIGHT]
 // prints how many pixels show the compositor's background colour, in the
-// whole picture or in that rectangle.
+// whole picture or in that rectangle;
+//   strip-place --colour R G B FILE.png LEFT TOP WIDTH HEIGHT
+// prints how many pixels of the rectangle show that colour, and a hash of
+// the rectangle, so that a script can tell whether text shows and moves.
 #include <QColor>
+#include <QCryptographicHash>
 #include <QImage>
 #include <cstdio>
 #include <cstdlib>
@@ -57,11 +61,14 @@ std::optional<Grip> findGrip(const QImage& shot) {
 
 int main(int argc, char** argv) {
     const bool counting = (argc == 3 || argc == 7) && std::strcmp(argv[1], "--background") == 0;
-    if (argc != 2 && !counting) {
-        std::fprintf(stderr, "usage: strip-place FILE.png | --background FILE.png [LEFT TOP WIDTH HEIGHT]\n");
+    const bool colour = argc == 10 && std::strcmp(argv[1], "--colour") == 0;
+    if (argc != 2 && !counting && !colour) {
+        std::fprintf(stderr,
+                     "usage: strip-place FILE.png | --background FILE.png [LEFT TOP WIDTH HEIGHT]"
+                     " | --colour R G B FILE.png LEFT TOP WIDTH HEIGHT\n");
         return 2;
     }
-    const char* file = argv[counting ? 2 : 1];
+    const char* file = argv[colour ? 5 : counting ? 2 : 1];
     QImage shot(QString::fromLocal8Bit(file));
     if (shot.isNull()) {
         std::fprintf(stderr, "strip-place: cannot read %s\n", file);
@@ -69,6 +76,17 @@ int main(int argc, char** argv) {
     }
     shot = shot.convertToFormat(QImage::Format_RGB32);
     const QRgb background = kBackground;
+    if (colour) {
+        const QRgb wanted = qRgb(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+        const QImage area =
+            shot.copy(QRect(std::atoi(argv[6]), std::atoi(argv[7]), std::atoi(argv[8]), std::atoi(argv[9])));
+        long count = 0;
+        for (int y = 0; y < area.height(); ++y)
+            for (int x = 0; x < area.width(); ++x) count += area.pixel(x, y) == wanted;
+        const QByteArray bytes(reinterpret_cast<const char*>(area.constBits()), area.sizeInBytes());
+        std::printf("%ld %s\n", count, QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().constData());
+        return 0;
+    }
     if (counting) {
         QRect area = shot.rect();
         if (argc == 7) area &= QRect(std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));

@@ -1,8 +1,9 @@
 #!/bin/sh
 # The real karvo on a Wayland desktop: the tab strip is a popup of the main
 # window and hangs below it in a screen shot, the viewer that a new disc
-# opens is a dialog of the main window, and a second start (with the
-# desktop's activation token) hands over to the first and ends.
+# opens is a dialog of the main window, a second start (with the desktop's
+# activation token) hands over to the first and ends, and the lyric band
+# scrolls on a surface of its own.
 # usage (inside wayland_session.sh): wayland_e2e.sh KARVO KARVO_CTL DEMO_IMAGE_TOOL STRIP_PLACE WORK_DIR
 set -u
 KARVO=$1 CTL=$2 DEMO=$3 PLACE=$4 WORK=$5
@@ -52,5 +53,36 @@ waitFor 50 grep -q 'xdg_toplevel@[0-9]*\.set_fullscreen(wl_output@' "$WORK/karvo
 sleep 1
 shoot stage
 expect "background left beside the stage" 0 "$("$PLACE" --background "$WORK/stage.png")"
+stopKarvo
+
+# With the demo's songs, playing: the band goes on a subsurface of the main
+# window's, and shows its text moving; paused, it holds still.
+export WAYLAND_DEBUG=client
+startKarvo --data-dir "$WORK/disc/data" --drive "$CUE"
+unset WAYLAND_DEBUG
+sleep 1
+shoot screen
+set -- $("$PLACE" "$WORK/screen.png")
+[ "${1:-}" = main ] || fail "strip-place: $*"
+MAIN_LEFT=$2 MAIN_RIGHT=$4 MAIN_BOTTOM=$5
+PART_COLOUR="150 0 200"  # the default colour of the first part
+BAND_ROWS=90             # the band and the buttons below it, not the sliders' marks above
+band() { "$PLACE" --colour $PART_COLOUR "$WORK/$1.png" "$MAIN_LEFT" $((MAIN_BOTTOM - BAND_ROWS)) $((MAIN_RIGHT - MAIN_LEFT)) $BAND_ROWS; }
+playerctl -p karvo play || fail "playerctl play"
+sleep 3
+shoot band1
+sleep 0.7
+shoot band2
+grep -q 'get_subsurface(' "$WORK/karvo.log" || fail "the band did not go on a subsurface"
+set -- $(band band1); TEXT1=$1 HASH1=$2
+set -- $(band band2); TEXT2=$1 HASH2=$2
+[ "$TEXT1" -gt 0 ] && [ "$TEXT2" -gt 0 ] || fail "no text in the part colour in the band ($TEXT1, $TEXT2)"
+[ "$HASH1" != "$HASH2" ] || fail "the lyrics did not move"
+playerctl -p karvo pause || fail "playerctl pause"
+sleep 0.5
+shoot band1
+sleep 0.5
+shoot band2
+[ "$(band band1)" = "$(band band2)" ] || fail "the band moved while paused"
 stopKarvo
 echo ok

@@ -10,7 +10,7 @@
 #include "lyrics/stage.h"
 #include "lyrics/ui/text_images.h"
 #include "platform/profile.h"
-#include "platform/ui/x11_area_presenter.h"
+#include "platform/ui/area_presenter.h"
 #include "player/player_observer.h"
 
 class QScreen;
@@ -62,9 +62,9 @@ protected:
 private:
     // Paints `area` of the current frame with `painter`, one rectangle at a time.
     void paintArea(QPainter& painter, const QRegion& area);
-    // On an X server with shared memory the frames are painted into memory
-    // the server reads and go to the window from there (see
-    // X11AreaPresenter); Qt's own paints copy from it. False: Qt paints.
+    // Where the display server takes them straight (AreaPresenter), the
+    // frames are painted into the presenter's image and go from there; Qt's
+    // own paints copy from it. False: Qt paints.
     bool presentFrame(const QRegion& area);
     // A paint from `startUs` is done.
     void countPaint(int64_t startUs);
@@ -79,7 +79,7 @@ private:
     PaintStats stats_;
     int64_t pendingSinceUs_ = -1;  // a new frame waits for its paint since then
     PresenterSlot presenter_{*this};
-    QImage picture_;  // the window's picture, in the server's shared memory; null: Qt paints
+    QImage picture_;  // the window's picture, from the presenter; null: Qt paints
 };
 
 // The stage display: the current song full screen for the room, on the

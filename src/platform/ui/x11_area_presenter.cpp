@@ -225,25 +225,6 @@ void X11AreaPresenter::followWindow() {
     xcb_create_gc(c, gc_, id, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
 }
 
-PresenterSlot::PresenterSlot(QWidget& window) : window_(window) {}
-PresenterSlot::~PresenterSlot() = default;
-
-PresenterSlot::Straight PresenterSlot::get() {
-    const qreal dpr = window_.devicePixelRatioF();
-    const int ratio = static_cast<int>(dpr);
-    if (ratio != dpr) return {};
-    return {anyRatio(), ratio};
-}
-
-X11AreaPresenter* PresenterSlot::anyRatio() {
-    if (!tried_) {
-        tried_ = true;
-        if (qEnvironmentVariable("KARVO_DIRECT_BAND") != QLatin1String("0"))
-            presenter_ = X11AreaPresenter::create(window_);
-    }
-    return presenter_.get();
-}
-
 QImage X11AreaPresenter::image(QSize size) {
     std::optional<Segment> s = segments_->attach(size);
     if (!s) return QImage();

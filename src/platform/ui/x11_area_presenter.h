@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ui/area_presenter.h"
+
 class QObject;
 class QTimer;
 class QWidget;
@@ -33,12 +35,12 @@ class DrawList;
 // order with the puts. As its backing store keeps an older picture of the
 // parts, they are painted anew whenever the window is exposed. GUI thread;
 // the window must outlive it.
-class X11AreaPresenter {
+class X11AreaPresenter final : public AreaPresenter {
 public:
     // Null unless the window is on an X server that offers shared memory to
     // this program, in a visual whose pixels are a QImage::Format_RGB32's.
     static std::unique_ptr<X11AreaPresenter> create(QWidget& window);
-    ~X11AreaPresenter();
+    ~X11AreaPresenter() override;
     X11AreaPresenter(const X11AreaPresenter&) = delete;
     X11AreaPresenter& operator=(const X11AreaPresenter&) = delete;
 
@@ -52,27 +54,28 @@ public:
     // goes to the server with the band's frame, and wakes it once. Where the
     // window shows only `shown` of the image's top left, the rest is not put.
     bool present(const QImage& image, const ChangedCells& changed, QPoint at, bool now = true,
-                 QSize shown = QSize());
+                 QSize shown = QSize()) override;
     // Carries out `drawing` with its picture's top left at `at` (device
     // pixels of the window, which shows that picture as it was but for the
     // drawing). The images it copies from are sent once and kept by the
     // server, until the list's imageGeneration moves on or they would take
     // more than kKeptPixels. False when it cannot (no native window): the
     // caller paints as usual.
-    bool draw(const DrawList& drawing, QPoint at);
+    bool drawsOnServer() const override { return true; }
+    bool draw(const DrawList& drawing, QPoint at) override;
     // The server's memory for kept images: 64 MB of pixels, as the program's own text images.
     static constexpr int64_t kKeptPixels = int64_t{1} << 24;
     // Waits until the server has shown every picture put, for a reader of
     // the window's pixels over another connection.
-    void finish();
+    void finish() override;
 
     // An image of `size` pixels in memory the server shares: present() puts
     // it without a copy. Before writing to it again, waitUntilRead(): the
     // server may be reading the last picture still. Null when no memory is
     // shared. It may outlive the presenter.
-    QImage image(QSize size);
+    QImage image(QSize size) override;
     // Until the server has read the last picture put from an image of image().
-    void waitUntilRead();
+    void waitUntilRead() override;
 
 private:
     X11AreaPresenter(void* connection, void* qtConnection, QWidget& window, int depth);
@@ -137,31 +140,6 @@ private:
         uint16_t width, height;
     };
     std::vector<Run> clip_;
-};
-
-// A window's presenter, made when first asked for: none when
-// KARVO_DIRECT_BAND=0 or create() gives none. GUI thread; the window must
-// outlive it.
-class PresenterSlot {
-public:
-    explicit PresenterSlot(QWidget& window);
-    ~PresenterSlot();
-    struct Straight {
-        X11AreaPresenter* presenter = nullptr;  // null when there is none
-        int ratio = 0;                          // the window's whole device pixel ratio, when there is one
-    };
-    // None at a fractional ratio, where Qt scales pictures to the window.
-    // The window's ratio is asked once: that goes through its screen.
-    Straight get();
-    // The presenter at any ratio, for a caller that knows where Qt puts its pixels.
-    X11AreaPresenter* anyRatio();
-    // The one made, without making one.
-    X11AreaPresenter* made() const { return presenter_.get(); }
-
-private:
-    QWidget& window_;
-    std::unique_ptr<X11AreaPresenter> presenter_;
-    bool tried_ = false;
 };
 
 }  // namespace karvo

@@ -160,7 +160,8 @@ bool MainWindow::mayGoStraight(const QRect& area) const {
 bool MainWindow::presentFace(const QRect& area) {
     if (!mayGoStraight(area)) return false;
     const auto [presenter, ratio] = presenter_.get();
-    if (!presenter) return false;
+    // A presenter that covers the window would hide the rest of the face.
+    if (!presenter || presenter->covers()) return false;
     if (!faceCells_) faceCells_ = std::make_unique<ChangedCells>();
     if (faceCells_->size() != face_.size()) faceCells_->reset(face_.size());
     faceCells_->clear();
@@ -412,16 +413,17 @@ void MainWindow::repaintLyricBand(const QRegion& changed, const ChangedCells* ce
 }
 
 QImage MainWindow::lyricBandPixels(QSize devicePixels) {
-    X11AreaPresenter* presenter = presenter_.anyRatio();
+    AreaPresenter* presenter = presenter_.anyRatio();
     return presenter ? presenter->image(devicePixels) : QImage();
 }
 
 void MainWindow::lyricBandWillDraw() {
-    if (X11AreaPresenter* presenter = presenter_.made()) presenter->waitUntilRead();
+    if (AreaPresenter* presenter = presenter_.made()) presenter->waitUntilRead();
 }
 
 bool MainWindow::lyricBandDrawsOnServer() {
-    return presenter_.get().presenter && qEnvironmentVariable("KARVO_SERVER_BAND") != QLatin1String("0");
+    AreaPresenter* presenter = presenter_.get().presenter;
+    return presenter && presenter->drawsOnServer() && qEnvironmentVariable("KARVO_SERVER_BAND") != QLatin1String("0");
 }
 
 bool MainWindow::presentBand(const QRegion& changed, const ChangedCells* cells, const DrawList* drawing,
@@ -440,7 +442,7 @@ bool MainWindow::presentBand(const QRegion& changed, const ChangedCells* cells, 
 }
 
 bool MainWindow::presentScaledBand(const ChangedCells* cells, const QRect& area) {
-    X11AreaPresenter* presenter = presenter_.anyRatio();
+    AreaPresenter* presenter = presenter_.anyRatio();
     const QImage* image = presenter ? lyricBandImage_() : nullptr;
     if (!image || !cells || cells->size() != image->size()) return false;
     // The band copies its whole logical pixels that fit the area.

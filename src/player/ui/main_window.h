@@ -11,7 +11,7 @@
 
 #include "controls/face_model.h"
 #include "controls/window_book.h"
-#include "platform/ui/x11_area_presenter.h"
+#include "platform/ui/area_presenter.h"
 #include "player/commands.h"
 #include "player/player_observer.h"
 #include "player/player_view.h"
@@ -241,7 +241,7 @@ private:
     WindowOpeners openers_;
     LyricBandPainter lyricBand_;
     std::function<const QImage*()> lyricBandImage_;
-    PresenterSlot presenter_{*this};  // the band's way straight to the X server
+    PresenterSlot presenter_{*this};  // the band's way straight to the display server
     std::unique_ptr<ChangedCells> faceCells_;  // what presentFace() puts
     // Where Qt puts the band's device pixels at a fractional ratio, for the band's logical place then.
     struct ScaledPlace {

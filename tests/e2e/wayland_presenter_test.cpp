@@ -1,0 +1,146 @@
+// The band's way straight to a Wayland compositor, on a real one (weston
+// through wayland_session.sh): whatever frames go straight and whatever the
+// window paints itself, the screen shows the image.
+#include "platform/ui/wayland_area_presenter.h"
+
+#include "platform/ui/changed_cells.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QProcess>
+#include <QTest>
+#include <QWidget>
+#include <random>
+
+namespace karvo {
+namespace {
+
+constexpr QPoint kAt(30, 20);                   // where the image goes in the window
+constexpr QRgb kBackground = qRgb(1, 2, 3);     // the window's, which nothing else on the screen has
+
+// A window that paints the image at kAt, as the main window paints the band.
+class ImageWindow final : public QWidget {
+public:
+    QImage image{200, 80, QImage::Format_RGB32};
+    ImageWindow() {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        image.fill(Qt::white);
+        resize(300, 140);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(kBackground));
+        p.drawImage(kAt, image);
+    }
+};
+
+ChangedCells cellsOf(const QImage& image, const QRegion& changed) {
+    ChangedCells cells;
+    cells.reset(image.size());
+    cells.mark(changed, 1);
+    return cells;
+}
+
+// The image's part of the screen, as the compositor shows it: the window's
+// content begins at the first pixel of its background.
+QImage shownArea(ImageWindow& w, WaylandAreaPresenter& presenter) {
+    QTest::qWait(50);  // Qt's paints of the window, which wait for the compositor's frame
+    presenter.finish();
+    for (const QString& old : QDir().entryList({QStringLiteral("wayland-screenshot-*.png")})) QFile::remove(old);
+    if (QProcess::execute(QStringLiteral("weston-screenshooter"), {}) != 0) return QImage();
+    const QStringList shots = QDir().entryList({QStringLiteral("wayland-screenshot-*.png")});
+    if (shots.isEmpty()) return QImage();
+    const QImage screen = QImage(shots.first()).convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            if (screen.pixel(x, y) == kBackground) return screen.copy(QRect(QPoint(x, y) + kAt, w.image.size()));
+    return QImage();
+}
+
+// Shows the window and makes its presenter.
+std::unique_ptr<WaylandAreaPresenter> shownWithPresenter(ImageWindow& w) {
+    w.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(200);  // the first picture shown
+    return WaylandAreaPresenter::create(w);
+}
+
+TEST(WaylandAreaPresenter, TheScreenShowsEveryFrameWhetherItWentStraightOrWasPaintedByQt) {
+    ImageWindow w;
+    auto presenter = shownWithPresenter(w);
+    ASSERT_NE(presenter, nullptr) << "weston offers shared memory and subsurfaces";
+
+    std::mt19937 random(7);
+    int painted = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        // A few rectangles of a new colour, as moving syllables change the band.
+        QRegion changed;
+        QPainter p(&w.image);
+        for (int i = 0; i < 3; ++i) {
+            const QRect r(random() % 190, random() % 70, 1 + random() % 40, 1 + random() % 30);
+            p.fillRect(r, QColor::fromRgb(random() & 0xffffff));
+            changed |= r;
+        }
+        p.end();
+        // Some frames painted by Qt, as the window does while a focused child
+        // overlaps the band, and as the caller does when the compositor holds
+        // every buffer still: frames come faster than it shows them here.
+        if (frame % 7 == 6 || !presenter->present(w.image, cellsOf(w.image, changed), kAt)) {
+            w.repaint(changed.translated(kAt));
+            ++painted;
+        }
+        if (frame % 7 == 6 || frame % 10 == 9) {
+            ASSERT_EQ(shownArea(w, *presenter), w.image);
+        }
+        if (frame >= 20) QTest::qWait(17);  // a frame's time: the compositor lets buffers go
+    }
+    EXPECT_LT(painted, 20) << "paced frames go straight";
+
+    // Where the window shows only part of the image (its top left), the rest is Qt's picture.
+    w.repaint();
+    QImage shown = w.image;
+    QImage next(w.image.size(), QImage::Format_RGB32);
+    next.fill(Qt::magenta);
+    const QSize part(w.image.width() - 7, w.image.height() - 3);
+    ASSERT_TRUE(presenter->present(next, cellsOf(next, next.rect()), kAt, true, part));
+    QPainter(&shown).fillRect(QRect(QPoint(), part), Qt::magenta);
+    ASSERT_EQ(shownArea(w, *presenter), shown);
+
+    EXPECT_FALSE(presenter->present(w.image.convertToFormat(QImage::Format_ARGB32),
+                                    cellsOf(w.image, QRect(0, 0, 5, 5)), kAt))
+        << "only the window's own pixel layout goes straight";
+}
+
+TEST(WaylandAreaPresenter, FramesAreShownAgainAfterTheWindowWasHidden) {
+    ImageWindow w;
+    auto presenter = shownWithPresenter(w);
+    ASSERT_NE(presenter, nullptr);
+    w.image.fill(Qt::blue);
+    ASSERT_TRUE(presenter->present(w.image, cellsOf(w.image, w.image.rect()), kAt));
+    ASSERT_EQ(shownArea(w, *presenter), w.image);
+
+    // Qt makes the window's surface anew.
+    w.hide();
+    w.image.fill(Qt::yellow);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(200);
+    QPainter(&w.image).fillRect(QRect(50, 10, 40, 30), Qt::darkGreen);
+    ASSERT_TRUE(presenter->present(w.image, cellsOf(w.image, QRect(50, 10, 40, 30)), kAt));
+    EXPECT_EQ(shownArea(w, *presenter), w.image);
+}
+
+}  // namespace
+}  // namespace karvo
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
