@@ -56,7 +56,8 @@ expect "background left beside the stage" 0 "$("$PLACE" --background "$WORK/stag
 stopKarvo
 
 # With the demo's songs, playing: the band goes on a subsurface of the main
-# window's, and shows its text moving; paused, it holds still.
+# window's, and shows its text moving; paused, it holds still, and Qt's own
+# picture of it is the same.
 export WAYLAND_DEBUG=client
 startKarvo --data-dir "$WORK/disc/data" --drive "$CUE"
 unset WAYLAND_DEBUG
@@ -84,5 +85,10 @@ shoot band1
 sleep 0.5
 shoot band2
 [ "$(band band1)" = "$(band band2)" ] || fail "the band moved while paused"
+# Qt's own picture of the band, once the window is repainted, is the same.
+"$CTL" repaint || fail "karvo-ctl repaint"
+sleep 0.5
+shoot band2
+[ "$(band band1)" = "$(band band2)" ] || fail "the band shows another picture when Qt paints the window"
 stopKarvo
 echo ok
