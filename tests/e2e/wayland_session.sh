@@ -7,6 +7,7 @@
 # KARVO_E2E_OUTPUTS: outputs side by side, for a test that needs more than
 # one; weston's headless backend has one, so the compositor then draws as
 # windows of a private X server instead, which the command never sees.
+# KARVO_E2E_WIDTH, KARVO_E2E_HEIGHT: the headless output's size (800x600).
 set -euo pipefail
 command -v weston >/dev/null || { echo "weston is missing (scripts/bootstrap installs it)" >&2; exit 1; }
 runtime=$(mktemp -d "${TMPDIR:-/tmp}/karvo-wl.XXXXXX")
@@ -46,7 +47,8 @@ if [ "$outputs" -gt 1 ]; then
         >"$runtime/weston.log" 2>&1 &
 else
     weston --config="$runtime/weston.ini" --backend=headless-backend.so --use-pixman --debug \
-        --socket=karvo-wayland --width=800 --height=600 >"$runtime/weston.log" 2>&1 &
+        --socket=karvo-wayland --width="${KARVO_E2E_WIDTH:-800}" --height="${KARVO_E2E_HEIGHT:-600}" \
+        >"$runtime/weston.log" 2>&1 &
 fi
 wpid=$!
 for _ in $(seq 100); do

@@ -1,7 +1,10 @@
 #pragma once
+#include <QEvent>
 #include <QImage>
+#include <QObject>
 #include <QPoint>
 #include <QSize>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -44,6 +47,20 @@ public:
     // Waits until the server has shown every picture, for a reader of the
     // window's pixels over another connection.
     virtual void finish() = 0;
+};
+
+// Tells a presenter of each event of a type to an object, before the object handles it.
+class EventWatch final : public QObject {
+public:
+    EventWatch(QEvent::Type type, std::function<void(QEvent*)> seen) : type_(type), seen_(std::move(seen)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == type_) seen_(event);
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void(QEvent*)> seen_;
 };
 
 // A window's presenter, made when first asked for: none when

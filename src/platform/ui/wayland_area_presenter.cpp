@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 
 namespace karvo {
 namespace {
@@ -26,23 +25,12 @@ constexpr int kBytesPerPixel = 4;  // QImage::Format_RGB32, and WL_SHM_FORMAT_XR
 // A compositor holds a buffer until it has shown the next one, and may be a
 // frame behind still; a fourth is not waited for: Qt paints then.
 constexpr size_t kMaxBuffers = 3;
+// Surface coordinates of a strip's rows: about two a line of text at the
+// band's smallest, which leaves the rows between lines out of the damage.
+constexpr int kStripHeight = 64;
 // wl_surface.set_buffer_scale came with version 3, damage_buffer with 4.
 constexpr uint32_t kScaleVersion = 3;
 constexpr uint32_t kDamageBufferVersion = 4;
-
-// Tells of each event of a type to an object, before the object handles it.
-class EventWatch final : public QObject {
-public:
-    EventWatch(QEvent::Type type, std::function<void(QEvent*)> seen) : type_(type), seen_(std::move(seen)) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == type_) seen_(event);
-        return false;
-    }
-
-private:
-    QEvent::Type type_;
-    std::function<void(QEvent*)> seen_;
-};
 
 }  // namespace
 
@@ -58,9 +46,9 @@ std::unique_ptr<WaylandAreaPresenter> WaylandAreaPresenter::create(QWidget& wind
 }
 
 WaylandAreaPresenter::WaylandAreaPresenter(wl_display* display, QWidget& window) : display_(display), window_(window) {
-    // Qt paints over the part: its picture of the window takes the subsurface
+    // Qt paints over the part: its picture of the window takes the strips
     // away once it holds all of the part, which its backing store has not
-    // had since the subsurface showed it.
+    // had since the strips showed it.
     paintWatch_ = std::make_unique<EventWatch>(QEvent::Paint, [this](QEvent* event) {
         const QRegion& painted = static_cast<QPaintEvent*>(event)->region();
         if (!mapped_ || !painted.intersects(logical_)) return;
@@ -71,12 +59,12 @@ WaylandAreaPresenter::WaylandAreaPresenter(wl_display* display, QWidget& window)
     });
     window_.installEventFilter(paintWatch_.get());
     // Qt may make the window's surface anew after it was hidden.
-    hideWatch_ = std::make_unique<EventWatch>(QEvent::Hide, [this](QEvent*) { dropSurface(); });
+    hideWatch_ = std::make_unique<EventWatch>(QEvent::Hide, [this](QEvent*) { dropStrips(); });
     window_.installEventFilter(hideWatch_.get());
     surfaceWatch_ = std::make_unique<EventWatch>(QEvent::PlatformSurface, [this](QEvent* event) {
         if (static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
             QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
-            dropSurface();
+            dropStrips();
     });
     if (QWindow* handle = window_.windowHandle()) handle->installEventFilter(surfaceWatch_.get());
 }
@@ -111,8 +99,7 @@ bool WaylandAreaPresenter::bind() {
 }
 
 WaylandAreaPresenter::~WaylandAreaPresenter() {
-    dropSurface();
-    dropBuffers();
+    dropStrips();
     if (shm_) wl_shm_destroy(shm_);
     if (subcompositor_) wl_subcompositor_destroy(subcompositor_);
     if (compositor_) wl_compositor_destroy(compositor_);
@@ -136,10 +123,40 @@ wl_surface* WaylandAreaPresenter::windowSurface(QPoint& origin, int& scale) cons
         QGuiApplication::platformNativeInterface()->nativeResourceForWindow("surface", handle));
 }
 
-WaylandAreaPresenter::Buffer* WaylandAreaPresenter::newBuffer() {
-    if (buffers_.size() >= kMaxBuffers) return nullptr;
+void WaylandAreaPresenter::layOut(wl_surface* parent, int scale, QSize size) {
+    dropStrips();
+    parent_ = parent;
+    scale_ = scale;
+    size_ = size;
+    columns_ = (size.width() + ChangedCells::kWidth - 1) / ChangedCells::kWidth;
+    const int height = kStripHeight * scale;  // a whole number of rows of cells
+    for (int top = 0; top < size.height(); top += height) {
+        Strip strip;
+        strip.top = top;
+        strip.height = std::min(height, size.height() - top);
+        strip.firstRow = top / ChangedCells::kHeight;
+        strip.rows = (strip.height + ChangedCells::kHeight - 1) / ChangedCells::kHeight;
+        strip.surface = wl_compositor_create_surface(compositor_);
+        strip.subsurface = wl_subcompositor_get_subsurface(subcompositor_, strip.surface, parent);
+        wl_subsurface_set_desync(strip.subsurface);
+        // Clicks and the pointer's moves go to the window below.
+        wl_region* none = wl_compositor_create_region(compositor_);
+        wl_surface_set_input_region(strip.surface, none);
+        wl_region_destroy(none);
+        // All of it hides the window below: the compositor draws only this.
+        wl_region* all = wl_compositor_create_region(compositor_);
+        wl_region_add(all, 0, 0, size.width() / scale, strip.height / scale);
+        wl_surface_set_opaque_region(strip.surface, all);
+        wl_region_destroy(all);
+        wl_surface_set_buffer_scale(strip.surface, scale);
+        strips_.push_back(std::move(strip));
+    }
+}
+
+WaylandAreaPresenter::Buffer* WaylandAreaPresenter::newBuffer(Strip& strip) {
+    if (strip.buffers.size() >= kMaxBuffers) return nullptr;
     const int stride = size_.width() * kBytesPerPixel;
-    const size_t bytes = static_cast<size_t>(stride) * size_.height();
+    const size_t bytes = static_cast<size_t>(stride) * strip.height;
     const int fd = memfd_create("karvo-area", MFD_CLOEXEC);
     if (fd < 0) return nullptr;
     void* data = ftruncate(fd, static_cast<off_t>(bytes)) == 0
@@ -152,49 +169,46 @@ WaylandAreaPresenter::Buffer* WaylandAreaPresenter::newBuffer() {
     wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, static_cast<int32_t>(bytes));
     close(fd);  // the compositor has its own
     auto b = std::make_unique<Buffer>();
-    b->buffer = wl_shm_pool_create_buffer(pool, 0, size_.width(), size_.height(), stride, WL_SHM_FORMAT_XRGB8888);
+    b->buffer = wl_shm_pool_create_buffer(pool, 0, size_.width(), strip.height, stride, WL_SHM_FORMAT_XRGB8888);
     wl_shm_pool_destroy(pool);
     b->data = static_cast<uint8_t*>(data);
     b->bytes = bytes;
-    b->owed.assign(static_cast<size_t>(columns_) * rows_, 1);
+    b->owed.assign(static_cast<size_t>(columns_) * strip.rows, 1);
     static const wl_buffer_listener listener = {
         [](void* data, wl_buffer*) { static_cast<Buffer*>(data)->busy = false; },
     };
     wl_buffer_add_listener(b->buffer, &listener, b.get());
-    buffers_.push_back(std::move(b));
-    return buffers_.back().get();
+    strip.buffers.push_back(std::move(b));
+    return strip.buffers.back().get();
 }
 
-void WaylandAreaPresenter::dropBuffers() {
-    for (const auto& b : buffers_) {
-        wl_buffer_destroy(b->buffer);
-        munmap(b->data, b->bytes);
+void WaylandAreaPresenter::dropStrips() {
+    for (Strip& strip : strips_) {
+        for (const auto& b : strip.buffers) {
+            wl_buffer_destroy(b->buffer);
+            munmap(b->data, b->bytes);
+        }
+        wl_subsurface_destroy(strip.subsurface);
+        wl_surface_destroy(strip.surface);
     }
-    buffers_.clear();
-}
-
-void WaylandAreaPresenter::dropSurface() {
-    if (subsurface_) wl_subsurface_destroy(subsurface_);
-    if (surface_) wl_surface_destroy(surface_);
-    subsurface_ = nullptr;
-    surface_ = nullptr;
+    strips_.clear();
     parent_ = nullptr;
     place_ = QRect();
+    size_ = QSize();
     synced_ = false;
     mapped_ = false;
-    for (const auto& b : buffers_) std::fill(b->owed.begin(), b->owed.end(), 1);
 }
 
 void WaylandAreaPresenter::withdraw() {
     if (!mapped_) return;
-    if (!synced_) {
-        wl_subsurface_set_sync(subsurface_);
-        synced_ = true;
+    for (Strip& strip : strips_) {
+        if (!synced_) wl_subsurface_set_sync(strip.subsurface);
+        wl_surface_attach(strip.surface, nullptr, 0, 0);
+        wl_surface_commit(strip.surface);
+        for (const auto& b : strip.buffers) std::fill(b->owed.begin(), b->owed.end(), 1);
     }
-    wl_surface_attach(surface_, nullptr, 0, 0);
-    wl_surface_commit(surface_);
+    synced_ = true;
     mapped_ = false;
-    for (const auto& b : buffers_) std::fill(b->owed.begin(), b->owed.end(), 1);
     wl_display_flush(display_);
 }
 
@@ -216,101 +230,98 @@ bool WaylandAreaPresenter::present(const QImage& image, const ChangedCells& chan
     if (!parent || size.isEmpty() || at.x() % scale || at.y() % scale || size.width() % scale ||
         size.height() % scale)
         return false;
-    if (parent != parent_ || scale != scale_) dropSurface();
-    if (!surface_) {
-        surface_ = wl_compositor_create_surface(compositor_);
-        subsurface_ = wl_subcompositor_get_subsurface(subcompositor_, surface_, parent);
-        wl_subsurface_set_desync(subsurface_);
-        // Clicks and the pointer's moves go to the window below.
-        wl_region* none = wl_compositor_create_region(compositor_);
-        wl_surface_set_input_region(surface_, none);
-        wl_region_destroy(none);
-        wl_surface_set_buffer_scale(surface_, scale);
-        parent_ = parent;
-        scale_ = scale;
-    }
-    if (size != size_) {
-        dropBuffers();
-        size_ = size;
-        columns_ = (size.width() + ChangedCells::kWidth - 1) / ChangedCells::kWidth;
-        rows_ = (size.height() + ChangedCells::kHeight - 1) / ChangedCells::kHeight;
-    }
-    Buffer* to = nullptr;
-    for (const auto& b : buffers_)
-        if (!b->busy) to = b.get();
-    if (!to) to = newBuffer();
-    if (!to) return false;
+    if (parent != parent_ || scale != scale_ || size != size_) layOut(parent, scale, size);
 
-    // Every buffer lags behind where this frame changed; the one shown now catches up.
-    for (int row = 0; row < rows_; ++row)
-        for (int col = 0; col < columns_; ++col)
-            if (changed.marked(col, row))
-                for (const auto& b : buffers_) b->owed[static_cast<size_t>(row) * columns_ + col] = 1;
-    const int stride = size_.width() * kBytesPerPixel;
-    for (int row = 0; row < rows_; ++row) {
-        const int top = row * ChangedCells::kHeight;
-        const int height = std::min(ChangedCells::kHeight, size_.height() - top);
-        uint8_t* owed = to->owed.data() + static_cast<size_t>(row) * columns_;
-        for (int col = 0; col < columns_;) {
-            if (!owed[col]) {
-                ++col;
-                continue;
-            }
-            const int first = col;
-            while (col < columns_ && owed[col]) owed[col++] = 0;
-            const int left = first * ChangedCells::kWidth;
-            const size_t bytes = static_cast<size_t>(std::min(col * ChangedCells::kWidth, size_.width()) - left) *
-                                 kBytesPerPixel;
-            for (int y = top; y < top + height; ++y)
-                std::memcpy(to->data + y * stride + left * kBytesPerPixel,
-                            image.constScanLine(y) + left * kBytesPerPixel, bytes);
-        }
-    }
-
-    // The surface showed the image as it was: only this frame's cells are damaged.
-    const bool inBuffer = compositorVersion_ >= kDamageBufferVersion;
-    auto damage = [&](int x, int y, int width, int height) {
-        if (inBuffer) {
-            wl_surface_damage_buffer(surface_, x, y, width, height);
-        } else {
-            const QRect r(QPoint(x / scale, y / scale), QPoint((x + width - 1) / scale, (y + height - 1) / scale));
-            wl_surface_damage(surface_, r.x(), r.y(), r.width(), r.height());
-        }
+    // A free buffer for each strip that changed, or for all when they are not shown.
+    auto marked = [&](const Strip& strip, int row, int col) {
+        return changed.marked(col, strip.firstRow + row);
     };
-    if (!mapped_) {
-        damage(0, 0, size_.width(), size_.height());
-    } else {
-        for (int row = 0; row < rows_; ++row) {
+    for (Strip& strip : strips_) {
+        strip.next = nullptr;
+        bool any = !mapped_;
+        for (int row = 0; row < strip.rows && !any; ++row)
+            for (int col = 0; col < columns_ && !any; ++col) any = marked(strip, row, col);
+        if (!any) continue;
+        for (const auto& b : strip.buffers)
+            if (!b->busy) strip.next = b.get();
+        if (!strip.next) strip.next = newBuffer(strip);
+        if (!strip.next) return false;
+    }
+
+    const int stride = size_.width() * kBytesPerPixel;
+    const bool inBuffer = compositorVersion_ >= kDamageBufferVersion;
+    for (Strip& strip : strips_) {
+        // Every buffer lags behind where this frame changed; the one shown now catches up.
+        for (int row = 0; row < strip.rows; ++row)
+            for (int col = 0; col < columns_; ++col)
+                if (marked(strip, row, col))
+                    for (const auto& b : strip.buffers) b->owed[static_cast<size_t>(row) * columns_ + col] = 1;
+        Buffer* to = strip.next;
+        if (!to) continue;
+        for (int row = 0; row < strip.rows; ++row) {
             const int top = row * ChangedCells::kHeight;
-            const int height = std::min(ChangedCells::kHeight, size_.height() - top);
+            const int height = std::min(ChangedCells::kHeight, strip.height - top);
+            uint8_t* owed = to->owed.data() + static_cast<size_t>(row) * columns_;
             for (int col = 0; col < columns_;) {
-                if (!changed.marked(col, row)) {
+                if (!owed[col]) {
                     ++col;
                     continue;
                 }
                 const int first = col;
-                while (col < columns_ && changed.marked(col, row)) ++col;
+                while (col < columns_ && owed[col]) owed[col++] = 0;
                 const int left = first * ChangedCells::kWidth;
-                damage(left, top, std::min(col * ChangedCells::kWidth, size_.width()) - left, height);
+                const size_t bytes =
+                    static_cast<size_t>(std::min(col * ChangedCells::kWidth, size_.width()) - left) * kBytesPerPixel;
+                for (int y = top; y < top + height; ++y)
+                    std::memcpy(to->data + y * stride + left * kBytesPerPixel,
+                                image.constScanLine(strip.top + y) + left * kBytesPerPixel, bytes);
             }
         }
+
+        // The strip showed the image as it was: only this frame's cells are damaged.
+        auto damage = [&](int x, int y, int width, int height) {
+            if (inBuffer) {
+                wl_surface_damage_buffer(strip.surface, x, y, width, height);
+                return;
+            }
+            const QRect r(QPoint(x / scale, y / scale), QPoint((x + width - 1) / scale, (y + height - 1) / scale));
+            wl_surface_damage(strip.surface, r.x(), r.y(), r.width(), r.height());
+        };
+        if (!mapped_) {
+            damage(0, 0, size_.width(), strip.height);
+        } else {
+            for (int row = 0; row < strip.rows; ++row) {
+                const int top = row * ChangedCells::kHeight;
+                const int height = std::min(ChangedCells::kHeight, strip.height - top);
+                for (int col = 0; col < columns_;) {
+                    if (!marked(strip, row, col)) {
+                        ++col;
+                        continue;
+                    }
+                    const int first = col;
+                    while (col < columns_ && marked(strip, row, col)) ++col;
+                    const int left = first * ChangedCells::kWidth;
+                    damage(left, top, std::min(col * ChangedCells::kWidth, size_.width()) - left, height);
+                }
+            }
+        }
+        if (synced_) wl_subsurface_set_desync(strip.subsurface);
+        wl_surface_attach(strip.surface, to->buffer, 0, 0);
+        to->busy = true;
+        wl_surface_commit(strip.surface);
     }
-    if (synced_) {
-        wl_subsurface_set_desync(subsurface_);
-        synced_ = false;
-    }
+    synced_ = false;
+
     const QRect place(origin + at / scale, size / scale);
     const bool moved = place != place_;
     if (moved) {
-        wl_subsurface_set_position(subsurface_, place.x(), place.y());
+        for (const Strip& strip : strips_)
+            wl_subsurface_set_position(strip.subsurface, place.x(), place.y() + strip.top / scale);
         place_ = place;
         const qreal ratio = window_.devicePixelRatioF();
         logical_ = QRectF(QPointF(at) / ratio, QSizeF(size) / ratio).toAlignedRect();
     }
-    wl_surface_attach(surface_, to->buffer, 0, 0);
-    to->busy = true;
-    wl_surface_commit(surface_);
-    // A subsurface's place and its first showing come with the window's
+    // The strips' places and their first showing come with the window's
     // commit; Qt has sent all its own with its last picture.
     if (moved || !mapped_) wl_surface_commit(parent_);
     mapped_ = true;

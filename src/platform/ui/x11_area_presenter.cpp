@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <optional>
 
 namespace karvo {
@@ -28,20 +27,6 @@ namespace {
 constexpr int kBytesPerPixel = 4;  // QImage::Format_RGB32, and a 32-bit ZPixmap
 
 xcb_connection_t* xcb(void* connection) { return static_cast<xcb_connection_t*>(connection); }
-
-// Tells of each event of a type to an object, before the object handles it.
-class EventWatch final : public QObject {
-public:
-    EventWatch(QEvent::Type type, std::function<void(QEvent*)> seen) : type_(type), seen_(std::move(seen)) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == type_) seen_(event);
-        return false;
-    }
-
-private:
-    QEvent::Type type_;
-    std::function<void(QEvent*)> seen_;
-};
 
 // A round trip: the server has handled every request sent before.
 void sync(xcb_connection_t* c) { std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
