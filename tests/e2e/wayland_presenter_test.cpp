@@ -117,6 +117,32 @@ TEST(WaylandAreaPresenter, TheScreenShowsEveryFrameWhetherItWentStraightOrWasPai
         << "only the window's own pixel layout goes straight";
 }
 
+// A child that paints only a frame, as a drawn part's stand-in shows its focus.
+class FrameChild final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect().adjusted(0, 0, 0, -rect().height() + 2), Qt::red); }
+};
+
+TEST(WaylandAreaPresenter, AChildShownOverThePartShowsAbovePicturesThatWentStraight) {
+    ImageWindow w;
+    auto presenter = shownWithPresenter(w);
+    ASSERT_NE(presenter, nullptr);
+    w.image.fill(Qt::blue);
+    ASSERT_TRUE(presenter->present(w.image, cellsOf(w.image, w.image.rect()), kAt));
+    ASSERT_EQ(shownArea(w, *presenter), w.image);
+
+    // The window's own painting below the child takes the strips away.
+    FrameChild child(&w);
+    child.setGeometry(QRect(kAt + QPoint(40, 30), QSize(50, 20)));
+    child.show();
+    QImage shown = w.image;
+    QPainter(&shown).fillRect(QRect(40, 30, 50, 2), Qt::red);
+    EXPECT_EQ(shownArea(w, *presenter), shown);
+}
+
 TEST(WaylandAreaPresenter, FramesAreShownAgainAfterTheWindowWasHidden) {
     ImageWindow w;
     auto presenter = shownWithPresenter(w);
