@@ -242,8 +242,10 @@ bool WaylandAreaPresenter::present(const QImage& image, const ChangedCells& chan
         for (int row = 0; row < strip.rows && !any; ++row)
             for (int col = 0; col < columns_ && !any; ++col) any = marked(strip, row, col);
         if (!any) continue;
+        // The free one shown last lags least: a compositor that has copied
+        // a buffer lets it go before the next frame, and it is used again.
         for (const auto& b : strip.buffers)
-            if (!b->busy) strip.next = b.get();
+            if (!b->busy && (!strip.next || b->shown > strip.next->shown)) strip.next = b.get();
         if (!strip.next) strip.next = newBuffer(strip);
         if (!strip.next) return false;
     }
@@ -308,6 +310,7 @@ bool WaylandAreaPresenter::present(const QImage& image, const ChangedCells& chan
         if (synced_) wl_subsurface_set_desync(strip.subsurface);
         wl_surface_attach(strip.surface, to->buffer, 0, 0);
         to->busy = true;
+        to->shown = ++shown_;
         wl_surface_commit(strip.surface);
     }
     synced_ = false;

@@ -75,6 +75,7 @@ private:
         uint8_t* data = nullptr;
         size_t bytes = 0;
         bool busy = false;  // the compositor may read it until it lets it go
+        uint64_t shown = 0;  // when it was last attached, counted in strips shown
         std::vector<uint8_t> owed;
     };
     // Rows of the part on a subsurface of their own: a compositor may redraw
@@ -99,6 +100,7 @@ private:
     int scale_ = 1;        // device pixels a surface coordinate
     QSize size_;           // device pixels of the part
     int columns_ = 0;      // of cells
+    uint64_t shown_ = 0;   // strips shown so far
 };
 
 }  // namespace karvo
