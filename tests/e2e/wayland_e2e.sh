@@ -65,10 +65,12 @@ sleep 1
 shoot screen
 set -- $("$PLACE" "$WORK/screen.png")
 [ "${1:-}" = main ] || fail "strip-place: $*"
-MAIN_LEFT=$2 MAIN_RIGHT=$4 MAIN_BOTTOM=$5
+MAIN_LEFT=$2 MAIN_TOP=$3 MAIN_RIGHT=$4 MAIN_BOTTOM=$5
 PART_COLOUR="150 0 200"  # the default colour of the first part
 BAND_ROWS=90             # the band and the buttons below it, not the sliders' marks above
 band() { "$PLACE" --colour $PART_COLOUR "$WORK/$1.png" "$MAIN_LEFT" $((MAIN_BOTTOM - BAND_ROWS)) $((MAIN_RIGHT - MAIN_LEFT)) $BAND_ROWS; }
+# The thumbs' strips, 37 rows below the content's top, below Qt's title bar.
+sliders() { "$PLACE" --colour 0 0 0 "$WORK/$1.png" "$MAIN_LEFT" $((MAIN_TOP + 60)) $((MAIN_RIGHT - MAIN_LEFT)) 30; }
 playerctl -p karvo play || fail "playerctl play"
 sleep 3
 shoot band1
@@ -79,6 +81,7 @@ set -- $(band band1); TEXT1=$1 HASH1=$2
 set -- $(band band2); TEXT2=$1 HASH2=$2
 [ "$TEXT1" -gt 0 ] && [ "$TEXT2" -gt 0 ] || fail "no text in the part colour in the band ($TEXT1, $TEXT2)"
 [ "$HASH1" != "$HASH2" ] || fail "the lyrics did not move"
+[ "$(sliders band1)" != "$(sliders band2)" ] || fail "the thumbs did not move"
 playerctl -p karvo pause || fail "playerctl pause"
 sleep 0.5
 shoot band1
@@ -90,5 +93,6 @@ shoot band2
 sleep 0.5
 shoot band2
 [ "$(band band1)" = "$(band band2)" ] || fail "the band shows another picture when Qt paints the window"
+[ "$(sliders band1)" = "$(sliders band2)" ] || fail "the thumbs show another picture when Qt paints the window"
 stopKarvo
 echo ok

@@ -160,14 +160,27 @@ bool MainWindow::mayGoStraight(const QRect& area) const {
 bool MainWindow::presentFace(const QRect& area) {
     if (!mayGoStraight(area)) return false;
     const auto [presenter, ratio] = presenter_.get();
-    // A presenter that covers the window would hide the rest of the face.
-    if (!presenter || presenter->covers()) return false;
+    if (!presenter) return false;
     if (!faceCells_) faceCells_ = std::make_unique<ChangedCells>();
-    if (faceCells_->size() != face_.size()) faceCells_->reset(face_.size());
+    if (!presenter->covers()) {
+        if (faceCells_->size() != face_.size()) faceCells_->reset(face_.size());
+        faceCells_->clear();
+        faceCells_->mark(QRect(area.topLeft() * ratio, area.size() * ratio));
+        // With the band's frame, as a rule: one write wakes the server for both.
+        return presenter->present(face_, *faceCells_, QPoint(), false);
+    }
+    // A presenter that covers the window shows the track slider's thumb
+    // strip alone, over the rest of the face, from the face's own pixels.
+    const QRect strip = toQRect(model_.layout().track.strip());
+    AreaPresenter* thumb = strip.contains(area) ? thumbPresenter_.get().presenter : nullptr;
+    if (!thumb) return false;
+    const QRect device(strip.topLeft() * ratio, strip.size() * ratio);
+    const QImage part(face_.constScanLine(device.top()) + device.left() * 4, device.width(), device.height(),
+                      face_.bytesPerLine(), QImage::Format_RGB32);
+    if (faceCells_->size() != part.size()) faceCells_->reset(part.size());
     faceCells_->clear();
-    faceCells_->mark(QRect(area.topLeft() * ratio, area.size() * ratio));
-    // With the band's frame, as a rule: one write wakes the server for both.
-    return presenter->present(face_, *faceCells_, QPoint(), false);
+    faceCells_->mark(QRect((area.topLeft() - strip.topLeft()) * ratio, area.size() * ratio));
+    return thumb->present(part, *faceCells_, device.topLeft());
 }
 
 void MainWindow::paintFace(Canvas& c) {
