@@ -8,7 +8,6 @@
 
 #include "platform/ui/area_presenter.h"
 
-class QObject;
 struct wl_buffer;
 struct wl_compositor;
 struct wl_display;

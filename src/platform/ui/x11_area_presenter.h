@@ -11,7 +11,6 @@
 
 #include "platform/ui/area_presenter.h"
 
-class QObject;
 class QTimer;
 class QWidget;
 
@@ -44,15 +43,9 @@ public:
     X11AreaPresenter(const X11AreaPresenter&) = delete;
     X11AreaPresenter& operator=(const X11AreaPresenter&) = delete;
 
-    // Puts the `changed` cells of `image` (device pixels of a
-    // QImage::Format_RGB32 image, of the changed grid's size; the window
-    // shows the image as it was but for them) with the image's top left at
-    // `at` (device pixels of the window). False when it cannot (another
-    // format, no shared memory, no native window): the caller paints them
-    // as usual. `now` false leaves the requests to go with the next put's,
-    // or at the latest when the event loop comes round: a thumb's put then
-    // goes to the server with the band's frame, and wakes it once. Where the
-    // window shows only `shown` of the image's top left, the rest is not put.
+    // Puts the changed cells on the window (AreaPresenter::present). False
+    // also without shared memory or a native window. With `now` false a
+    // thumb's put goes to the server with the band's frame, and wakes it once.
     bool present(const QImage& image, const ChangedCells& changed, QPoint at, bool now = true,
                  QSize shown = QSize()) override;
     // Carries out `drawing` with its picture's top left at `at` (device
@@ -61,8 +54,8 @@ public:
     // server, until the list's imageGeneration moves on or they would take
     // more than kKeptPixels. False when it cannot (no native window): the
     // caller paints as usual.
-    bool drawsOnServer() const override { return true; }
     bool draw(const DrawList& drawing, QPoint at) override;
+    bool drawsOnServer() const override { return true; }
     // The server's memory for kept images: 64 MB of pixels, as the program's own text images.
     static constexpr int64_t kKeptPixels = int64_t{1} << 24;
     // Waits until the server has shown every picture put, for a reader of
