@@ -10,9 +10,10 @@
 # alternating with this one in every repetition, for a before and after.
 # With KARVO_BENCH_SCALE=RATIO (1.5, say) karvo runs at that device pixel
 # ratio, the window still at the sizes in device pixels.
-# When the build has bench/frame_floor, a last row gives what a window woken
+# When the build has bench/frame_floor, a row gives what a window woken
 # for every frame pays before it draws (one X request a frame), beside mpv
-# alike: the part of karvo's figure that no drawing can save.
+# alike: the part of karvo's figure that no drawing can save; and a last
+# one what a loop without Qt pays for the same wake-ups and requests.
 # usage: bench/window_cpu.sh [BUILD_DIR] [SECONDS] [REPETITIONS]   (default: build 20 5)
 set -euo pipefail
 build=${1:-build}
@@ -111,12 +112,15 @@ run() {
     besideMpv "$3 $size"
 }
 
-# runFloor: one repetition of bench/frame_floor.
+# runFloor: one repetition of bench/frame_floor, in a window and bare.
 floor=$build/bench/frame_floor
 runFloor() {
     "$floor" 550 200 &
     kpid=$!
     besideMpv "floor 550x200"
+    "$floor" --bare &
+    kpid=$!
+    besideMpv "bare wake"
 }
 
 echo "== CPU in per cent of a core over $seconds s, $reps repetitions: min / median / max${KARVO_BENCH_SCALE:+, karvo at device pixel ratio $KARVO_BENCH_SCALE}"
@@ -134,7 +138,8 @@ for size in "${sizes[@]}"; do
         rows+=("$label $size|$name")
     done
 done
-[ ! -x "$floor" ] || rows+=("floor 550x200|frame floor: no drawing, one X request a frame")
+[ ! -x "$floor" ] || rows+=("floor 550x200|frame floor: no drawing, one X request a frame"
+    "bare wake|bare wake-up: no Qt, no window, one X request a frame")
 printf '| window | karvo | X server | mpv --no-video | karvo / mpv (median) |\n|---|---|---|---|---|\n'
 for row in "${rows[@]}"; do
     grep "^${row%%|*} " "$work/results" | awk -v s="${row#*|}" '
