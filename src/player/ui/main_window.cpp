@@ -175,8 +175,9 @@ bool MainWindow::presentFace(const QRect& area) {
     AreaPresenter* thumb = strip.contains(area) ? thumbPresenter_.get().presenter : nullptr;
     if (!thumb) return false;
     const QRect device(strip.topLeft() * ratio, strip.size() * ratio);
-    const QImage part(face_.constScanLine(device.top()) + device.left() * 4, device.width(), device.height(),
-                      face_.bytesPerLine(), QImage::Format_RGB32);
+    if (!face_.rect().contains(device)) return false;
+    const QImage part(face_.constScanLine(device.top()) + device.left() * sizeof(QRgb), device.width(),
+                      device.height(), face_.bytesPerLine(), QImage::Format_RGB32);
     if (faceCells_->size() != part.size()) faceCells_->reset(part.size());
     faceCells_->clear();
     faceCells_->mark(QRect((area.topLeft() - strip.topLeft()) * ratio, area.size() * ratio));
