@@ -6,14 +6,14 @@
 // a timer file descriptor wakes a plain loop, which sends the one request:
 // what the machine itself charges for 60 wake-ups a second.
 // usage: frame_floor [WIDTH HEIGHT] | frame_floor --bare   (default 550 200)
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QTimer>
-#include <QWidget>
 #include <poll.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
 
 #include <cstdint>
 #include <cstdlib>

@@ -18,8 +18,8 @@
 namespace karvo {
 namespace {
 
-constexpr QPoint kAt(30, 20);                   // where the image goes in the window
-constexpr QRgb kBackground = qRgb(1, 2, 3);     // the window's, which nothing else on the screen has
+constexpr QPoint kAt(30, 20);                // where the image goes in the window
+constexpr QRgb kBackground = qRgb(1, 2, 3);  // the window's, which nothing else on the screen has
 
 // A window that paints the image at kAt, as the main window paints the band.
 class ImageWindow final : public QWidget {
@@ -112,8 +112,8 @@ TEST(WaylandAreaPresenter, TheScreenShowsEveryFrameWhetherItWentStraightOrWasPai
     QPainter(&shown).fillRect(QRect(QPoint(), part), Qt::magenta);
     ASSERT_EQ(shownArea(w, *presenter), shown);
 
-    EXPECT_FALSE(presenter->present(w.image.convertToFormat(QImage::Format_ARGB32),
-                                    cellsOf(w.image, QRect(0, 0, 5, 5)), kAt))
+    EXPECT_FALSE(
+        presenter->present(w.image.convertToFormat(QImage::Format_ARGB32), cellsOf(w.image, QRect(0, 0, 5, 5)), kAt))
         << "only the window's own pixel layout goes straight";
 }
 
@@ -123,7 +123,7 @@ public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect().adjusted(0, 0, 0, -rect().height() + 2), Qt::red); }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(QRect(0, 0, width(), 2), Qt::red); }
 };
 
 TEST(WaylandAreaPresenter, AChildShownOverThePartShowsAbovePicturesThatWentStraight) {

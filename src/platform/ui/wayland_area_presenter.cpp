@@ -2,6 +2,11 @@
 
 #include "platform/ui/changed_cells.h"
 
+#include <qpa/qplatformnativeinterface.h>
+#include <qpa/qplatformwindow.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <wayland-client.h>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
@@ -9,11 +14,6 @@
 #include <QPlatformSurfaceEvent>
 #include <QWidget>
 #include <QWindow>
-#include <qpa/qplatformnativeinterface.h>
-#include <qpa/qplatformwindow.h>
-#include <sys/mman.h>
-#include <unistd.h>
-#include <wayland-client.h>
 
 #include <algorithm>
 #include <cstring>
@@ -216,8 +216,7 @@ QImage WaylandAreaPresenter::image(QSize size) { return QImage(size, QImage::For
 
 void WaylandAreaPresenter::finish() { wl_display_roundtrip_queue(display_, queue_); }
 
-bool WaylandAreaPresenter::present(const QImage& image, const ChangedCells& changed, QPoint at, bool,
-                                   QSize shown) {
+bool WaylandAreaPresenter::present(const QImage& image, const ChangedCells& changed, QPoint at, bool, QSize shown) {
     if (!changed.any()) return true;
     if (image.format() != QImage::Format_RGB32 || changed.size() != image.size()) return false;
     // Releases of buffers, read by Qt's reader into this queue.
@@ -227,15 +226,12 @@ bool WaylandAreaPresenter::present(const QImage& image, const ChangedCells& chan
     wl_surface* parent = windowSurface(origin, scale);
     const QSize size = shown.isValid() ? shown.boundedTo(image.size()) : image.size();
     // A buffer's size is whole surface coordinates.
-    if (!parent || size.isEmpty() || at.x() % scale || at.y() % scale || size.width() % scale ||
-        size.height() % scale)
+    if (!parent || size.isEmpty() || at.x() % scale || at.y() % scale || size.width() % scale || size.height() % scale)
         return false;
     if (parent != parent_ || scale != scale_ || size != size_) layOut(parent, scale, size);
 
     // A free buffer for each strip that changed, or for all when they are not shown.
-    auto marked = [&](const Strip& strip, int row, int col) {
-        return changed.marked(col, strip.firstRow + row);
-    };
+    auto marked = [&](const Strip& strip, int row, int col) { return changed.marked(col, strip.firstRow + row); };
     for (Strip& strip : strips_) {
         strip.next = nullptr;
         bool any = !mapped_;

@@ -73,7 +73,7 @@ private:
         wl_buffer* buffer = nullptr;
         uint8_t* data = nullptr;
         size_t bytes = 0;
-        bool busy = false;  // the compositor may read it until it lets it go
+        bool busy = false;   // the compositor may read it until it lets it go
         uint64_t shown = 0;  // when it was last attached, counted in strips shown
         std::vector<uint8_t> owed;
     };
@@ -83,7 +83,7 @@ private:
     struct Strip {
         wl_surface* surface = nullptr;
         wl_subsurface* subsurface = nullptr;
-        int top = 0, height = 0;  // device pixels of the part
+        int top = 0, height = 0;     // device pixels of the part
         int firstRow = 0, rows = 0;  // rows of cells
         std::vector<std::unique_ptr<Buffer>> buffers;
         Buffer* next = nullptr;  // what the frame being shown goes to
