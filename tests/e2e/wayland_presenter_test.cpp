@@ -3,7 +3,7 @@
 // window paints itself, the screen shows the image.
 #include "platform/ui/wayland_area_presenter.h"
 
-#include "platform/ui/changed_cells.h"
+#include "presenter_window.h"
 
 #include <gtest/gtest.h>
 
@@ -12,39 +12,10 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTest>
-#include <QWidget>
 #include <random>
 
 namespace karvo {
 namespace {
-
-constexpr QPoint kAt(30, 20);                // where the image goes in the window
-constexpr QRgb kBackground = qRgb(1, 2, 3);  // the window's, which nothing else on the screen has
-
-// A window that paints the image at kAt, as the main window paints the band.
-class ImageWindow final : public QWidget {
-public:
-    QImage image{200, 80, QImage::Format_RGB32};
-    ImageWindow() {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        image.fill(Qt::white);
-        resize(300, 140);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), QColor(kBackground));
-        p.drawImage(kAt, image);
-    }
-};
-
-ChangedCells cellsOf(const QImage& image, const QRegion& changed) {
-    ChangedCells cells;
-    cells.reset(image.size());
-    cells.mark(changed, 1);
-    return cells;
-}
 
 // The image's part of the screen, as the compositor shows it: the window's
 // content begins at the first pixel of its background.
@@ -68,6 +39,13 @@ std::unique_ptr<WaylandAreaPresenter> shownWithPresenter(ImageWindow& w) {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
     QTest::qWait(200);  // the first picture shown
     return WaylandAreaPresenter::create(w);
+}
+
+// Fills the image with `colour` and shows all of it straight.
+void showWhole(ImageWindow& w, WaylandAreaPresenter& presenter, Qt::GlobalColor colour) {
+    w.image.fill(colour);
+    ASSERT_TRUE(presenter.present(w.image, cellsOf(w.image, w.image.rect()), kAt));
+    ASSERT_EQ(shownArea(w, presenter), w.image);
 }
 
 TEST(WaylandAreaPresenter, TheScreenShowsEveryFrameWhetherItWentStraightOrWasPaintedByQt) {
@@ -130,9 +108,7 @@ TEST(WaylandAreaPresenter, AChildShownOverThePartShowsAbovePicturesThatWentStrai
     ImageWindow w;
     auto presenter = shownWithPresenter(w);
     ASSERT_NE(presenter, nullptr);
-    w.image.fill(Qt::blue);
-    ASSERT_TRUE(presenter->present(w.image, cellsOf(w.image, w.image.rect()), kAt));
-    ASSERT_EQ(shownArea(w, *presenter), w.image);
+    ASSERT_NO_FATAL_FAILURE(showWhole(w, *presenter, Qt::blue));
 
     // The window's own painting below the child takes the strips away.
     FrameChild child(&w);
@@ -147,9 +123,7 @@ TEST(WaylandAreaPresenter, FramesAreShownAgainAfterTheWindowWasHidden) {
     ImageWindow w;
     auto presenter = shownWithPresenter(w);
     ASSERT_NE(presenter, nullptr);
-    w.image.fill(Qt::blue);
-    ASSERT_TRUE(presenter->present(w.image, cellsOf(w.image, w.image.rect()), kAt));
-    ASSERT_EQ(shownArea(w, *presenter), w.image);
+    ASSERT_NO_FATAL_FAILURE(showWhole(w, *presenter, Qt::blue));
 
     // Qt makes the window's surface anew.
     w.hide();

@@ -3,8 +3,8 @@
 // paints itself, the window shows the image.
 #include "platform/ui/x11_area_presenter.h"
 
-#include "platform/ui/changed_cells.h"
 #include "platform/ui/draw_list.h"
+#include "presenter_window.h"
 
 #include <gtest/gtest.h>
 
@@ -18,33 +18,6 @@
 
 namespace karvo {
 namespace {
-
-constexpr QPoint kAt(30, 20);  // where the image goes in the window
-
-// A window that paints the image at kAt, as the main window paints the band.
-class ImageWindow final : public QWidget {
-public:
-    QImage image{200, 80, QImage::Format_RGB32};
-    ImageWindow() {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        image.fill(Qt::white);
-        resize(300, 140);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), Qt::darkGray);
-        p.drawImage(kAt, image);
-    }
-};
-
-ChangedCells cellsOf(const QImage& image, const QRegion& changed) {
-    ChangedCells cells;
-    cells.reset(image.size());
-    cells.mark(changed, 1);
-    return cells;
-}
 
 // The window's pixels as the server shows them, read over Qt's connection.
 QImage grabbedArea(ImageWindow& w) {
