@@ -34,15 +34,21 @@ expect "second start's status" 0 $status
 kill -0 "$PID" 2>/dev/null || fail "the first karvo ended when the second started"
 stopKarvo
 
+# startShown DATA_DIR: karvo with its Wayland requests in its log, and
+# where its main window and the tab strip lie in a screen shot.
+startShown() {
+    export WAYLAND_DEBUG=client
+    startKarvo --data-dir "$1" --drive "$CUE"
+    unset WAYLAND_DEBUG
+    sleep 1
+    shoot screen
+    set -- $("$PLACE" "$WORK/screen.png")
+    [ "${1:-}" = main ] && [ "${2:-}" != none ] || fail "strip-place: $*"
+    MAIN_LEFT=$2 MAIN_TOP=$3 MAIN_RIGHT=$4 MAIN_BOTTOM=$5 STRIP_LEFT=$7 STRIP_TOP=$8
+}
+
 # The disc is known now: no viewer, and the strip in sight below the main window.
-export WAYLAND_DEBUG=client
-startKarvo --data-dir "$WORK/data" --drive "$CUE"
-unset WAYLAND_DEBUG
-sleep 1
-shoot screen
-set -- $("$PLACE" "$WORK/screen.png")
-[ "${1:-}" = main ] && [ "${2:-}" != none ] || fail "strip-place: $*"
-MAIN_RIGHT=$4 MAIN_BOTTOM=$5 STRIP_LEFT=$7 STRIP_TOP=$8
+startShown "$WORK/data"
 expect "the strip's top (main window's bottom $MAIN_BOTTOM)" $((MAIN_BOTTOM + 1)) "$STRIP_TOP"
 expect "the strip's left (main window's right $MAIN_RIGHT)" $((MAIN_RIGHT + 1 - 250)) "$STRIP_LEFT"
 
@@ -58,14 +64,7 @@ stopKarvo
 # With the demo's songs, playing: the band goes on a subsurface of the main
 # window's, and shows its text moving; paused, it holds still, and Qt's own
 # picture of it is the same.
-export WAYLAND_DEBUG=client
-startKarvo --data-dir "$WORK/disc/data" --drive "$CUE"
-unset WAYLAND_DEBUG
-sleep 1
-shoot screen
-set -- $("$PLACE" "$WORK/screen.png")
-[ "${1:-}" = main ] || fail "strip-place: $*"
-MAIN_LEFT=$2 MAIN_TOP=$3 MAIN_RIGHT=$4 MAIN_BOTTOM=$5
+startShown "$WORK/disc/data"
 PART_COLOUR="150 0 200"  # the default colour of the first part
 BAND_ROWS=90             # the band and the buttons below it, not the sliders' marks above
 band() { "$PLACE" --colour $PART_COLOUR "$WORK/$1.png" "$MAIN_LEFT" $((MAIN_BOTTOM - BAND_ROWS)) $((MAIN_RIGHT - MAIN_LEFT)) $BAND_ROWS; }
