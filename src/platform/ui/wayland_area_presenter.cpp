@@ -32,6 +32,26 @@ constexpr int kStripHeight = 64;
 constexpr uint32_t kScaleVersion = 3;
 constexpr uint32_t kDamageBufferVersion = 4;
 
+// Calls `run` with the pixels of each run of cells along a row that
+// `marked(row, column)` tells, on an image of `size` device pixels.
+template <typename Marked, typename Run>
+void forEachRun(QSize size, int columns, int rows, const Marked& marked, const Run& run) {
+    for (int row = 0; row < rows; ++row) {
+        const int top = row * ChangedCells::kHeight;
+        const int height = std::min(ChangedCells::kHeight, size.height() - top);
+        for (int col = 0; col < columns;) {
+            if (!marked(row, col)) {
+                ++col;
+                continue;
+            }
+            const int first = col;
+            while (col < columns && marked(row, col)) ++col;
+            const int left = first * ChangedCells::kWidth;
+            run(QRect(left, top, std::min(col * ChangedCells::kWidth, size.width()) - left, height));
+        }
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<WaylandAreaPresenter> WaylandAreaPresenter::create(QWidget& window) {
@@ -256,53 +276,27 @@ bool WaylandAreaPresenter::present(const QImage& image, const ChangedCells& chan
                     for (const auto& b : strip.buffers) b->owed[static_cast<size_t>(row) * columns_ + col] = 1;
         Buffer* to = strip.next;
         if (!to) continue;
-        for (int row = 0; row < strip.rows; ++row) {
-            const int top = row * ChangedCells::kHeight;
-            const int height = std::min(ChangedCells::kHeight, strip.height - top);
-            uint8_t* owed = to->owed.data() + static_cast<size_t>(row) * columns_;
-            for (int col = 0; col < columns_;) {
-                if (!owed[col]) {
-                    ++col;
-                    continue;
-                }
-                const int first = col;
-                while (col < columns_ && owed[col]) owed[col++] = 0;
-                const int left = first * ChangedCells::kWidth;
-                const size_t bytes =
-                    static_cast<size_t>(std::min(col * ChangedCells::kWidth, size_.width()) - left) * kBytesPerPixel;
-                for (int y = top; y < top + height; ++y)
-                    std::memcpy(to->data + y * stride + left * kBytesPerPixel,
-                                image.constScanLine(strip.top + y) + left * kBytesPerPixel, bytes);
-            }
-        }
+        const QSize stripSize(size_.width(), strip.height);
+        auto owed = [&](int row, int col) { return to->owed[static_cast<size_t>(row) * columns_ + col] != 0; };
+        forEachRun(stripSize, columns_, strip.rows, owed, [&](const QRect& r) {
+            const size_t bytes = static_cast<size_t>(r.width()) * kBytesPerPixel;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::memcpy(to->data + y * stride + r.left() * kBytesPerPixel,
+                            image.constScanLine(strip.top + y) + r.left() * kBytesPerPixel, bytes);
+        });
+        std::fill(to->owed.begin(), to->owed.end(), 0);
 
         // The strip showed the image as it was: only this frame's cells are damaged.
-        auto damage = [&](int x, int y, int width, int height) {
-            if (inBuffer) {
-                wl_surface_damage_buffer(strip.surface, x, y, width, height);
-                return;
-            }
-            const QRect r(QPoint(x / scale, y / scale), QPoint((x + width - 1) / scale, (y + height - 1) / scale));
-            wl_surface_damage(strip.surface, r.x(), r.y(), r.width(), r.height());
+        auto damage = [&](const QRect& r) {
+            if (inBuffer) return wl_surface_damage_buffer(strip.surface, r.x(), r.y(), r.width(), r.height());
+            const QRect s(QPoint(r.left() / scale, r.top() / scale), QPoint(r.right() / scale, r.bottom() / scale));
+            wl_surface_damage(strip.surface, s.x(), s.y(), s.width(), s.height());
         };
-        if (!mapped_) {
-            damage(0, 0, size_.width(), strip.height);
-        } else {
-            for (int row = 0; row < strip.rows; ++row) {
-                const int top = row * ChangedCells::kHeight;
-                const int height = std::min(ChangedCells::kHeight, strip.height - top);
-                for (int col = 0; col < columns_;) {
-                    if (!marked(strip, row, col)) {
-                        ++col;
-                        continue;
-                    }
-                    const int first = col;
-                    while (col < columns_ && marked(strip, row, col)) ++col;
-                    const int left = first * ChangedCells::kWidth;
-                    damage(left, top, std::min(col * ChangedCells::kWidth, size_.width()) - left, height);
-                }
-            }
-        }
+        if (!mapped_)
+            damage(QRect(QPoint(), stripSize));
+        else
+            forEachRun(
+                stripSize, columns_, strip.rows, [&](int row, int col) { return marked(strip, row, col); }, damage);
         if (synced_) wl_subsurface_set_desync(strip.subsurface);
         wl_surface_attach(strip.surface, to->buffer, 0, 0);
         to->busy = true;
