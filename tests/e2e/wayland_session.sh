@@ -62,6 +62,10 @@ if [ ! -S "$runtime/karvo-wayland" ]; then
 fi
 export WAYLAND_DISPLAY=karvo-wayland
 export QT_QPA_PLATFORM=wayland
+# Under the address sanitizer: Qt's own leaks at exit are known by their
+# callers, which only the slow unwinder finds past libwayland-client.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/qt_wayland.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export ASAN_OPTIONS="fast_unwind_on_malloc=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 mkdir "$runtime/shots"
 cd "$runtime/shots"
 
