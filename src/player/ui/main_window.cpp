@@ -169,10 +169,16 @@ bool MainWindow::presentFace(const QRect& area) {
         // With the band's frame, as a rule: one write wakes the server for both.
         return presenter->present(face_, *faceCells_, QPoint(), false);
     }
-    // A presenter that covers the window shows the track slider's thumb
-    // strip alone, over the rest of the face, from the face's own pixels.
-    const QRect strip = toQRect(model_.layout().track.strip());
-    AreaPresenter* thumb = strip.contains(area) ? thumbPresenter_.get().presenter : nullptr;
+    // A presenter that covers the window shows a slider's thumb strip
+    // alone, over the rest of the face, from the face's own pixels.
+    const FaceLayout& layout = model_.layout();
+    QRect strip = toQRect(layout.track.strip());
+    PresenterSlot* slot = &trackThumbPresenter_;
+    if (!strip.contains(area)) {
+        strip = toQRect(layout.playlist.strip());
+        slot = &orderThumbPresenter_;
+    }
+    AreaPresenter* thumb = strip.contains(area) ? slot->get().presenter : nullptr;
     if (!thumb) return false;
     const QRect device(strip.topLeft() * ratio, strip.size() * ratio);
     if (!face_.rect().contains(device)) return false;

@@ -242,7 +242,9 @@ private:
     LyricBandPainter lyricBand_;
     std::function<const QImage*()> lyricBandImage_;
     PresenterSlot presenter_{*this};  // the band's way straight to the display server
-    PresenterSlot thumbPresenter_{*this};  // the track thumb's, where the band's covers the window
+    // The sliders' thumbs', where the band's covers the window.
+    PresenterSlot trackThumbPresenter_{*this};
+    PresenterSlot orderThumbPresenter_{*this};
     std::unique_ptr<ChangedCells> faceCells_;  // what presentFace() puts
     // Where Qt puts the band's device pixels at a fractional ratio, for the band's logical place then.
     struct ScaledPlace {
