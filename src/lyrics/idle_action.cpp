@@ -29,7 +29,12 @@ bool IdleAction::playing() const {
 
 IdleNeed IdleAction::pass() {
     const bool tabMoving = view_.tabStripStep();
-    if (!playing()) return tabMoving ? IdleNeed::Frame : IdleNeed::Sleep;
+    if (!playing()) {
+        // The last frame showed the thumb where play stood before PAUSE.
+        if (const auto at = core_.pausedAt(); at && !view_.trackSliderDragging() && !core_.secondaryWindowOpen())
+            view_.showTrackPosition(core_.linkedTrack(), core_.disc(), *at);
+        return tabMoving ? IdleNeed::Frame : IdleNeed::Sleep;
+    }
 
     clockMs_ = cd_.cdGetMilliseconds();
     position_ = cd_.cdGetPosition();

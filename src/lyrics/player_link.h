@@ -1,5 +1,8 @@
 #pragma once
+#include <optional>
 #include <string_view>
+
+#include "cd/disc_position.h"
 
 namespace karvo {
 
@@ -44,6 +47,8 @@ public:
     virtual int linkedTrack() const = 0;
     // A track plays: a disc is in, play started and is not held.
     virtual bool trackPlaying() const = 0;
+    // Where PAUSE holds the current track; nullopt when it plays or none is held.
+    virtual std::optional<DiscPosition> pausedAt() const = 0;
     // A track was just started and the drive has not reported it yet.
     virtual bool playRequested() const = 0;
     // An editing window owns the drive.

@@ -369,10 +369,21 @@ void PlayerCore::supervisePlay() {
     if (order_.hasCurrent() && playRequested_ && position_.track() == currentTrack) playRequested_ = false;
     if (playRequested_) return;
     if (!iconic_ && !statusActive_) showTime();
+    followPlaylistThumb();
+}
+
+void PlayerCore::followPlaylistThumb() {
     if (order_.hasCurrent() && !playlistDragging_ && sliderPosition_ != position_) {
         view_.showPlaylistPosition(order_.tracks(), order_.current(), position_);
         sliderPosition_ = position_;
     }
+}
+
+std::optional<DiscPosition> PlayerCore::pausedAt() const {
+    // A side marker cues a track without a position of its own.
+    if (state_ != PlayState::Paused || !order_.hasCurrent() || position_.track() != order_.currentTrack())
+        return std::nullopt;
+    return position_;
 }
 
 void PlayerCore::repeatFromStart(bool showRepeating) {
@@ -616,6 +627,8 @@ void PlayerCore::playPause() {
         position_ = cd_.cdGetPosition();
         cd_.cdPause();
         enterState(PlayState::Paused);
+        // The last tick showed the thumb where play stood before.
+        followPlaylistThumb();
     }
 }
 

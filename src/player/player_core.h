@@ -155,6 +155,7 @@ public:
     // PlayerLink
     int linkedTrack() const override { return order_.currentTrack(); }
     bool trackPlaying() const override { return state_ == PlayState::Playing && order_.hasCurrent(); }
+    std::optional<DiscPosition> pausedAt() const override;
     const SkipSettings& skipSettings() const override { return settings_.skip; }
     bool elapsedMode() const { return elapsedMode_; }
     bool statusActive() const { return statusActive_; }
@@ -175,6 +176,8 @@ private:
     void supervisePlay();
     void animateStatus();
     void showTime();
+    // The play order's thumb where the drive stands, when it moved.
+    void followPlaylistThumb();
     void orderEnded();
     void repeatFromStart(bool showRepeating);
     void layOutForSong(int lyricsBottomInset);

@@ -7,9 +7,8 @@
 // prints how many pixels show the compositor's background colour, in the
 // whole picture or in that rectangle;
 //   strip-place --colour R G B FILE.png LEFT TOP WIDTH HEIGHT
-// prints how many pixels of the rectangle show that colour, a hash of the
-// rectangle, so that a script can tell whether text shows and moves, and a
-// hash of how many show it in each row, which a move sideways keeps.
+// prints how many pixels of the rectangle show that colour and a hash of
+// the rectangle, so that a script can tell whether text shows and moves.
 #include <QColor>
 #include <QCryptographicHash>
 #include <QImage>
@@ -82,16 +81,10 @@ int main(int argc, char** argv) {
         const QImage area =
             shot.copy(QRect(std::atoi(argv[6]), std::atoi(argv[7]), std::atoi(argv[8]), std::atoi(argv[9])));
         long count = 0;
-        QByteArray rows;  // how many pixels of each row show the colour
-        for (int y = 0; y < area.height(); ++y) {
-            long row = 0;
-            for (int x = 0; x < area.width(); ++x) row += area.pixel(x, y) == wanted;
-            count += row;
-            rows += QByteArray::number(static_cast<qlonglong>(row)) + ' ';
-        }
+        for (int y = 0; y < area.height(); ++y)
+            for (int x = 0; x < area.width(); ++x) count += area.pixel(x, y) == wanted;
         const QByteArray bytes(reinterpret_cast<const char*>(area.constBits()), area.sizeInBytes());
-        std::printf("%ld %s %s\n", count, QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().constData(),
-                    QCryptographicHash::hash(rows, QCryptographicHash::Md5).toHex().constData());
+        std::printf("%ld %s\n", count, QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().constData());
         return 0;
     }
     if (counting) {

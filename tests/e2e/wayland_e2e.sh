@@ -92,10 +92,6 @@ shoot band2
 sleep 0.5
 shoot band2
 [ "$(band band1)" = "$(band band2)" ] || fail "the band shows another picture when Qt paints the window"
-# The thumbs in the same rows: Qt's paint shows them where the paused clock
-# stands, which may be a pixel on from the last frame before the pause.
-set -- $(sliders band1); ROWS1=$3
-set -- $(sliders band2)
-[ "$ROWS1" = "$3" ] || fail "the thumbs show in other rows when Qt paints the window"
+[ "$(sliders band1)" = "$(sliders band2)" ] || fail "the thumbs show elsewhere when Qt paints the window"
 stopKarvo
 echo ok

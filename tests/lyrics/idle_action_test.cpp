@@ -54,12 +54,12 @@ TEST(IdleActionTest, WhatRunsAndHowSoonTheNextPassIsWanted) {
              p.idleView.tabMoving = true;
          },
          IdleNeed::Frame, "tab"},
-        {"paused",
+        {"paused: the thumb stands where play stopped",
          [](SingAlongPlayer& p) {
              duetPlaying(p);
              p.core->playPause();
          },
-         IdleNeed::Sleep, "tab"},
+         IdleNeed::Sleep, "tab, slider 1"},
         {"playing without a song",
          [](SingAlongPlayer& p) {
              p.readDisc();
@@ -91,6 +91,28 @@ TEST(IdleActionTest, WhatRunsAndHowSoonTheNextPassIsWanted) {
         EXPECT_EQ(need, c.need) << c.name;
         EXPECT_EQ(join(p.idleView.log), c.log) << c.name;
     }
+}
+
+TEST(IdleActionTest, PausedBothThumbsMoveOnToWherePlayStoppedAsARepaintShowsThem) {
+    SingAlongPlayer p;
+    duetPlaying(p);
+    p.idle.frame();
+    // Play runs on past the last frame and tick, then PAUSE.
+    p.clock.advanceMs(400);
+    p.settle();
+    p.core->playPause();
+    const std::optional<DiscPosition> at = p.core->pausedAt();
+    ASSERT_TRUE(at);
+    EXPECT_EQ(*at, p.core->position());
+    ASSERT_NE(p.idleView.trackShown, *at);
+    EXPECT_EQ(p.view.playlistShown, *at);
+    p.idle.frame();
+    EXPECT_EQ(p.idleView.trackShown, *at);
+    // Dragged, the thumb stays under the mouse.
+    p.idleView.trackShown = {};
+    p.idleView.dragging = true;
+    p.idle.frame();
+    EXPECT_EQ(p.idleView.trackShown, DiscPosition{});
 }
 
 TEST(IdleActionTest, SkipsAreCountedUnlessSwitchedOffOrAnEditorIsOpen) {

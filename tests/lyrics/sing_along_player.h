@@ -33,10 +33,12 @@ struct RecordingIdleView final : IdleView, TextMeasure {
     bool tabMoving = false;
     bool dragging = false;
     bool iconic = false;
+    DiscPosition trackShown;  // where the last showTrackPosition() put the thumb
 
     bool tabStripStep() override { return log.push_back("tab"), tabMoving; }
     bool trackSliderDragging() override { return dragging; }
-    void showTrackPosition(std::optional<int> track, const CurrentDisc&, DiscPosition) override {
+    void showTrackPosition(std::optional<int> track, const CurrentDisc&, DiscPosition position) override {
+        trackShown = position;
         log.push_back("slider " + std::to_string(track.value_or(0)));
     }
     bool minimised() override { return iconic; }

@@ -77,7 +77,11 @@ public:
     void restoreWindow() override { ++windowRestores, note("restore"); }
     void drawPlaylistRuler(std::span<const int>, bool) override { note("playlist ruler"); }
     void drawTrackRuler(std::optional<int>) override { note("track ruler"); }
-    void showPlaylistPosition(std::span<const int>, int, DiscPosition) override { note("playlist position"); }
+    void showPlaylistPosition(std::span<const int>, int, DiscPosition position) override {
+        playlistShown = position;
+        note("playlist position");
+    }
+    DiscPosition playlistShown;
     void openProgramWindow() override { ++programWindows, note("program window"); }
     void openDiscViewer() override { ++viewersOpened, note("viewer"); }
     void openLyricsWindow(int track) override {
