@@ -1,13 +1,14 @@
 // band-grab X Y W H R G B: grabs a region of the X screen of $DISPLAY and
 // prints how many of its pixels have the colour R G B and a hash of the
 // region, so a script can tell whether text of that colour shows and moves.
-#include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
 #include <cstdio>
 #include <cstdlib>
+
+#include "colour_count.h"
 
 int main(int argc, char** argv) {
     if (argc != 8) {
@@ -20,11 +21,6 @@ int main(int argc, char** argv) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return 1;
     const QImage shot = screen->grabWindow(0, v[0], v[1], v[2], v[3]).toImage().convertToFormat(QImage::Format_RGB32);
-    const QColor wanted(v[4], v[5], v[6]);
-    int count = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x) count += shot.pixelColor(x, y) == wanted;
-    const QByteArray bytes(reinterpret_cast<const char*>(shot.constBits()), shot.sizeInBytes());
-    std::printf("%d %s\n", count, QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().constData());
+    karvo::printColourCount(shot, qRgb(v[4], v[5], v[6]));
     return 0;
 }

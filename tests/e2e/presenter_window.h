@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QWidget>
+#include <random>
 
 namespace karvo {
 
@@ -30,6 +31,19 @@ protected:
         p.drawImage(kAt, image);
     }
 };
+
+// A few rectangles of new colours painted on `image`, as moving syllables
+// change the band: what they cover.
+inline QRegion paintSomeRectangles(QImage& image, std::mt19937& random) {
+    QRegion changed;
+    QPainter p(&image);
+    for (int i = 0; i < 3; ++i) {
+        const QRect r(random() % 190, random() % 70, 1 + random() % 40, 1 + random() % 30);
+        p.fillRect(r, QColor::fromRgb(random() & 0xffffff));
+        changed |= r;
+    }
+    return changed;
+}
 
 inline ChangedCells cellsOf(const QImage& image, const QRegion& changed) {
     ChangedCells cells;

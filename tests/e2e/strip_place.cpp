@@ -10,12 +10,13 @@
 // prints how many pixels of the rectangle show that colour and a hash of
 // the rectangle, so that a script can tell whether text shows and moves.
 #include <QColor>
-#include <QCryptographicHash>
 #include <QImage>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+
+#include "colour_count.h"
 
 namespace {
 
@@ -78,13 +79,8 @@ int main(int argc, char** argv) {
     const QRgb background = kBackground;
     if (colour) {
         const QRgb wanted = qRgb(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
-        const QImage area =
-            shot.copy(QRect(std::atoi(argv[6]), std::atoi(argv[7]), std::atoi(argv[8]), std::atoi(argv[9])));
-        long count = 0;
-        for (int y = 0; y < area.height(); ++y)
-            for (int x = 0; x < area.width(); ++x) count += area.pixel(x, y) == wanted;
-        const QByteArray bytes(reinterpret_cast<const char*>(area.constBits()), area.sizeInBytes());
-        std::printf("%ld %s\n", count, QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().constData());
+        karvo::printColourCount(
+            shot.copy(QRect(std::atoi(argv[6]), std::atoi(argv[7]), std::atoi(argv[8]), std::atoi(argv[9]))), wanted);
         return 0;
     }
     if (counting) {

@@ -57,15 +57,7 @@ TEST(WaylandAreaPresenter, TheScreenShowsEveryFrameWhetherItWentStraightOrWasPai
     int painted = 0;
     for (int frame = 0; frame < 40; ++frame) {
         SCOPED_TRACE(testing::Message() << "frame " << frame);
-        // A few rectangles of a new colour, as moving syllables change the band.
-        QRegion changed;
-        QPainter p(&w.image);
-        for (int i = 0; i < 3; ++i) {
-            const QRect r(random() % 190, random() % 70, 1 + random() % 40, 1 + random() % 30);
-            p.fillRect(r, QColor::fromRgb(random() & 0xffffff));
-            changed |= r;
-        }
-        p.end();
+        const QRegion changed = paintSomeRectangles(w.image, random);
         // Some frames painted by Qt, as the window does while a focused child
         // overlaps the band, and as the caller does when the compositor holds
         // every buffer still: frames come faster than it shows them here.

@@ -46,15 +46,7 @@ TEST(X11AreaPresenter, TheWindowShowsEveryFrameWhetherItWentStraightOrWasPainted
     std::mt19937 random(7);
     for (int frame = 0; frame < 60; ++frame) {
         SCOPED_TRACE(testing::Message() << "frame " << frame);
-        // A few rectangles of a new colour, as moving syllables change the band.
-        QRegion changed;
-        QPainter p(&w.image);
-        for (int i = 0; i < 3; ++i) {
-            const QRect r(random() % 190, random() % 70, 1 + random() % 40, 1 + random() % 30);
-            p.fillRect(r, QColor::fromRgb(random() & 0xffffff));
-            changed |= r;
-        }
-        p.end();
+        const QRegion changed = paintSomeRectangles(w.image, random);
         // Some frames painted by Qt, as the window does while a focused child overlaps the band.
         if (frame % 4 == 3)
             w.repaint(changed.translated(kAt));
